@@ -1,0 +1,39 @@
+// segreteria-admin: database creation, checks, upgrades, backups and the tax-code and place tools.
+#include "app/admin/AdminDb.h"
+#include "host/db/ZfError.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+int usage(QTextStream &err) {
+  err << "uso: segreteria-admin COMANDO ...\n"
+         "  db create PATH          crea una nuova base dati con i dati di riferimento\n"
+         "  db check PATH           versione dello schema e controllo della base dati\n"
+         "  db upgrade PATH         aggiorna una base dati di una versione precedente\n"
+         "  backup PATH FILE        copia di sicurezza (gbak)\n"
+         "  restore FILE PATH [--replace]   ripristino da una copia di sicurezza\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  QStringList args = app.arguments().mid(1);
+  if (args.isEmpty()) return usage(err);
+  const QString command = args.takeFirst();
+  try {
+    if (command == QLatin1String("db")) return runDatabaseCommand(args, out, err);
+    if (command == QLatin1String("backup")) return runBackupCommand(args, out, err);
+    if (command == QLatin1String("restore")) return runRestoreCommand(args, out, err);
+    return usage(err);
+  } catch (const EZfError &e) {
+    err << "errore: " << e.Message() << "\n";
+    if (!e.Details().isEmpty()) err << e.Details() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,223 @@
+/* Teaching organisation: subjects, study plans, classes, class plans and
+   teacher assignments, with their small reference tables.
+
+   A row belongs to a school year through its dStart, which lies between the
+   year's dAnsZefroInizio and dAnsZefroFine.
+
+   The editors fill an optional reference they leave empty (programme of a
+   class, main subject, area and debt classification of a subject, diploma and
+   experimentation of a track, co-present subject of an assignment) with 0, so
+   those columns are indexed but carry no foreign key. */
+
+-- Small reference tables
+
+CREATE TABLE TADI_AREEDISCIP (
+    iAdiId    INTEGER NOT NULL CONSTRAINT PK_ADI PRIMARY KEY,
+    sAdiLDesc VARCHAR(150),
+    sAdiSDesc VARCHAR(30),
+    dDelete   TIMESTAMP,
+    iLocked   INTEGER DEFAULT 0
+);
+
+CREATE TABLE TCMA_CATEGMATERIA (
+    iCmaId   INTEGER NOT NULL CONSTRAINT PK_CMA PRIMARY KEY,
+    sCmaDesc VARCHAR(100),
+    dDelete  TIMESTAMP
+);
+
+CREATE TABLE TACS_ANNICORSO (
+    iAcsId        INTEGER NOT NULL CONSTRAINT PK_ACS PRIMARY KEY,
+    sAcsLDesc     VARCHAR(100),
+    sAcsSDesc     VARCHAR(10),
+    iAcsAnnoCorso INTEGER,
+    dDelete       TIMESTAMP,
+    iLocked       INTEGER DEFAULT 0
+);
+
+CREATE TABLE TSEZ_SEZIONI (
+    iSezId    INTEGER NOT NULL CONSTRAINT PK_SEZ PRIMARY KEY,
+    sSezLDesc VARCHAR(100),
+    sSezSDesc VARCHAR(10),
+    dDelete   TIMESTAMP,
+    iLocked   INTEGER DEFAULT 0
+);
+
+CREATE TABLE TSPE_SPERIMENTAZ (
+    iSpeId   INTEGER NOT NULL CONSTRAINT PK_SPE PRIMARY KEY,
+    sSpeDesc VARCHAR(150),
+    sSpeCod  VARCHAR(20),
+    dDelete  TIMESTAMP,
+    iLocked  INTEGER DEFAULT 0,
+    dInsert  TIMESTAMP
+);
+
+CREATE TABLE TDPL_DIPLOMI (
+    iDplId    INTEGER NOT NULL CONSTRAINT PK_DPL PRIMARY KEY,
+    sDplLDesc VARCHAR(150),
+    sDplSDesc VARCHAR(30)
+);
+
+CREATE TABLE TCLD_CLAS_DEBITI (
+    iCldId    INTEGER NOT NULL CONSTRAINT PK_CLD PRIMARY KEY,
+    sCldLDesc VARCHAR(150),
+    sCldSDesc VARCHAR(30)
+);
+
+-- Study tracks: keys up to 1000000 are reserved for shipped tracks (1 is the
+-- track of a class saved without one); users' tracks get keys above it.
+CREATE TABLE TIND_INDIRIZZO (
+    iIndId    INTEGER NOT NULL CONSTRAINT PK_IND PRIMARY KEY,
+    sIndLDesc VARCHAR(150),
+    sIndSDesc VARCHAR(30),
+    sIndCodMin VARCHAR(20),
+    sIndCod   VARCHAR(20),
+    iDplId    INTEGER,
+    iSpeId    INTEGER,
+    dDelete   TIMESTAMP,
+    iLocked   INTEGER DEFAULT 0,
+    dInsert   TIMESTAMP
+);
+CREATE INDEX IX_IND_DPL ON TIND_INDIRIZZO (iDplId);
+CREATE INDEX IX_IND_SPE ON TIND_INDIRIZZO (iSpeId);
+
+-- Experimental programmes and specialisations by two-letter school type.
+CREATE TABLE TSPZ_SPECSPER (
+    iSpzId         INTEGER NOT NULL CONSTRAINT PK_SPZ PRIMARY KEY,
+    sSpzTipoScuola VARCHAR(2),
+    sSpzSpecial    VARCHAR(10),
+    sSpzSperim     VARCHAR(10),
+    sSpzDescr      VARCHAR(150),
+    dStart         DATE,
+    dEnd           DATE
+);
+CREATE INDEX IX_SPZ_TIPOSCUOLA ON TSPZ_SPECSPER (sSpzTipoScuola);
+
+CREATE TABLE TTST_TIPOSTANZA (
+    iTstId    INTEGER NOT NULL CONSTRAINT PK_TST PRIMARY KEY,
+    sTstLDesc VARCHAR(100),
+    sTstSDesc VARCHAR(30)
+);
+
+CREATE TABLE TUST_USOSTANZA (
+    iUstId    INTEGER NOT NULL CONSTRAINT PK_UST PRIMARY KEY,
+    sUstLDesc VARCHAR(100),
+    sUstSDesc VARCHAR(30)
+);
+
+CREATE TABLE TTSTUST (
+    iTstUstId INTEGER NOT NULL CONSTRAINT PK_TSTUST PRIMARY KEY,
+    iTstId    INTEGER NOT NULL CONSTRAINT FK_TSTUST_TST REFERENCES TTST_TIPOSTANZA (iTstId),
+    iUstId    INTEGER NOT NULL CONSTRAINT FK_TSTUST_UST REFERENCES TUST_USOSTANZA (iUstId),
+    dDelete   TIMESTAMP
+);
+
+CREATE TABLE TOAN_OREAN (
+    iOanId          INTEGER NOT NULL CONSTRAINT PK_OAN PRIMARY KEY,
+    sOanLDesc       VARCHAR(150),
+    sOanSDesc       VARCHAR(30),
+    iOanSettimanali INTEGER,
+    iOanAnnuali     INTEGER,
+    dDelete         TIMESTAMP,
+    iLocked         INTEGER DEFAULT 0
+);
+
+-- Subjects and study plans
+
+CREATE TABLE TMAT_MATERIE (
+    iMatId         INTEGER NOT NULL CONSTRAINT PK_MAT PRIMARY KEY,
+    sMatLDesc      VARCHAR(150),
+    sMatSDesc      VARCHAR(50),
+    sMatCodUser    VARCHAR(20),
+    sMatCodMin     VARCHAR(20),
+    sMatCodZefro   VARCHAR(20),
+    iAdiId         INTEGER,
+    sMatLinguaStra VARCHAR(50),
+    iCldId         INTEGER,
+    dDelete        TIMESTAMP,
+    iLocked        INTEGER DEFAULT 0
+);
+CREATE INDEX IX_MAT_LDESC ON TMAT_MATERIE (sMatLDesc);
+CREATE INDEX IX_MAT_ADI ON TMAT_MATERIE (iAdiId);
+CREATE INDEX IX_MAT_CLD ON TMAT_MATERIE (iCldId);
+
+-- A subject's link to its main subject; plans refer to subjects through it.
+CREATE TABLE TMATRMA (
+    iMatRmaId INTEGER NOT NULL CONSTRAINT PK_MATRMA PRIMARY KEY,
+    iMatId    INTEGER NOT NULL CONSTRAINT FK_MATRMA_MAT REFERENCES TMAT_MATERIE (iMatId),
+    iMatId_p  INTEGER,
+    dDelete   TIMESTAMP
+);
+CREATE INDEX IX_MATRMA_MAT_P ON TMATRMA (iMatId_p);
+
+CREATE TABLE TPST_PIANISTUDIO (
+    iPstId    INTEGER NOT NULL CONSTRAINT PK_PST PRIMARY KEY,
+    sPstLDesc VARCHAR(150),
+    sPstSDesc VARCHAR(30),
+    iIndId    INTEGER CONSTRAINT FK_PST_IND REFERENCES TIND_INDIRIZZO (iIndId),
+    dDelete   TIMESTAMP
+);
+CREATE INDEX IX_PST_LDESC ON TPST_PIANISTUDIO (sPstLDesc);
+
+CREATE TABLE TMATRMAPST (
+    iMatRmaPstId      INTEGER NOT NULL CONSTRAINT PK_MATRMAPST PRIMARY KEY,
+    iPstId            INTEGER NOT NULL CONSTRAINT FK_MATRMAPST_PST REFERENCES TPST_PIANISTUDIO (iPstId),
+    iMatRmaId         INTEGER NOT NULL CONSTRAINT FK_MATRMAPST_MATRMA REFERENCES TMATRMA (iMatRmaId),
+    iMatRmaPstOrdine  INTEGER,
+    iOanId            INTEGER CONSTRAINT FK_MATRMAPST_OAN REFERENCES TOAN_OREAN (iOanId),
+    iAdiId            INTEGER CONSTRAINT FK_MATRMAPST_ADI REFERENCES TADI_AREEDISCIP (iAdiId),
+    iMatRmaPstnInseg  INTEGER,
+    iCmaId            INTEGER CONSTRAINT FK_MATRMAPST_CMA REFERENCES TCMA_CATEGMATERIA (iCmaId),
+    iTstUstId         INTEGER CONSTRAINT FK_MATRMAPST_TSTUST REFERENCES TTSTUST (iTstUstId),
+    iMatRmaPstInMedia INTEGER DEFAULT 1,
+    dDelete           TIMESTAMP
+);
+CREATE INDEX IX_MATRMAPST_PST_ORDINE ON TMATRMAPST (iPstId, iMatRmaPstOrdine);
+
+-- Classes
+
+CREATE TABLE TCLS_CLASSI (
+    iClsId     INTEGER NOT NULL CONSTRAINT PK_CLS PRIMARY KEY,
+    iAcsId     INTEGER NOT NULL CONSTRAINT FK_CLS_ACS REFERENCES TACS_ANNICORSO (iAcsId),
+    iSezId     INTEGER NOT NULL CONSTRAINT FK_CLS_SEZ REFERENCES TSEZ_SEZIONI (iSezId),
+    iIndId     INTEGER NOT NULL CONSTRAINT FK_CLS_IND REFERENCES TIND_INDIRIZZO (iIndId),
+    iDwgSedId  INTEGER NOT NULL CONSTRAINT FK_CLS_DWGSED REFERENCES TDWGSED (iDwgSedId),
+    iSpzId     INTEGER,
+    iClsOrdine INTEGER,
+    iDwgId     INTEGER NOT NULL CONSTRAINT FK_CLS_DWG REFERENCES TDWG_DATAOWNERGRP (iDwgId),
+    dStart     DATE NOT NULL,
+    dEnd       DATE,
+    dDelete    TIMESTAMP,
+    dInsert    TIMESTAMP
+);
+CREATE INDEX IX_CLS_DWG_START ON TCLS_CLASSI (iDwgId, dStart);
+CREATE INDEX IX_CLS_SPZ ON TCLS_CLASSI (iSpzId);
+
+-- A study plan attached to a class; curriculum rows point here.
+CREATE TABLE TCLSPST (
+    iClsPstId INTEGER NOT NULL CONSTRAINT PK_CLSPST PRIMARY KEY,
+    iPstId    INTEGER NOT NULL CONSTRAINT FK_CLSPST_PST REFERENCES TPST_PIANISTUDIO (iPstId),
+    iClsId    INTEGER NOT NULL CONSTRAINT FK_CLSPST_CLS REFERENCES TCLS_CLASSI (iClsId),
+    dStart    DATE,
+    dEnd      DATE,
+    dDelete   TIMESTAMP,
+    dInsert   TIMESTAMP
+);
+
+ALTER TABLE TSIT_SITUAZIONI
+    ADD CONSTRAINT FK_SIT_CLSPST FOREIGN KEY (iClsPstId) REFERENCES TCLSPST (iClsPstId);
+
+-- A teacher assigned to a subject of a class for one school year.
+CREATE TABLE TCLSMATANA (
+    iClsMatAnaId    INTEGER NOT NULL CONSTRAINT PK_CLSMATANA PRIMARY KEY,
+    iClsId          INTEGER NOT NULL CONSTRAINT FK_CLSMATANA_CLS REFERENCES TCLS_CLASSI (iClsId),
+    iMatId          INTEGER NOT NULL CONSTRAINT FK_CLSMATANA_MAT REFERENCES TMAT_MATERIE (iMatId),
+    iAnaId          INTEGER NOT NULL CONSTRAINT FK_CLSMATANA_ANA REFERENCES TANA_ANAGRAFICHE (iAnaId),
+    dStart          DATE NOT NULL,
+    dEnd            DATE,
+    dDelete         TIMESTAMP,
+    iClsMatAnaOre   INTEGER,
+    lClsMatAnaCoord SMALLINT DEFAULT 0 CONSTRAINT CK_CLSMATANA_COORD CHECK (lClsMatAnaCoord IN (0, 1)),
+    lClsMatAnaComp  SMALLINT DEFAULT 0 CONSTRAINT CK_CLSMATANA_COMP CHECK (lClsMatAnaComp IN (0, 1)),
+    iMatID_I        INTEGER
+);
+CREATE INDEX IX_CLSMATANA_CLS_MAT_START ON TCLSMATANA (iClsId, iMatId, dStart);

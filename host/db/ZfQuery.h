@@ -1,0 +1,80 @@
+#pragma once
+
+#include "host/ZfHostGlobal.h"
+#include "host/db/ZfField.h"
+#include "host/db/ZfSqlParams.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class TZfSQLConnection;
+namespace Firebird {
+class ITransaction;
+}
+
+/// One SQL statement with named parameters (:name) over a connection: Open/Next/Eof for a SELECT,
+/// ExecSQL for everything else. Prepared once per text; runs in the connection's active read-write transaction,
+/// else reads in its read-only transaction and writes in a transaction of its own (committed at once).
+class ZFHOST_EXPORT TZfQuery : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TZfQuery(TZfSQLConnection *connection = nullptr, QObject *parent = nullptr);
+  ~TZfQuery() override;
+
+  void SetConnection(TZfSQLConnection *connection);
+  TZfSQLConnection *Connection() const { return connection; }
+
+  /// Sets the text; parameters are created from it (values of parameters with the same name are kept).
+  void SetSQL(const QString &text);
+  QString SQL() const { return text; }
+
+  std::vector<TZfParam> &Params() { return params; }
+  TZfParam &ParamByName(const QString &name);
+  TZfParam *FindParam(const QString &name);
+
+  /// A cursor that reads in a read-only transaction of its own, untouched by saves on the connection.
+  void SetOwnReadTransaction(bool own) { ownReadTransaction = own; }
+
+  void Prepare();
+  bool Prepared() const;
+  void Unprepare();
+
+  void Open();
+  void Close();
+  bool Active() const;
+  /// Moves to the next row; false (and Eof) after the last.
+  bool Next();
+  bool Eof() const { return eof; }
+
+  int FieldCount() const { return int(fields.size()); }
+  TZfField &Fields(int index) { return fields.at(size_t(index)); }
+  const std::vector<TZfField> &FieldList() const { return fields; }
+  TZfField &FieldByName(const QString &name);
+  TZfField *FindField(const QString &name);
+  int FieldIndex(const QString &name) const;
+
+  /// Runs a statement that returns no cursor; output values (RETURNING, EXECUTE PROCEDURE) become the fields.
+  void ExecSQL();
+  int RowsAffected() const { return rowsAffected; }
+
+  /// Called by the connection when a transaction ends (nullptr: the connection closes).
+  void ConnectionReleasing(Firebird::ITransaction *ending);
+
+ private:
+  struct Engine;
+  void ensurePrepared();
+  void execute(bool cursor);
+  void fetchRow();
+
+  TZfSQLConnection *connection = nullptr;
+  QString text;
+  TZfParsedSql parsed;
+  std::vector<TZfParam> params;
+  std::vector<TZfField> fields;
+  std::unique_ptr<Engine> engine;
+  bool ownReadTransaction = false;
+  bool eof = true;
+  int rowsAffected = 0;
+};

@@ -1,0 +1,211 @@
+#include "host/db/ZfSQLConnection.h"
+
+#include "host/db/ZfDatabaseProbe.h"
+#include "host/db/ZfFirebird.h"
+#include "host/db/ZfQuery.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace {
+
+void wipe(QByteArray &secret) {
+  volatile char *p = secret.data();
+  for (qsizetype i = 0; i < secret.size(); ++i) p[i] = 0;
+  secret.clear();
+}
+
+QByteArray readCommittedTpb(bool readOnly, int lockTimeout) {
+  ZfFb::Xpb tpb(IXpbBuilder::TPB);
+  tpb.tag(isc_tpb_read_committed).tag(isc_tpb_rec_version);
+  if (readOnly) {
+    tpb.tag(isc_tpb_read).tag(isc_tpb_nowait);
+  } else {
+    tpb.tag(isc_tpb_write).tag(isc_tpb_wait).integer(isc_tpb_lock_timeout, lockTimeout);
+  }
+  return QByteArray(reinterpret_cast<const char *>(tpb.buffer()), int(tpb.length()));
+}
+
+ITransaction *startTransaction(IAttachment *attachment, const QByteArray &tpb) {
+  ZfFb::Status st;
+  ITransaction *t = attachment->startTransaction(&st, unsigned(tpb.size()),
+                                                 reinterpret_cast<const unsigned char *>(tpb.constData()));
+  st.check();
+  return t;
+}
+
+QByteArray attachDpb(const QString &user, const QByteArray &password) {
+  ZfFb::Xpb dpb(IXpbBuilder::DPB);
+  dpb.string(isc_dpb_user_name, user.toUtf8());
+  if (!password.isEmpty()) dpb.string(isc_dpb_password, password);
+  dpb.string(isc_dpb_lc_ctype, "UTF8");
+  dpb.integer(isc_dpb_sql_dialect, 3);
+  return QByteArray(reinterpret_cast<const char *>(dpb.buffer()), int(dpb.length()));
+}
+
+}  // namespace
+
+TZfSQLConnection::TZfSQLConnection(QObject *parent) : QObject(parent) {}
+
+TZfSQLConnection::~TZfSQLConnection() {
+  Close();
+  wipe(password);
+}
+
+void TZfSQLConnection::SetDatabase(const QString &name) {
+  if (Connected()) throw EZfInternalError(QStringLiteral("Impossibile cambiare base dati con la connessione aperta."));
+  database = name;
+}
+
+void TZfSQLConnection::SetPassword(const QString &secret) {
+  wipe(password);
+  password = secret.toUtf8();
+}
+
+bool TZfSQLConnection::IsEmbeddedName(const QString &name) {
+  // "host:path" or "host/port:path" names a server; an absolute local path opens the file directly.
+  static const QRegularExpression server(QStringLiteral("^[^/:]+(/[^/:]+)?:."));
+  return !server.match(name).hasMatch();
+}
+
+bool TZfSQLConnection::AccessProfile(int right) const { return accessProfile ? accessProfile(right) : true; }
+
+void TZfSQLConnection::Open() {
+  if (Connected()) return;
+  if (database.isEmpty()) throw EZfError(QStringLiteral("Nessuna base dati indicata."), 0, TZfErrorKind::DatabaseMissing);
+  QString target = database;
+  if (IsEmbedded()) {
+    target = QFileInfo(database).absoluteFilePath();
+    if (checkBeforeOpen) TZfDatabaseProbe::Check(target);
+  }
+  const QByteArray dpb = attachDpb(userName, password);
+  ZfFb::Status st;
+  IAttachment *a = ZfFb::provider()->attachDatabase(&st, QFile::encodeName(target).constData(), unsigned(dpb.size()),
+                                                    reinterpret_cast<const unsigned char *>(dpb.constData()));
+  if (st.failed()) {
+    EZfError e = ZfFb::errorFromStatus(&st, {});
+    throw EZfError(QStringLiteral("Impossibile aprire la base dati %1: %2").arg(database, e.Message()), e.Number(),
+                   e.Kind(), {}, e.Details());
+  }
+  attachment = a;
+  emit AfterConnect();
+}
+
+void TZfSQLConnection::Close() {
+  if (!attachment) return;
+  emit BeforeDisconnect();
+  releaseQueries(nullptr);
+  ZfFb::Status st;
+  if (writeTransaction) {
+    writeTransaction->rollback(&st);
+    if (st.failed()) writeTransaction->release();
+    writeTransaction = nullptr;
+    st.clear();
+  }
+  if (readTransaction) {
+    readTransaction->commit(&st);
+    if (st.failed()) readTransaction->release();
+    readTransaction = nullptr;
+    st.clear();
+  }
+  attachment->detach(&st);
+  if (st.failed()) attachment->release();
+  attachment = nullptr;
+}
+
+IAttachment *TZfSQLConnection::Attachment() const {
+  if (!attachment) throw EZfError(QStringLiteral("La connessione con la base dati non è aperta."), 0,
+                                  TZfErrorKind::ConnectionLost);
+  return attachment;
+}
+
+ITransaction *TZfSQLConnection::ReadTransaction() {
+  if (!readTransaction) readTransaction = StartBrowseTransaction();
+  return readTransaction;
+}
+
+ITransaction *TZfSQLConnection::StartBrowseTransaction() {
+  return startTransaction(Attachment(), readCommittedTpb(true, 0));
+}
+
+ITransaction *TZfSQLConnection::CurrentTransaction() {
+  return writeTransaction ? writeTransaction : ReadTransaction();
+}
+
+void TZfSQLConnection::BeginWrite() {
+  if (writeTransaction) throw EZfInternalError(QStringLiteral("Transazione già attiva."));
+  writeTransaction = startTransaction(Attachment(), readCommittedTpb(false, lockTimeout));
+}
+
+void TZfSQLConnection::CommitWrite() { endWrite(true); }
+
+void TZfSQLConnection::RollbackWrite() { endWrite(false); }
+
+void TZfSQLConnection::endWrite(bool commit) {
+  if (!writeTransaction) return;
+  ITransaction *t = writeTransaction;
+  releaseQueries(t);
+  ZfFb::Status st;
+  if (commit) {
+    t->commit(&st);
+    if (st.failed()) {
+      // The transaction is still alive after a failed commit: undo it so nothing half-written remains.
+      EZfError e = ZfFb::errorFromStatus(&st, {});
+      st.clear();
+      t->rollback(&st);
+      if (st.failed()) t->release();
+      writeTransaction = nullptr;
+      throw e;
+    }
+  } else {
+    t->rollback(&st);
+    if (st.failed()) t->release();
+  }
+  writeTransaction = nullptr;
+  if (commit) emit AfterCommit();
+}
+
+void TZfSQLConnection::RegisterQuery(TZfQuery *query) { queries.push_back(query); }
+
+void TZfSQLConnection::UnregisterQuery(TZfQuery *query) { std::erase(queries, query); }
+
+void TZfSQLConnection::releaseQueries(ITransaction *ending) {
+  const std::vector<TZfQuery *> current = queries;
+  for (TZfQuery *q : current) q->ConnectionReleasing(ending);
+}
+
+void TZfSQLConnection::CreateDatabase(const QString &name, const QString &user, const QString &secret,
+                                      bool forcedWrites) {
+  QString target = name;
+  if (IsEmbeddedName(name)) {
+    target = QFileInfo(name).absoluteFilePath();
+    if (QFileInfo::exists(target))
+      throw EZfError(QStringLiteral("Il file %1 esiste già: non viene sovrascritto.").arg(target));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+  }
+  QByteArray pass = secret.toUtf8();
+  ZfFb::Xpb dpb(IXpbBuilder::DPB);
+  dpb.string(isc_dpb_user_name, user.toUtf8());
+  if (!pass.isEmpty()) dpb.string(isc_dpb_password, pass);
+  wipe(pass);
+  dpb.string(isc_dpb_lc_ctype, "UTF8");
+  dpb.string(isc_dpb_set_db_charset, "UTF8");
+  dpb.integer(isc_dpb_sql_dialect, 3);
+  dpb.integer(isc_dpb_set_db_sql_dialect, 3);
+  dpb.integer(isc_dpb_page_size, 8192);
+  dpb.integer(isc_dpb_force_write, forcedWrites ? 1 : 0);
+  ZfFb::Status st;
+  IAttachment *a = ZfFb::provider()->createDatabase(&st, QFile::encodeName(target).constData(), dpb.length(),
+                                                    dpb.buffer());
+  if (st.failed()) {
+    EZfError e = ZfFb::errorFromStatus(&st, {});
+    throw EZfError(QStringLiteral("Impossibile creare la base dati %1: %2").arg(name, e.Message()), e.Number(),
+                   e.Kind(), {}, e.Details());
+  }
+  a->detach(&st);
+  if (st.failed()) a->release();
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "host/ZfHostGlobal.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+}  // namespace Firebird
+
+class TZfQuery;
+
+/// One connection to the school database: an embedded file (absolute path) or a server database
+/// ("host[/port]:path-or-alias"). UTF-8 attachment, dialect 3.
+class ZFHOST_EXPORT TZfSQLConnection : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TZfSQLConnection(QObject *parent = nullptr);
+  ~TZfSQLConnection() override;
+
+  void SetDatabase(const QString &database);
+  QString Database() const { return database; }
+  void SetUserName(const QString &user) { userName = user; }
+  QString UserName() const { return userName; }
+  /// Kept in memory only; never logged or shown.
+  void SetPassword(const QString &password);
+  /// Seconds a save waits for a row another user is changing (default 10).
+  void SetLockTimeout(int seconds) { lockTimeout = seconds; }
+  int LockTimeout() const { return lockTimeout; }
+  /// Check an embedded file in a child process before opening it (default on).
+  void SetCheckBeforeOpen(bool check) { checkBeforeOpen = check; }
+
+  bool IsEmbedded() const { return IsEmbeddedName(database); }
+  static bool IsEmbeddedName(const QString &database);
+
+  void Open();
+  void Close();
+  bool Connected() const { return attachment != nullptr; }
+  /// True while a read-write transaction of this connection is active.
+  bool InTransaction() const { return writeTransaction != nullptr; }
+
+  /// True when the user holds right n; every right until a handler is installed.
+  bool AccessProfile(int right) const;
+  void SetAccessProfileHandler(std::function<bool(int)> handler) { accessProfile = std::move(handler); }
+
+  /// Creates an empty database (the file must not exist).
+  static void CreateDatabase(const QString &database, const QString &user = QStringLiteral("SYSDBA"),
+                             const QString &password = {}, bool forcedWrites = true);
+
+  // For the host's database classes.
+  Firebird::IAttachment *Attachment() const;
+  /// The shared read-only read-committed transaction for browsing and lookups.
+  Firebird::ITransaction *ReadTransaction();
+  /// Starts a new read-only read-committed transaction owned by the caller (a dataset's cursor).
+  Firebird::ITransaction *StartBrowseTransaction();
+  /// The active read-write transaction, or the read transaction when none is active.
+  Firebird::ITransaction *CurrentTransaction();
+  Firebird::ITransaction *ActiveWriteTransaction() const { return writeTransaction; }
+  void BeginWrite();
+  void CommitWrite();
+  void RollbackWrite();
+  void RegisterQuery(TZfQuery *query);
+  void UnregisterQuery(TZfQuery *query);
+
+ signals:
+  void AfterConnect();
+  void BeforeDisconnect();
+  /// Sent after a read-write transaction has committed.
+  void AfterCommit();
+
+ private:
+  void endWrite(bool commit);
+  void releaseQueries(Firebird::ITransaction *ending);
+
+  QString database;
+  QString userName = QStringLiteral("SYSDBA");
+  QByteArray password;
+  int lockTimeout = 10;
+  bool checkBeforeOpen = true;
+  std::function<bool(int)> accessProfile;
+  Firebird::IAttachment *attachment = nullptr;
+  Firebird::ITransaction *readTransaction = nullptr;
+  Firebird::ITransaction *writeTransaction = nullptr;
+  std::vector<TZfQuery *> queries;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "host/ZfHostGlobal.h"
+#include "host/db/ZfField.h"
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+class TZfSQLConnection;
+class TZfQuery;
+
+/// An executable stored procedure: input parameters by name, ExecProc, output parameters by name.
+class ZFHOST_EXPORT TZfStoredProc : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TZfStoredProc(TZfSQLConnection *connection = nullptr, QObject *parent = nullptr);
+  ~TZfStoredProc() override;
+
+  void SetConnection(TZfSQLConnection *connection);
+  TZfSQLConnection *Connection() const { return connection; }
+  void SetStoredProcName(const QString &name);
+  QString StoredProcName() const { return name; }
+
+  /// Input and output parameters, read from the database's catalogue the first time they are needed.
+  std::vector<TZfParam> &Params();
+  TZfParam &ParamByName(const QString &name);
+  void ExecProc();
+
+ private:
+  void describe();
+
+  TZfSQLConnection *connection = nullptr;
+  QString name;
+  std::vector<TZfParam> params;
+  std::vector<bool> isOutput;
+  std::unique_ptr<TZfQuery> call;
+};

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs, skipping those already present.
+# Works as root on a fresh Debian 12 machine; otherwise uses sudo when it can,
+# and says exactly what to install when it cannot.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ ninja-build pkg-config
+  # Qt 6 widgets, print support, tools; OpenGL headers that Qt6Gui's CMake files require
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools libgl-dev
+  # password storage in the desktop keyring
+  qtkeychain-qt6-dev
+  # Firebird 3: client library and C++ interface, embedded engine, isql/gbak
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  # benchmarks
+  libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  runner=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  runner=(sudo)
+else
+  echo "error: these Debian packages are missing and this user cannot install them:" >&2
+  echo "  ${missing[*]}" >&2
+  echo "Run as root: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+if ! "${runner[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; then
+  "${runner[@]}" apt-get update
+  "${runner[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
