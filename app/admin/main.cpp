@@ -1,4 +1,5 @@
 // segreteria-admin: database creation, checks, upgrades, backups and the tax-code and place tools.
+#include "app/admin/AdminCf.h"
 #include "app/admin/AdminDb.h"
 #include "host/db/ZfError.h"
 
@@ -13,7 +14,9 @@ int usage(QTextStream &err) {
          "  db check PATH           versione dello schema e controllo della base dati\n"
          "  db upgrade PATH         aggiorna una base dati di una versione precedente\n"
          "  backup PATH FILE        copia di sicurezza (gbak)\n"
-         "  restore FILE PATH [--replace]   ripristino da una copia di sicurezza\n";
+         "  restore FILE PATH [--replace]   ripristino da una copia di sicurezza\n"
+         "  cf compute COGNOME NOME SESSO NASCITA(AAAA-MM-GG) CODICE_LUOGO   calcola il codice fiscale\n"
+         "  cf check CODICE         controlla un codice fiscale (uscita 0 valido, 1 non valido)\n";
   return 2;
 }
 
@@ -30,6 +33,7 @@ int main(int argc, char **argv) {
     if (command == QLatin1String("db")) return runDatabaseCommand(args, out, err);
     if (command == QLatin1String("backup")) return runBackupCommand(args, out, err);
     if (command == QLatin1String("restore")) return runRestoreCommand(args, out, err);
+    if (command == QLatin1String("cf")) return runTaxCodeCommand(args, out, err);
     return usage(err);
   } catch (const EZfError &e) {
     err << "errore: " << e.Message() << "\n";
