@@ -46,7 +46,7 @@ BEGIN
              GDSCODE unique_key_violation, GDSCODE no_dup DO
         BEGIN
             iAttempts = iAttempts + 1;
-            IF (iAttempts >= 10) THEN
+            IF (iAttempts >= 100) THEN
                 EXCEPTION;
         END
     END

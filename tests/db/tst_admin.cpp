@@ -1,14 +1,137 @@
 #include "../support/ZfTestDatabase.h"
 
+#include "host/db/ZfQuery.h"
+
+#include <QFile>
+#include <QProcess>
 #include <QTest>
+
+namespace {
+
+struct Result {
+  int exit;
+  QString out;
+  QString err;
+};
+
+Result admin(const QStringList &args) {
+  QProcess p;
+  p.setStandardInputFile(QProcess::nullDevice());
+  p.start(QStringLiteral(ZF_ADMIN), args);
+  p.waitForFinished(300000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString marker(const QString &path) {
+  TZfSQLConnection c;
+  c.SetDatabase(path);
+  c.Open();
+  TZfQuery q(&c);
+  q.SetSQL(QStringLiteral("SELECT LIST(sTncDesc, '|') FROM (SELECT sTncDesc FROM TTNC_TELNUMCAT ORDER BY iTncId)"));
+  q.Open();
+  return q.Fields(0).AsString();
+}
+
+}  // namespace
 
 class TestAdmin : public QObject {
   Q_OBJECT
+
  private slots:
-  void opens() {
+  void createCheckUpgrade() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nuova.fdb"));
+    Result r = admin({"db", "create", path});
+    QCOMPARE(r.exit, 0);
+    QVERIFY(r.out.contains(QStringLiteral("Base dati creata")));
+
+    r = admin({"db", "create", path});
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("esiste già")), qPrintable(r.err));
+
+    r = admin({"db", "check", path});
+    QVERIFY2(r.exit == 0, qPrintable(r.out + r.err));
+    QVERIFY(r.out.contains(QStringLiteral("Controllo superato")));
+
+    r = admin({"db", "upgrade", path});
+    QCOMPARE(r.exit, 0);
+    QVERIFY(r.out.contains(QStringLiteral("già aggiornata")));
+  }
+
+  void badFilesAreReportedNotCrashedOn() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rotta.fdb"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(40000, 'x'));
+    f.close();
+    for (const QString &action : {QStringLiteral("check"), QStringLiteral("upgrade")}) {
+      const Result r = admin({"db", action, path});
+      QCOMPARE(r.exit, 1);
+      QVERIFY2(r.err.contains(path) && r.err.contains(QStringLiteral("danneggiato")), qPrintable(r.err));
+    }
+    const Result missing = admin({"db", "check", dir.filePath(QStringLiteral("assente.fdb"))});
+    QCOMPARE(missing.exit, 1);
+    QVERIFY(missing.err.contains(QStringLiteral("non esiste")));
+  }
+
+  void backupAndRestoreGiveTheSameRows() {
     ZfTestDatabase db;
-    auto c = db.Connect();
-    QVERIFY(c->Connected());
+    {
+      auto c = db.Connect();
+      TZfQuery q(c.get());
+      q.SetSQL(QStringLiteral("UPDATE TTNC_TELNUMCAT SET sTncDesc = sTncDesc || ' ''prova'' ✓' WHERE iTncId = 1"));
+      q.ExecSQL();
+    }
+    const QString before = marker(db.Path());
+    QVERIFY(before.contains(QStringLiteral("'prova' ✓")));
+
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("copia.fbk"));
+    Result r = admin({"backup", db.Path(), backup});
+    QVERIFY2(r.exit == 0, qPrintable(r.err));
+    QVERIFY(QFile::exists(backup));
+    r = admin({"backup", db.Path(), backup});
+    QCOMPARE(r.exit, 1);  // an existing backup is never overwritten
+
+    const QString restored = dir.filePath(QStringLiteral("ripristino.fdb"));
+    r = admin({"restore", backup, restored});
+    QVERIFY2(r.exit == 0, qPrintable(r.err));
+    QCOMPARE(marker(restored), before);
+    QVERIFY(!QFile::exists(restored + QStringLiteral(".restoring")));
+
+    // An existing database is replaced only when asked.
+    const QString other = dir.filePath(QStringLiteral("altra.fdb"));
+    QVERIFY(QFile::copy(QStringLiteral(ZF_TEMPLATE_DB), other));
+    const QString otherBefore = marker(other);
+    r = admin({"restore", backup, other});
+    QCOMPARE(r.exit, 1);
+    QVERIFY(r.err.contains(QStringLiteral("--replace")));
+    QCOMPARE(marker(other), otherBefore);
+    r = admin({"restore", backup, other, "--replace"});
+    QVERIFY2(r.exit == 0, qPrintable(r.err));
+    QCOMPARE(marker(other), before);
+  }
+
+  void taxCodeCommands_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("compute") << QStringList{"cf", "compute", "Rossi", "Mario", "M", "1985-12-10", "A562"} << 0
+                             << "RSSMRA85T10A562S";
+    QTest::newRow("check valid") << QStringList{"cf", "check", "RSSMRA85T10A562S"} << 0 << "valido";
+    QTest::newRow("check invalid") << QStringList{"cf", "check", "RSSMRA85T10A562A"} << 1 << "non valido";
+    QTest::newRow("bad sex") << QStringList{"cf", "compute", "Rossi", "Mario", "X", "1985-12-10", "A562"} << 2 << "";
+  }
+
+  void taxCodeCommands() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exit);
+    QFETCH(QString, output);
+    const Result r = admin(args);
+    QCOMPARE(r.exit, exit);
+    QCOMPARE(r.out.trimmed(), output);
   }
 };
 

@@ -1,14 +1,365 @@
 #include "../support/ZfTestDatabase.h"
 
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfSchema.h"
+#include "host/db/ZfStoredProc.h"
+#include "host/db/ZfTransaction.h"
+
+#include <QSet>
 #include <QTest>
+
+namespace {
+
+QVariant value(TZfSQLConnection *c, const QString &sql, const QVariantList &args = {}) {
+  TZfQuery q(c);
+  q.SetSQL(sql);
+  for (int i = 0; i < args.size(); ++i) q.Params().at(size_t(i)).SetValue(args[i]);
+  q.Open();
+  return q.Eof() ? QVariant() : q.Fields(0).Value();
+}
+
+int nextId(TZfSQLConnection *c, const QString &table) {
+  TZfStoredProc p(c);
+  p.SetStoredProcName(QStringLiteral("PYSETGETID"));
+  p.ParamByName(QStringLiteral("STABLENAME")).SetAsString(table);
+  p.ExecProc();
+  return p.ParamByName(QStringLiteral("L_ICNTID")).AsInteger();
+}
+
+QVariant lastId(TZfSQLConnection *c, const QString &table) {
+  return value(c, QStringLiteral("SELECT ICNTID FROM PYGETID(:t)"), {table});
+}
+
+}  // namespace
 
 class TestSchema : public QObject {
   Q_OBJECT
+
  private slots:
-  void opens() {
+  void everyObjectExists_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    const QStringList tables = {
+        "TANA_ANAGRAFICHE", "TCAG_ANACATEG", "TANACAG", "TANASTC", "TSTCSEX", "TSTCOLD", "TSTCNEW", "TSEX_SESSO",
+        "TVOM_VIVOMORTO", "TANAPER_PERSONALE", "TAPER_PERSONALE", "TACOM_COMPENSI", "TANF_ANNIFINANZ",
+        "TCAL_CATLIQUID", "TQUAP_QUALPERS", "TDCT_DOCENTEATA", "TABT_ABITAZ", "TANAABT", "TABTLOC", "TLOC_LOCAZIONI",
+        "TSRPC", "TCOM_COMUNI", "TPRO_PROVINCE", "TREG_REGIONI", "TSTA_STATI", "TCAP", "TFRAQUA", "TCOMCAP",
+        "TTEL_TELEFONO", "TTNC_TELNUMCAT", "TEML_EMAIL", "TTET_TIPIEMLTEL", "TTETTEL", "TTETEML", "TANAGPT",
+        "TGPT_GRADOPARENT", "TANAPTA", "TPTA_PATRIAPOTESTA", "TANATUT", "TTUT_TUTORATO", "TANACITT", "TANAPRF",
+        "TPRFLEGPRF", "TPRFLEG", "TPRF_PROFESSIONI", "TANATSD", "TTSDLEGTSD", "TTSDLEG", "TTSD_TITOLOSTUDI",
+        "TANACLSCON", "TANAGRP", "TANAREL", "TANAGRE", "TANASCHMTR", "TANS_ANNISCOLAST", "TSIT_SITUAZIONI",
+        "TDWG_DATAOWNERGRP", "TCLS_CLASSI", "TCLSPST", "TCLSMATANA", "TMAT_MATERIE", "TMATRMA", "TPST_PIANISTUDIO",
+        "TMATRMAPST", "TOAN_OREAN", "TADI_AREEDISCIP", "TCMA_CATEGMATERIA", "TACS_ANNICORSO", "TSEZ_SEZIONI",
+        "TIND_INDIRIZZO", "TSPE_SPERIMENTAZ", "TSPZ_SPECSPER", "TDPL_DIPLOMI", "TCLD_CLAS_DEBITI", "TTSTUST",
+        "TTST_TIPOSTANZA", "TUST_USOSTANZA", "TCNT_CONTATORI", "TZF_SCHEMAVERSION"};
+    for (const QString &t : tables) QTest::newRow(qPrintable(t)) << "table" << t;
+    for (const QString &v : {"VANS_ANNISCOLAST", "VCLS_CLASSI", "VMATPST", "VSED_SEDI", "VDOW_DATAOWNER"})
+      QTest::newRow(qPrintable(QString(v))) << "view" << QString(v);
+    for (const QString &p : {"PYSETGETID", "PYGETID", "PYSETGETGENID", "PYSETGENID", "PQPA_GET_EMLSVC",
+                             "PQPA_GET_TELSVC", "PZFL_COMSTA", "PQPC_CLONECLASSE", "PQPC_CLONEPST"})
+      QTest::newRow(qPrintable(QString(p))) << "procedure" << QString(p);
+    for (const QString &g : {"GANACAG_1", "GANACAG_2", "GANACAG_3", "GANACAG_5"})
+      QTest::newRow(qPrintable(QString(g))) << "generator" << QString(g);
+  }
+
+  void everyObjectExists() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    static ZfTestDatabase db;
+    static auto c = db.Connect();
+    QString sql;
+    if (kind == QLatin1String("table"))
+      sql = "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :n AND RDB$VIEW_BLR IS NULL";
+    else if (kind == QLatin1String("view"))
+      sql = "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :n AND RDB$VIEW_BLR IS NOT NULL";
+    else if (kind == QLatin1String("procedure"))
+      sql = "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :n";
+    else
+      sql = "SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :n";
+    QCOMPARE(value(c.get(), sql, {name}).toInt(), 1);
+  }
+
+  void viewsOfferTheColumnsRead_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("columns");
+    QTest::newRow("classes") << "VCLS_CLASSI"
+                             << "iClsId, iClsOrdine, iDwgId, iDwgSedId, dStart_Cls, sAcsLDesc, sAcsSDesc, iAcsAnnoCorso, "
+                                "sSezLDesc, sSezSDesc, sIndLDesc, sIndSDesc, sIndCodMin, sIndCod, sSpeDesc, sSpeCod, "
+                                "sClsAnnoScol, sClsDesc";
+    QTest::newRow("plan subjects") << "VMATPST"
+                                   << "iPstId, iMatId, iMatRmaPstOrdine, iMatRmaPstnInseg, iTstUstId, sMatLDesc, "
+                                      "sMatSDesc, sMatCodMin, sMatLDesc_p, sMatSDesc_p, sMatCodMin_p, sAdiLDesc, "
+                                      "sAdiSDesc, sCmaDesc, sOanLDesc, iOanSettimanali, iOanAnnuali";
+    QTest::newRow("sites") << "VSED_SEDI"
+                           << "iDwgSedId, iSedId, iDwgId, sSedMecCod, sSedNomSDesc, dStart_Sed, dEnd_Sed, "
+                              "dStart_DwgSed, dEnd_DwgSed, sSedMecCodSDesc, sSedNomLDesc, iComCapId";
+    QTest::newRow("institutes") << "VDOW_DATAOWNER"
+                                << "iDwgId, iDowId, iDowId_P, sDowLDesc, sDowSDesc, dStart_Dow, dEnd_Dow, dStart_Dwg, "
+                                   "dEnd_Dwg, dStart_OtgDwg, dEnd_OtgDwg";
+    QTest::newRow("school years") << "VANS_ANNISCOLAST" << "iAnsId, iAnsValore, sAnsAnnoDesc, dAnsInizio, dAnsFine";
+  }
+
+  void viewsOfferTheColumnsRead() {
+    QFETCH(QString, view);
+    QFETCH(QString, columns);
+    static ZfTestDatabase db;
+    static auto c = db.Connect();
+    TZfQuery q(c.get());
+    q.SetSQL(QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(columns, view));
+    q.Open();
+    QVERIFY(q.Eof());
+  }
+
+  void classViewNamesTheClass() {
+    ZfTestDatabase db;
+    db.Load(QStringLiteral("small_school.sql"));
+    auto c = db.Connect();
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT sClsDesc FROM VCLS_CLASSI WHERE iClsId = 1701")).toString(),
+             QStringLiteral("1A"));
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT sAnsAnnoDesc FROM VANS_ANNISCOLAST WHERE iAnsId = 901")).toString(),
+             QStringLiteral("2024/2025"));
+  }
+
+  void countersAdvancePerTable() {
     ZfTestDatabase db;
     auto c = db.Connect();
-    QVERIFY(c->Connected());
+    const int a = nextId(c.get(), QStringLiteral("TANA_ANAGRAFICHE"));
+    const int b = nextId(c.get(), QStringLiteral("  tana_anagrafiche "));
+    QCOMPARE(b, a + 1);
+    QCOMPARE(lastId(c.get(), QStringLiteral("TANA_ANAGRAFICHE")).toInt(), b);
+    // Another table keeps its own counter.
+    const int other = nextId(c.get(), QStringLiteral("TANACAG"));
+    QCOMPARE(lastId(c.get(), QStringLiteral("TANA_ANAGRAFICHE")).toInt(), b);
+    QCOMPARE(lastId(c.get(), QStringLiteral("TANACAG")).toInt(), other);
+    // Selecting from the procedure (in a save's transaction) advances it once, like executing it.
+    TZfTransaction save(c.get());
+    save.StartTransaction();
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT L_ICNTID FROM PYSETGETID('TANA_ANAGRAFICHE', NULL)")).toInt(), b + 1);
+    save.Commit();
+    QCOMPARE(nextId(c.get(), QStringLiteral("TANA_ANAGRAFICHE")), b + 2);
+  }
+
+  void countersStartAboveShippedKeys_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("places") << "TSRPC" << "iSrpcId";
+    QTest::newRow("municipalities") << "TCOM_COMUNI" << "iComId";
+    QTest::newRow("postal links") << "TCOMCAP" << "iComCapId";
+    QTest::newRow("civil statuses") << "TSTCSEX" << "iStcSexId";
+    QTest::newRow("kinship degrees") << "TGPT_GRADOPARENT" << "iGptId";
+    QTest::newRow("contact uses") << "TTET_TIPIEMLTEL" << "iTetId";
+  }
+
+  void countersStartAboveShippedKeys() {
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    static ZfTestDatabase db;
+    static auto c = db.Connect();
+    const int highest = value(c.get(), QStringLiteral("SELECT MAX(%1) FROM %2").arg(key, table)).toInt();
+    QVERIFY(highest > 0);
+    QVERIFY(nextId(c.get(), table) > highest);
+  }
+
+  void trackCounterStartsAboveOneMillion() {
+    ZfTestDatabase db;
+    auto c = db.Connect();
+    QVERIFY(nextId(c.get(), QStringLiteral("TIND_INDIRIZZO")) > 1000000);
+  }
+
+  void twoConnectionsNeverShareAKey() {
+    ZfTestDatabase db;
+    auto first = db.Connect();
+    auto second = db.Connect(2);
+    // The first holds an open save: the second must neither wait for it nor get its keys.
+    TZfTransaction open(first.get());
+    open.StartTransaction();
+    QSet<int> keys;
+    for (int i = 0; i < 50; ++i) {
+      const int a = nextId(first.get(), QStringLiteral("TANA_ANAGRAFICHE"));
+      const int b = nextId(second.get(), QStringLiteral("TANA_ANAGRAFICHE"));
+      QVERIFY(!keys.contains(a));
+      keys.insert(a);
+      QVERIFY(!keys.contains(b));
+      keys.insert(b);
+      QCOMPARE(lastId(first.get(), QStringLiteral("TANA_ANAGRAFICHE")).toInt(), a);
+      QCOMPARE(lastId(second.get(), QStringLiteral("TANA_ANAGRAFICHE")).toInt(), b);
+    }
+    open.Rollback();
+    // A key drawn in a save that was rolled back is never issued again.
+    QVERIFY(!keys.contains(nextId(first.get(), QStringLiteral("TANA_ANAGRAFICHE"))));
+    // A connection that drew nothing for a table reads no key of another connection's.
+    auto third = db.Connect();
+    QVERIFY(lastId(third.get(), QStringLiteral("TANA_ANAGRAFICHE")).isNull());
+  }
+
+  void generatorsByNameOnly() {
+    ZfTestDatabase db;
+    auto c = db.Connect();
+    TZfStoredProc set(c.get());
+    set.SetStoredProcName(QStringLiteral("PYSETGENID"));
+    set.ParamByName(QStringLiteral("SYGENNAME")).SetAsString(QStringLiteral("GANACAG_1"));
+    set.ParamByName(QStringLiteral("IYGENVALUE")).SetAsInteger(41);
+    set.ExecProc();
+    TZfStoredProc next(c.get());
+    next.SetStoredProcName(QStringLiteral("PYSETGETGENID"));
+    next.ParamByName(QStringLiteral("SYGENNAME")).SetAsString(QStringLiteral("ganacag_1"));
+    next.ExecProc();
+    QCOMPARE(next.ParamByName(QStringLiteral("LOC_IYGENVALUE")).AsInteger(), 42);
+
+    for (const QString &bad : {QStringLiteral("GNOTHERE"),
+                               QStringLiteral("GANACAG_1, 1) FROM RDB$DATABASE; --")}) {
+      next.ParamByName(QStringLiteral("SYGENNAME")).SetAsString(bad);
+      QVERIFY_THROWS_EXCEPTION(EZfError, next.ExecProc());
+    }
+    next.ParamByName(QStringLiteral("SYGENNAME")).SetAsString(QStringLiteral("GANACAG_1"));
+    next.ExecProc();
+    QCOMPARE(next.ParamByName(QStringLiteral("LOC_IYGENVALUE")).AsInteger(), 43);
+  }
+
+  void placeLabel_data() {
+    QTest::addColumn<QVariant>("state");
+    QTest::addColumn<QVariant>("sign");
+    QTest::addColumn<QVariant>("municipality");
+    QTest::addColumn<QString>("label");
+    const QVariant null = ZfNullOf(TZfFieldType::String);
+    QTest::newRow("municipality with sign") << QVariant("ITALIA") << QVariant("RM") << QVariant("ROMA") << "ROMA (RM)";
+    QTest::newRow("no sign") << QVariant("GERMANIA") << null << QVariant("BERLINO") << "BERLINO";
+    QTest::newRow("empty sign") << QVariant("GERMANIA") << QVariant("") << QVariant("BERLINO") << "BERLINO";
+    QTest::newRow("no municipality") << QVariant("GERMANIA") << QVariant("EE") << null << "GERMANIA";
+    QTest::newRow("empty municipality") << QVariant("FRANCIA") << null << QVariant("") << "FRANCIA";
+    QTest::newRow("apostrophe") << QVariant("ITALIA") << QVariant("CE") << QVariant("SANT'ANGELO D'ALIFE")
+                                << "SANT'ANGELO D'ALIFE (CE)";
+  }
+
+  void placeLabel() {
+    QFETCH(QVariant, state);
+    QFETCH(QVariant, sign);
+    QFETCH(QVariant, municipality);
+    QFETCH(QString, label);
+    static ZfTestDatabase db;
+    static auto c = db.Connect();
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT SCOMSTADESC FROM PZFL_COMSTA(:s, :p, :m)"), {state, sign, municipality})
+                 .toString(),
+             label);
+  }
+
+  void cloneClassIntoAnotherYear() {
+    ZfTestDatabase db;
+    db.Load(QStringLiteral("small_school.sql"));
+    auto c = db.Connect();
+    TZfStoredProc clone(c.get());
+    clone.SetStoredProcName(QStringLiteral("PQPC_CLONECLASSE"));
+    clone.ParamByName(QStringLiteral("IANSID")).SetAsInteger(902);
+    clone.ParamByName(QStringLiteral("ICLSID")).SetAsInteger(1701);
+    clone.ExecProc();
+    const int copy = clone.ParamByName(QStringLiteral("INEWCLSID")).AsInteger();
+    QVERIFY(copy > 1701);
+    TZfQuery q(c.get());
+    q.SetSQL(QStringLiteral("SELECT iAcsId, iSezId, iIndId, iDwgSedId, iDwgId, dStart, dEnd FROM TCLS_CLASSI WHERE iClsId = :id"));
+    q.ParamByName(QStringLiteral("id")).SetAsInteger(copy);
+    q.Open();
+    QCOMPARE(q.FieldByName(QStringLiteral("iSezId")).AsInteger(), 1101);
+    QCOMPARE(q.FieldByName(QStringLiteral("iDwgId")).AsInteger(), 601);
+    QCOMPARE(q.FieldByName(QStringLiteral("dStart")).AsDate(), QDate(2025, 9, 1));
+    QCOMPARE(q.FieldByName(QStringLiteral("dEnd")).AsDate(), QDate(2026, 8, 31));
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT COUNT(*) FROM TCLSPST WHERE iClsId = :id AND iPstId = 1501 "
+                                           "AND dStart = '2025-09-01'"), {copy}).toInt(),
+             1);
+    // Listed by the classes query of the target year.
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT COUNT(*) FROM TCLS_CLASSI TCls INNER JOIN TANS_ANNISCOLAST TAns "
+                                           "ON (TCls.dStart BETWEEN TAns.dAnsZefroInizio AND TAns.dAnsZefroFine) "
+                                           "WHERE TCls.iDwgId = 601 AND TAns.iAnsId = 902")).toInt(),
+             1);
+    // The same class again: already there, nothing copied.
+    clone.ExecProc();
+    QCOMPARE(clone.ParamByName(QStringLiteral("INEWCLSID")).AsInteger(), -1);
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT COUNT(*) FROM TCLS_CLASSI")).toInt(), 2);
+  }
+
+  void cloneStudyPlan() {
+    ZfTestDatabase db;
+    db.Load(QStringLiteral("small_school.sql"));
+    auto c = db.Connect();
+    TZfStoredProc clone(c.get());
+    clone.SetStoredProcName(QStringLiteral("PQPC_CLONEPST"));
+    clone.ParamByName(QStringLiteral("IPSTID")).SetAsInteger(1501);
+    clone.ExecProc();
+    const int copy = clone.ParamByName(QStringLiteral("INEWPSTID")).AsInteger();
+    QVERIFY(copy > 1501);
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT COUNT(*) FROM TPST_PIANISTUDIO WHERE iPstId = :id AND dDelete IS NULL"),
+                   {copy}).toInt(),
+             1);
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT LIST(iMatRmaId || '@' || iMatRmaPstOrdine, ' ') FROM "
+                                           "(SELECT iMatRmaId, iMatRmaPstOrdine FROM TMATRMAPST WHERE iPstId = :id "
+                                           "ORDER BY iMatRmaPstOrdine)"), {copy}).toString(),
+             QStringLiteral("1401@1 1402@2"));
+  }
+
+  void placeLists_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("Roma is H501 and valid today")
+        << "SELECT COUNT(*) FROM TSRPC s JOIN TCOM_COMUNI c ON c.iComId = s.iComId WHERE c.sComDesc = 'ROMA' "
+           "AND s.sSrpcCodCata = 'H501' AND s.dStart <= CURRENT_DATE AND s.dEnd IS NULL AND s.iStaId = 1"
+        << QVariant(1);
+    QTest::newRow("merged municipality ends") << "SELECT dEnd FROM TSRPC WHERE sSrpcCodCata = 'C830'"
+                                              << QVariant(QDate(2013, 12, 31));
+    QTest::newRow("its successor starts the next day")
+        << "SELECT s.dStart FROM TSRPC s JOIN TCOM_COMUNI c ON c.iComId = s.iComId WHERE c.sComDesc = 'VALLEFOGLIA'"
+        << QVariant(QDate(2014, 1, 1));
+    QTest::newRow("same name, new code, valid after the old one")
+        << "SELECT COUNT(*) FROM TSRPC a JOIN TSRPC b ON b.sSrpcCodCata = 'M335' WHERE a.sSrpcCodCata = 'A744' "
+           "AND b.dStart = DATEADD(1 DAY TO a.dEnd) AND b.dEnd IS NULL"
+        << QVariant(1);
+    QTest::newRow("foreign state with its Z code, province 20000, no region")
+        << "SELECT COUNT(*) FROM TSRPC s JOIN TSTA_STATI t ON t.iStaId = s.iStaId WHERE t.sStaLDesc = 'GERMANIA' "
+           "AND s.sSrpcCodCata = 'Z112' AND s.iProId = 20000 AND s.iRegId IS NULL AND s.iComId IS NULL"
+        << QVariant(1);
+    QTest::newRow("historic state ends") << "SELECT dEnd FROM TSRPC WHERE sSrpcCodCata = 'Z135'"
+                                         << QVariant(QDate(1991, 12, 31));
+    QTest::newRow("home state is 1") << "SELECT sStaLDesc FROM TSTA_STATI WHERE iStaId = 1" << QVariant("ITALIA");
+    QTest::newRow("every place has its bare postal link")
+        << "SELECT COUNT(*) FROM TSRPC s WHERE NOT EXISTS (SELECT 1 FROM TCOMCAP cc WHERE cc.iSrpcId = s.iSrpcId "
+           "AND cc.iCapId IS NULL AND cc.iFraQuaId IS NULL)"
+        << QVariant(0);
+    QTest::newRow("all current municipalities")
+        << "SELECT CASE WHEN COUNT(*) > 7800 THEN 1 ELSE 0 END FROM TSRPC WHERE iStaId = 1 AND iComId IS NOT NULL "
+           "AND dEnd IS NULL"
+        << QVariant(1);
+  }
+
+  void placeLists() {
+    QFETCH(QString, sql);
+    QFETCH(QVariant, expected);
+    static ZfTestDatabase db;
+    static auto c = db.Connect();
+    QCOMPARE(value(c.get(), sql), expected);
+  }
+
+  void versionAndUpgrade() {
+    ZfTestDatabase db;
+    auto c = db.Connect();
+    QCOMPARE(TZfSchema::Version(c.get()), TZfSchema::LatestVersion());
+    QCOMPARE(TZfSchema::Upgrade(c.get()), 0);
+
+    // An empty database is brought to the latest version in place.
+    ZfTestDatabase empty(QStringLiteral("COMMIT;"));
+    auto e = empty.Connect();
+    QCOMPARE(TZfSchema::Version(e.get()), 0);
+    QCOMPARE(TZfSchema::Upgrade(e.get()), TZfSchema::LatestVersion());
+    QCOMPARE(TZfSchema::Version(e.get()), TZfSchema::LatestVersion());
+    QVERIFY(value(e.get(), QStringLiteral("SELECT COUNT(*) FROM TSRPC")).toInt() > 10000);
+
+    // A database of a newer program is refused, and so is one that is not ours.
+    TZfQuery newer(c.get());
+    newer.SetSQL(QStringLiteral("INSERT INTO TZF_SCHEMAVERSION (IVERSION, DAPPLIED) VALUES (999, CURRENT_TIMESTAMP)"));
+    newer.ExecSQL();
+    QVERIFY_THROWS_EXCEPTION(EZfError, TZfSchema::Upgrade(c.get()));
+    ZfTestDatabase foreign(QStringLiteral("CREATE TABLE OTHER (ID INTEGER);"));
+    auto f = foreign.Connect();
+    QVERIFY_THROWS_EXCEPTION(EZfError, TZfSchema::Version(f.get()));
   }
 };
 

@@ -1,5 +1,6 @@
 #include "ZfTestDatabase.h"
 
+#include "host/db/ZfSchema.h"
 #include "host/db/ZfScriptRunner.h"
 
 #include <QFile>
@@ -25,4 +26,12 @@ ZfTestDatabase::ZfTestDatabase(const QString &script) {
   TZfSQLConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), {}, false);
   auto connection = Connect();
   TZfScriptRunner::Run(connection.get(), script, QStringLiteral("fixture"));
+}
+
+void ZfTestDatabase::Load(const QString &fixture) const {
+  QFile file(QStringLiteral(ZF_FIXTURES_DIR "/") + fixture);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(fixture));
+  auto connection = Connect();
+  TZfScriptRunner::Run(connection.get(), QString::fromUtf8(file.readAll()), fixture);
+  TZfSchema::SeedCounters(connection.get());
 }

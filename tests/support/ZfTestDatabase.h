@@ -15,6 +15,8 @@ class ZfTestDatabase {
   QString Path() const { return path; }
   /// A new open connection to the copy.
   std::unique_ptr<TZfSQLConnection> Connect(int lockTimeoutSeconds = 10) const;
+  /// Runs a script of tests/fixtures (e.g. "small_school.sql") and raises the key counters above its rows.
+  void Load(const QString &fixture) const;
 
  private:
   QTemporaryDir dir;
