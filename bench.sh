@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# ./bench.sh NAME builds and runs benchmark NAME of bench/ (ratios last); ./bench.sh alone lists them.
+set -euo pipefail
+cd "$(dirname "$0")"
+if [ $# -eq 0 ]; then
+  echo "Benchmarks:"
+  for f in bench/bench_*.cpp; do n=$(basename "$f" .cpp); echo "  ${n#bench_}"; done
+  exit 0
+fi
+./scripts/install-deps.sh
+./scripts/build.sh >/dev/null
+cmake --build build --target "bench_$1" >/dev/null
+exec ./build/bin/"bench_$1"

@@ -1,0 +1,103 @@
+// Inserting 50 000 rows with one prepared statement in one transaction and reading them back through TZfQuery,
+// against the same work done inside the engine (an EXECUTE BLOCK loop; a SELECT over the rows in a procedure).
+#include "BenchSupport.h"
+
+#include "host/db/ZfQuery.h"
+#include "host/db/ZfTransaction.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+constexpr int rows = 50000;
+
+const char *schema = R"(
+CREATE TABLE TBENCH (ID INTEGER NOT NULL PRIMARY KEY, SURNAME VARCHAR(60), NAME VARCHAR(60), BORN DATE, CODE INTEGER);
+SET TERM ^ ;
+CREATE PROCEDURE PBENCH_READ RETURNS (N INTEGER, TOTAL BIGINT, LETTERS BIGINT) AS
+DECLARE S VARCHAR(60); DECLARE C INTEGER; DECLARE B DATE;
+BEGIN
+  N = 0; TOTAL = 0; LETTERS = 0;
+  FOR SELECT SURNAME, CODE, BORN FROM TBENCH INTO :S, :C, :B DO
+  BEGIN
+    N = N + 1; TOTAL = TOTAL + C; LETTERS = LETTERS + CHAR_LENGTH(S);
+  END
+  SUSPEND;
+END^
+SET TERM ; ^
+)";
+
+void clear(TZfSQLConnection *c) {
+  TZfQuery q(c);
+  q.SetSQL(QStringLiteral("DELETE FROM TBENCH"));
+  q.ExecSQL();
+  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM TBENCH"));  // collects the garbage outside the timed part
+  q.Open();
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  QCoreApplication app(argc, argv);
+  BenchDatabase db(QString::fromUtf8(schema));
+  auto c = db.Connect();
+
+  const double insertOurs = BenchBestMs(3, [&] { clear(c.get()); }, [&] {
+    TZfTransaction t(c.get());
+    t.StartTransaction();
+    TZfQuery insert(c.get());
+    insert.SetSQL(QStringLiteral("INSERT INTO TBENCH (ID, SURNAME, NAME, BORN, CODE) VALUES (:id, :s, :n, :b, :c)"));
+    const QDate base(1990, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+      insert.ParamByName(QStringLiteral("id")).SetAsInteger(i);
+      insert.ParamByName(QStringLiteral("s")).SetAsString(QStringLiteral("COGNOME%1").arg(i));
+      insert.ParamByName(QStringLiteral("n")).SetAsString(QStringLiteral("NOME%1").arg(i % 977));
+      insert.ParamByName(QStringLiteral("b")).SetAsDate(base.addDays(i % 9000));
+      insert.ParamByName(QStringLiteral("c")).SetAsInteger(i * 7);
+      insert.ExecSQL();
+    }
+    t.Commit();
+  });
+  const double insertEngine = BenchBestMs(3, [&] { clear(c.get()); }, [&] {
+    TZfQuery block(c.get());
+    block.SetSQL(QStringLiteral(
+        "EXECUTE BLOCK (N INTEGER = :n) AS DECLARE I INTEGER = 0; BEGIN "
+        "WHILE (I < N) DO BEGIN "
+        "INSERT INTO TBENCH (ID, SURNAME, NAME, BORN, CODE) VALUES (:I, 'COGNOME' || :I, 'NOME' || MOD(:I, 977), "
+        "DATEADD(MOD(:I, 9000) DAY TO DATE '1990-01-01'), :I * 7); I = I + 1; END END"));
+    block.ParamByName(QStringLiteral("n")).SetAsInteger(rows);
+    block.ExecSQL();
+  });
+
+  qint64 sumOurs = 0;
+  const double readOurs = BenchBestMs(3, {}, [&] {
+    TZfQuery q(c.get());
+    q.SetSQL(QStringLiteral("SELECT SURNAME, CODE, BORN FROM TBENCH"));
+    qint64 total = 0, letters = 0;
+    int n = 0;
+    for (q.Open(); !q.Eof(); q.Next()) {
+      ++n;
+      total += q.Fields(1).AsInteger();
+      letters += q.Fields(0).AsString().size();
+      (void)q.Fields(2).AsDate();
+    }
+    sumOurs = total + letters + n;
+  });
+  qint64 sumEngine = 0;
+  const double readEngine = BenchBestMs(3, {}, [&] {
+    TZfQuery q(c.get());
+    q.SetSQL(QStringLiteral("SELECT N, TOTAL, LETTERS FROM PBENCH_READ"));
+    q.Open();
+    sumEngine = q.Fields(0).AsLargeInt() + q.Fields(1).AsLargeInt() + q.Fields(2).AsLargeInt();
+  });
+  if (sumOurs != sumEngine) {
+    QTextStream(stderr) << "the two reads disagree: " << sumOurs << " / " << sumEngine << "\n";
+    return 1;
+  }
+
+  BenchReport(QStringLiteral("insert 50000 rows"), insertOurs, insertEngine);
+  BenchReport(QStringLiteral("read 50000 rows"), readOurs, readEngine);
+  BenchReport(QStringLiteral("db (insert + read)"), insertOurs + readOurs, insertEngine + readEngine);
+  return 0;
+}
