@@ -133,6 +133,32 @@ class TestAdmin : public QObject {
     QCOMPARE(r.exit, exit);
     QCOMPARE(r.out.trimmed(), output);
   }
+
+  void placesFind_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("shipped lists, accents ignored")
+        << QStringList{"places", "find", "forli"} << 0 << "FORLÌ (FC)  codice D704  ISTAT 040012  valido da 17/03/1861 a oggi";
+    QTest::newRow("historic period")
+        << QStringList{"places", "find", "Bellagio"} << 0 << "BELLAGIO (CO)  codice A744  ISTAT -  valido da 17/03/1861 a 03/02/2014";
+    QTest::newRow("state in a database")
+        << QStringList{"places", "find", "germania", "--database", ZF_TEMPLATE_DB} << 0
+        << "GERMANIA  codice Z112  ISTAT -  valido da sempre a oggi";
+    QTest::newRow("apostrophe in a database")
+        << QStringList{"places", "find", "sant'angelo d'alife", "--database", ZF_TEMPLATE_DB} << 0
+        << "SANT'ANGELO D'ALIFE (CE)  codice I273";
+    QTest::newRow("nothing found") << QStringList{"places", "find", "%"} << 1 << "Nessun luogo trovato";
+  }
+
+  void placesFind() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exit);
+    QFETCH(QString, line);
+    const Result r = admin(args);
+    QCOMPARE(r.exit, exit);
+    QVERIFY2(r.out.contains(line), qPrintable(r.out + r.err));
+  }
 };
 
 QTEST_GUILESS_MAIN(TestAdmin)
