@@ -11,8 +11,16 @@
 
 namespace {
 
+// Per user, in the temporary directory; a directory there that this user does not own (another user's, or a
+// planted link) is never used: the engine settings and lock files then live in the user's cache.
 QString baseDirectory() {
-  return QDir::tempPath() + QStringLiteral("/segreteria-fb-") + QString::number(getuid());
+  static const QString base = [] {
+    const QString temporary = QDir::tempPath() + QStringLiteral("/segreteria-fb-") + QString::number(getuid());
+    const QFileInfo info(temporary);
+    if (!info.exists() || (!info.isSymLink() && info.isDir() && info.ownerId() == getuid())) return temporary;
+    return QDir::homePath() + QStringLiteral("/.cache/segreteria-fb");
+  }();
+  return base;
 }
 
 void link(const QString &target, const QString &name) {
