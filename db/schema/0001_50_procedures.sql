@@ -124,7 +124,7 @@ BEGIN
         INTO :sDesc
     DO
         IF (CHAR_LENGTH(SLISTA) + CHAR_LENGTH(sDesc) + 2 <= 2000) THEN
-            SLISTA = SLISTA || IIF(SLISTA = '', '', ', ') || sDesc;
+            SLISTA = IIF(SLISTA = '', sDesc, SLISTA || ', ' || sDesc);
     SUSPEND;
 END^
 
@@ -144,7 +144,7 @@ BEGIN
         INTO :sDesc
     DO
         IF (CHAR_LENGTH(SLISTA) + CHAR_LENGTH(sDesc) + 2 <= 2000) THEN
-            SLISTA = SLISTA || IIF(SLISTA = '', '', ', ') || sDesc;
+            SLISTA = IIF(SLISTA = '', sDesc, SLISTA || ', ' || sDesc);
     SUSPEND;
 END^
 

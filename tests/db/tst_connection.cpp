@@ -307,6 +307,20 @@ class TestConnection : public QObject {
     QTest::newRow("truncated database") << "truncated" << int(TZfErrorKind::DatabaseDamaged);
   }
 
+  void unreachableServerSaysSo() {
+    TZfSQLConnection c;
+    c.SetDatabase(QStringLiteral("127.0.0.1/1:segreteria"));
+    c.SetPassword(QStringLiteral("segreto"));
+    try {
+      c.Open();
+      QFAIL("connected to a closed port");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::ConnectionLost);
+      QVERIFY(e.Message().contains(QStringLiteral("non è raggiungibile")));
+      QVERIFY(!e.Message().contains(QStringLiteral("segreto")) && !e.Details().contains(QStringLiteral("segreto")));
+    }
+  }
+
   void unreadableFilesGiveAClearMessage() {
     QFETCH(QString, kind);
     QFETCH(int, error);

@@ -245,6 +245,21 @@ class TestSchema : public QObject {
              label);
   }
 
+  void contactUsesAsOneText() {
+    ZfTestDatabase db;
+    db.Load(QStringLiteral("small_school.sql"));
+    auto c = db.Connect();
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT slista FROM PQPA_GET_EMLSVC(2101, NULL, 2)")).toString(),
+             QStringLiteral("Comunicazioni, Documenti"));
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT slista FROM PQPA_GET_TELSVC(2301, NULL, 2)")).toString(),
+             QStringLiteral("Emergenze, SMS"));
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT slista FROM PQPA_GET_TELSVC(-1, NULL, 2)")).toString(), QString());
+    // As the e-mail list reads it: one row per address with its uses.
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT ( SELECT slista FROM PQPA_GET_EMLSVC(eml.iemlid,NULL,2) ) AS sEmlSvc "
+                                           "FROM teml_email eml WHERE (eml.ianaid = :iAnaID)"), {2001}).toString(),
+             QStringLiteral("Comunicazioni, Documenti"));
+  }
+
   void cloneClassIntoAnotherYear() {
     ZfTestDatabase db;
     db.Load(QStringLiteral("small_school.sql"));
