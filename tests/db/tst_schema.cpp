@@ -260,6 +260,65 @@ class TestSchema : public QObject {
              QStringLiteral("Comunicazioni, Documenti"));
   }
 
+  // The person list's delete statements, in their order: the foreign keys must let them through.
+  void personDeleteCascade() {
+    const QStringList cascade = {
+        "DELETE FROM TTEL_TELEFONO WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TEML_EMAIL WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM tanapta x WHERE x.ianagptid IN ( SELECT anagpt.ianagptid FROM tanagpt anagpt WHERE (anagpt.ianaid like :ZFCURRID) )",
+        "DELETE FROM tanatut x WHERE x.ianagptid IN ( SELECT anagpt.ianagptid FROM tanagpt anagpt WHERE (anagpt.ianaid like :ZFCURRID) )",
+        "DELETE FROM TANAGPT WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANACLSCON WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANAPER_PERSONALE WHERE IANACAGID =:IANACAGID",
+        "DELETE FROM TANAGRP WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANACAG WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANAREL WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANAGRE WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANACITT WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM tabtloc x WHERE x.ianaabtid IN ( SELECT anaabt.ianaabtid FROM tanaabt anaabt WHERE (anaabt.ianaid LIKE :ZFCURRID) )",
+        "DELETE FROM TANAABT WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANASTC WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANATSD WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANAPRF WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANASCHMTR WHERE iAnaID = :ZFCURRID",
+        "DELETE FROM TANA_ANAGRAFICHE WHERE iAnaID = :ZFCURRID"};
+    ZfTestDatabase db;
+    db.Load(QStringLiteral("small_school.sql"));
+    auto c = db.Connect();
+    auto remove = [&](int person, const QVariant &staffRow) {
+      TZfTransaction t(c.get());
+      t.StartTransaction();
+      for (const QString &sql : cascade) {
+        TZfQuery q(c.get());
+        q.SetSQL(sql);
+        if (TZfParam *p = q.FindParam(QStringLiteral("ZFCURRID"))) p->SetAsInteger(person);
+        if (TZfParam *p = q.FindParam(QStringLiteral("IANACAGID"))) p->SetValue(staffRow);
+        q.ExecSQL();
+      }
+      t.Commit();
+    };
+    auto rows = [&](const QString &sql) { return value(c.get(), sql).toInt(); };
+
+    remove(2002, ZfNullOf(TZfFieldType::Integer));
+    QCOMPARE(rows("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE iAnaId = 2002"), 0);
+    for (const QString &table : {"TANACAG", "TANAABT", "TANAGPT", "TANASTC", "TANACITT"})
+      QCOMPARE(rows(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE iAnaId = 2002").arg(table)), 0);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TANAPTA WHERE iAnaGptId = 3001"), 0);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TABTLOC WHERE iAnaAbtId = 2802"), 0);
+    // The shared address and the relative stay.
+    QCOMPARE(rows("SELECT COUNT(*) FROM TABT_ABITAZ WHERE iAbtId = 2701"), 1);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TANAABT WHERE iAnaId = 2001"), 1);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE iAnaId = 2001"), 1);
+
+    // A member of staff, with her contacts and their uses.
+    remove(2001, 2502);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE iAnaId = 2001"), 0);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TANAPER_PERSONALE"), 0);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TTETTEL"), 0);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TTETEML"), 0);
+    QCOMPARE(rows("SELECT COUNT(*) FROM TABT_ABITAZ WHERE iAbtId = 2701"), 1);
+  }
+
   void cloneClassIntoAnotherYear() {
     ZfTestDatabase db;
     db.Load(QStringLiteral("small_school.sql"));
