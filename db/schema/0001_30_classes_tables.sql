@@ -4,10 +4,10 @@
    A row belongs to a school year through its dStart, which lies between the
    year's dAnsZefroInizio and dAnsZefroFine.
 
-   The editors fill an optional reference they leave empty (programme of a
-   class, main subject, area and debt classification of a subject, diploma and
-   experimentation of a track, co-present subject of an assignment) with 0, so
-   those columns are indexed but carry no foreign key. */
+   Optional references that the editors may store as 0 for none (programme of
+   a class, main subject, area and debt classification of a subject, diploma of
+   a track, co-present subject of an assignment) are indexed but carry no
+   foreign key. */
 
 -- Small reference tables
 
@@ -66,19 +66,18 @@ CREATE TABLE TCLD_CLAS_DEBITI (
 -- Study tracks: keys up to 1000000 are reserved for shipped tracks (1 is the
 -- track of a class saved without one); users' tracks get keys above it.
 CREATE TABLE TIND_INDIRIZZO (
-    iIndId    INTEGER NOT NULL CONSTRAINT PK_IND PRIMARY KEY,
-    sIndLDesc VARCHAR(150),
-    sIndSDesc VARCHAR(30),
+    iIndId     INTEGER NOT NULL CONSTRAINT PK_IND PRIMARY KEY,
+    sIndLDesc  VARCHAR(150),
+    sIndSDesc  VARCHAR(30),
     sIndCodMin VARCHAR(20),
-    sIndCod   VARCHAR(20),
-    iDplId    INTEGER,
-    iSpeId    INTEGER,
-    dDelete   TIMESTAMP,
-    iLocked   INTEGER DEFAULT 0,
-    dInsert   TIMESTAMP
+    sIndCod    VARCHAR(20),
+    iDplId     INTEGER,
+    iSpeId     INTEGER CONSTRAINT FK_IND_SPE REFERENCES TSPE_SPERIMENTAZ (iSpeId),
+    dDelete    TIMESTAMP,
+    iLocked    INTEGER DEFAULT 0,
+    dInsert    TIMESTAMP
 );
 CREATE INDEX IX_IND_DPL ON TIND_INDIRIZZO (iDplId);
-CREATE INDEX IX_IND_SPE ON TIND_INDIRIZZO (iSpeId);
 
 -- Experimental programmes and specialisations by two-letter school type.
 CREATE TABLE TSPZ_SPECSPER (

@@ -11,7 +11,8 @@ SET TERM ^ ;
    connections never receive the same value; a conflict with a concurrent
    caller is retried in a fresh transaction. The value is remembered for this
    connection (PYGETID). ICNTID is the increment, NULL for 1. Both
-   EXECUTE PROCEDURE and SELECT return the one value issued. */
+   EXECUTE PROCEDURE and SELECT return the one value issued. The caller's
+   transaction must be read-write: the autonomous one shares its access mode. */
 CREATE OR ALTER PROCEDURE PYSETGETID (STABLENAME VARCHAR(63), ICNTID INTEGER)
 RETURNS (L_ICNTID INTEGER)
 AS
