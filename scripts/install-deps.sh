@@ -9,6 +9,8 @@ packages=(
   cmake g++ ninja-build pkg-config
   # Qt 6 widgets, print support, tools; OpenGL headers that Qt6Gui's CMake files require
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools libgl-dev
+  # SVG icons of the host (image and icon-engine plug-ins)
+  qt6-svg-dev
   # password storage in the desktop keyring
   qtkeychain-qt6-dev
   # Firebird 3: client library and C++ interface, embedded engine, isql/gbak

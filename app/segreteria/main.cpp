@@ -1,0 +1,84 @@
+// segreteria: the desktop program of the school office.
+#include "app/segreteria/ZfConsoleInteraction.h"
+#include "app/segreteria/ZfKeychainPasswordStore.h"
+#include "host/db/ZfSQLConnection.h"
+#include "host/ui/ZfApplication.h"
+#include "host/ui/ZfMainWindow.h"
+#include "host/ui/ZfModuleLoader.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTextStream>
+
+int main(int argc, char **argv) {
+  TZfApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("Segreteria"));
+  QCoreApplication::setApplicationName(QStringLiteral("segreteria"));
+  QGuiApplication::setApplicationDisplayName(QStringLiteral("Segreteria"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Segreteria: anagrafe e classi della scuola."));
+  parser.addHelpOption();
+  const QCommandLineOption database(QStringLiteral("database"),
+                                    QStringLiteral("Base dati da aprire: un file, oppure host[/porta]:percorso di un "
+                                                   "server Firebird."),
+                                    QStringLiteral("base-dati"));
+  const QCommandLineOption plugins(QStringLiteral("plugins"), QStringLiteral("Cartella dei moduli."),
+                                   QStringLiteral("cartella"));
+  const QCommandLineOption quitAfterStart(
+      QStringLiteral("quit-after-start"),
+      QStringLiteral("Apre la base dati e i moduli, scrive i messaggi sull'errore standard ed esce "
+                     "(0: base dati aperta)."));
+  const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Apre la scuola dimostrativa."));
+  parser.addOptions({database, plugins, quitAfterStart, demo});
+  parser.process(app);
+
+  QTextStream err(stderr);
+  if (parser.isSet(demo)) {
+    err << "segreteria: --demo non è ancora disponibile: la base dati dimostrativa non esiste ancora.\n";
+    return 2;
+  }
+
+  std::unique_ptr<TZfConsoleInteraction> console;
+  if (parser.isSet(quitAfterStart)) {
+    console = std::make_unique<TZfConsoleInteraction>();
+    ZfSetInteraction(console.get());
+  }
+
+  TZfKeychainPasswordStore keychain;
+  TZfStartOptions options;
+  options.passwordStore = &keychain;
+  options.pluginDirectory =
+      parser.isSet(plugins)
+          ? parser.value(plugins)
+          : QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../plugins"));
+  if (parser.isSet(database)) {
+    TZfDatabaseChoice choice = TZfHostSettings::Database();
+    const QString value = parser.value(database);
+    if (TZfSQLConnection::IsEmbeddedName(value)) {
+      choice.kind = TZfDatabaseChoice::Embedded;
+      choice.path = QDir::current().absoluteFilePath(value);
+    } else {
+      choice.kind = TZfDatabaseChoice::Server;
+      choice.server = value;
+    }
+    options.database = choice;
+  }
+
+  TZfMainWindow window;
+  if (console) {
+    const bool opened = window.Start(options);
+    if (opened) {
+      int started = 0;
+      for (const TZfLoadedModule &module : window.Modules().Modules()) started += module.initialized ? 1 : 0;
+      QTextStream(stdout) << "segreteria: base dati " << window.Connection()->Database() << " aperta, " << started
+                          << " moduli avviati\n";
+    }
+    window.close();
+    ZfSetInteraction(nullptr);
+    return opened ? 0 : 1;
+  }
+  window.show();
+  window.Start(options);
+  return app.exec();
+}

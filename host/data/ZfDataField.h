@@ -1,0 +1,66 @@
+#pragma once
+
+#include "host/ZfHostGlobal.h"
+#include "host/db/ZfField.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+class TZfQueryCollection;
+
+/// A value converted to a field type: null stays null (of that type), an empty text becomes null for a field
+/// that is not text; *ok is false when the value does not fit.
+ZFHOST_EXPORT QVariant ZfValueOfType(const QVariant &value, TZfFieldType type, bool *ok = nullptr);
+
+/// A column of a query collection. Its value is the current record's: the edit buffer while the collection is
+/// inserting or editing, the row itself otherwise (and while a save runs its statements). A field lives while
+/// its collection is open.
+class ZFHOST_EXPORT TZfDataField {
+ public:
+  TZfDataField(TZfQueryCollection *dataSet, int index, const TZfField &column);
+
+  TZfQueryCollection *DataSet() const { return dataSet; }
+  int Index() const { return index; }
+  QString FieldName() const { return name; }
+  TZfFieldType DataType() const { return type; }
+  /// Characters of a text column, bytes otherwise.
+  int Size() const { return size; }
+  bool Required() const { return required; }
+  /// The table the column comes from (empty for expressions).
+  QString Origin() const { return origin; }
+
+  QVariant Value() const;
+  /// Writes the edit buffer; the value is converted to the field's type (EZfError when it does not fit,
+  /// or when the collection is not inserting or editing).
+  void SetValue(const QVariant &value);
+  /// The row's value before the edit (null while inserting).
+  QVariant OldValue() const;
+  bool IsNull() const { return Value().isNull(); }
+  void Clear() { SetValue(QVariant()); }
+
+  QString AsString() const;
+  int AsInteger() const;
+  qint64 AsLargeInt() const;
+  double AsFloat() const;
+  QDate AsDate() const;
+  QDateTime AsDateTime() const;
+  bool AsBoolean() const;
+  void SetAsString(const QString &v) { SetValue(v); }
+  void SetAsInteger(int v) { SetValue(v); }
+  void SetAsFloat(double v) { SetValue(v); }
+  void SetAsDate(const QDate &v) { SetValue(v); }
+  void SetAsDateTime(const QDateTime &v) { SetValue(v); }
+
+ private:
+  TZfValue asValue() const;
+
+  TZfQueryCollection *dataSet;
+  int index;
+  QString name;
+  TZfFieldType type;
+  int size;
+  bool required;
+  QString origin;
+};

@@ -1,0 +1,278 @@
+#pragma once
+
+#include "host/ZfHostGlobal.h"
+#include "host/data/ZfDataField.h"
+#include "host/data/ZfFilterExpression.h"
+#include "host/data/ZfQueryProp.h"
+#include "host/data/ZfStatementList.h"
+#include "host/db/ZfField.h"
+
+#include <QFlags>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TZfQuery;
+class TZfRowStore;
+class TZfSQLConnection;
+
+/// Browse, or editing a new row (Insert) or the current row (Edit).
+enum class TZfDataSetState { Browse = 0, Insert = 1, Edit = 2 };
+
+enum TZfLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+Q_DECLARE_FLAGS(TZfLocateOptions, TZfLocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TZfLocateOptions)
+
+/// The operations the frames ask the user to confirm.
+enum TZfConfirmation { zcTrash = 0x1, zcDisable = 0x2, zcDelete = 0x4 };
+Q_DECLARE_FLAGS(TZfConfirmations, TZfConfirmation)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TZfConfirmations)
+
+/// A row of a collection, valid while the rows it was taken from are (until a Refresh or Close).
+struct ZFHOST_EXPORT TZfBookmark {
+  quint64 store = 0;
+  int row = -1;
+  bool IsValid() const { return row >= 0; }
+};
+
+/// An editable dataset over one SELECT (CommandText with named Params). Rows are read in packets of
+/// PacketRecords (-1: all) as the cursor or a view needs them; the cursor lives in a read-only read-committed
+/// transaction of its own, so an open list never holds back the database. A save (Post, Delete) runs the
+/// statements of SQLInsert, SQLUpdate or SQLDelete in order inside one transaction; while they run the collection
+/// still shows the row as it was before the edit. Each statement is offered, through ZfBeforeExec, every field of the
+/// row being saved, ZFCURRID (the key of the row before the edit), ZFCURRDATETIME and, for an INSERT, ZFGENID (a
+/// new key of its table from PYSETGETID); its parameters bind by name from these values, a missing one as NULL.
+/// An operation without statements, or on a read-only collection or a clone, is refused with EZfError NotAvailable
+/// and changes nothing. Notifications go to views through the signals; the events are single handlers.
+class ZFHOST_EXPORT TZfQueryCollection : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TZfQueryCollection(QObject *parent = nullptr);
+  ~TZfQueryCollection() override;
+
+  void SetConnection(TZfSQLConnection *connection);
+  TZfSQLConnection *Connection() const { return connection; }
+  void SetCommandText(const QString &sql);
+  QString CommandText() const { return commandText; }
+  /// Parameters of the command text, bound by name on Open (a missing one binds NULL).
+  std::vector<TZfParam> &Params() { return params; }
+  TZfParam *FindParam(const QString &name);
+  /// EZfError when there is no such parameter.
+  TZfParam &ParamByName(const QString &name);
+  TZfParam &AddParam(const QString &name, TZfFieldType type = TZfFieldType::Unknown);
+  /// Adds the parameters named in the command text that are missing; their type follows the value bound
+  /// (a null of no type binds as text).
+  void CreateParams();
+  /// Rows read per packet; -1 (the default) reads every row on Open.
+  void SetPacketRecords(int rows) { packetRecords = rows; }
+  int PacketRecords() const { return packetRecords; }
+
+  TZfStatementList &SQLInsert() { return sqlInsert; }
+  TZfStatementList &SQLUpdate() { return sqlUpdate; }
+  TZfStatementList &SQLDelete() { return sqlDelete; }
+  /// When on, Open builds the three lists for the main table of the SELECT.
+  void SetAutoBuildSQL(bool on) { autoBuildSQL = on; }
+  bool AutoBuildSQL() const { return autoBuildSQL; }
+  void SetReadOnly(bool on) { readOnly = on; }
+  bool ReadOnly() const { return readOnly; }
+  /// The field whose value is ZFCURRID and receives a new row's key; empty means the first field.
+  void SetKeyField(const QString &name) { keyField = name; }
+  QString KeyField() const;
+  void SetConfirmations(TZfConfirmations c) { confirmations = c; }
+  TZfConfirmations Confirmations() const { return confirmations; }
+  void SetTag(int value) { tag = value; }
+  int Tag() const { return tag; }
+
+  void Open();
+  /// Closes the cursor and drops the rows; an edit in progress is cancelled.
+  void Close();
+  bool Active() const { return active; }
+  /// Reads the rows again with a new statement and returns to the row of the same key, else the first.
+  void Refresh();
+  /// True while the cursor has rows not yet read.
+  bool CanFetchMore() const;
+  /// Reads one more packet; returns the rows read.
+  int FetchMore();
+  void FetchAll();
+
+  int FieldCount() const { return int(fields.size()); }
+  TZfDataField &Fields(int index) { return *fields.at(size_t(index)); }
+  /// Case-insensitive; EZfError when there is no such field.
+  TZfDataField &FieldByName(const QString &name);
+  TZfDataField *FindField(const QString &name);
+  int FieldIndex(const QString &name) const;
+
+  // Cursor. A move while inserting or editing first posts a changed record (or cancels an unchanged one).
+  void First();
+  void Prior();
+  void Next();
+  void Last();
+  /// Moves by distance rows (negative: back); returns the rows actually moved.
+  int MoveBy(int distance);
+  bool Bof() const { return bof; }
+  bool Eof() const { return eof; }
+  bool IsEmpty() const { return order.empty(); }
+  /// Rows visible so far (read and passing the filter).
+  int RecordCount() const { return int(order.size()); }
+  /// Position of the current row from 1; 0 when there is none.
+  int RecordNo() const { return current + 1; }
+  void SetRecordNo(int recordNo);
+  TZfBookmark GetBookmark() const;
+  bool BookmarkValid(const TZfBookmark &bookmark) const;
+  /// EZfError when the row is no longer among the visible ones.
+  void GotoBookmark(const TZfBookmark &bookmark);
+  /// Moves to the first row (in the current order) whose fields ("A;B") hold the values (one value, or a list
+  /// for several fields); reads further packets as needed. False, with the cursor left alone, when none does.
+  bool Locate(const QString &fieldNames, const QVariant &values, TZfLocateOptions options = {});
+
+  /// A client filter expression (see TZfFilterExpression); a malformed one raises EZfError and changes nothing.
+  void SetFilter(const QString &expression);
+  QString Filter() const { return filterText; }
+  void SetFiltered(bool on);
+  bool Filtered() const { return filtered; }
+  /// Client order by "A;B" (stable), the fields of descendingFields in reverse; empty for the order read.
+  /// Setting an order reads every row.
+  void SetIndexFieldNames(const QString &fieldNames, const QString &descendingFields = {});
+  QString IndexFieldNames() const { return indexFields; }
+  /// Makes this collection a second cursor over the rows of source (every row read first), with a position,
+  /// filter and order of its own. reset: no filter and order, on the first row; otherwise keepSettings keeps this
+  /// collection's own filter and order, else it takes source's, and the clone starts on source's row. A clone
+  /// only reads; it follows the rows source saves or deletes until source reads its rows again.
+  void CloneCursor(TZfQueryCollection *source, bool reset, bool keepSettings = false);
+  /// While disabled (calls nest) views are not told of changes; enabling tells them everything changed.
+  void DisableControls();
+  void EnableControls();
+  bool ControlsDisabled() const { return disabledControls > 0; }
+
+  TZfDataSetState State() const { return state; }
+  /// True when a field of the edit buffer has been written.
+  bool Modified() const { return modified; }
+  /// True while a save runs its statements.
+  bool Saving() const { return saving; }
+  /// Starts a new row before the current one.
+  void Insert();
+  /// Starts a new row after the last one read.
+  void Append();
+  /// Edits the current row; on an empty list starts a new row.
+  void Edit();
+  /// Saves the new or edited row: ZfBeforeInsert or ZfBeforeUpdate, then the statement list in one transaction,
+  /// then ZfAfterInsert or ZfAfterUpdate. On any exception everything is rolled back, the collection stays in
+  /// insert or edit with the user's values, and the exception goes on to the caller.
+  void Post();
+  void Cancel();
+  /// Deletes the current row through SQLDelete (after ZfBeforeDelete), in one transaction.
+  void Delete();
+
+  /// Value of a field in the visible row at index (0-based) without moving the cursor; the current row shows
+  /// the edit buffer while it is being edited.
+  QVariant RowValue(int index, int field) const;
+  /// Bytes held by the rows.
+  size_t MemoryUsage() const;
+
+  // Events, one handler each.
+  std::function<void(TZfQueryCollection *)> BeforeOpen;
+  std::function<void(TZfQueryCollection *)> AfterOpen;
+  std::function<void(TZfQueryCollection *)> AfterScroll;
+  std::function<void(TZfQueryCollection *)> AfterRefresh;
+  std::function<void(TZfQueryCollection *)> ZfBeforeInsert;
+  std::function<void(TZfQueryCollection *)> ZfBeforeUpdate;
+  std::function<void(TZfQueryCollection *)> ZfBeforeDelete;
+  std::function<void(TZfQueryCollection *)> ZfAfterInsert;
+  std::function<void(TZfQueryCollection *)> ZfAfterUpdate;
+  /// Before each statement of a save: first is true for the first statement of the list; clearing execute
+  /// skips the statement; an exception stops the save.
+  std::function<void(TZfQueryProp &prop, bool &first, bool &execute)> ZfBeforeExec;
+  std::function<void(TZfQueryProp &prop)> ZfAfterExec;
+
+ signals:
+  /// Everything may have changed: rows, fields, order (open, close, refresh, filter, order, enabling controls).
+  void DataSetChanged();
+  void RowsAboutToBeInserted(int first, int last);
+  void RowsInserted();
+  void RowsAboutToBeRemoved(int first, int last);
+  void RowsRemoved();
+  /// A value of the current record changed (field empty: the whole record).
+  void RecordChanged(const QString &field);
+  /// The cursor moved to another row.
+  void CurrentChanged();
+  void StateChanged();
+
+ private:
+  friend class TZfDataField;
+
+  QVariant currentValue(int field) const;
+  QVariant oldValue(int field) const;
+  void setBufferValue(int field, const QVariant &value);
+
+  void checkActive() const;
+  void checkBrowseMode();
+  void refuseIfUnavailable(const TZfStatementList &list) const;
+  void startEdit(TZfDataSetState newState, int insertPosition);
+  void openCursor();
+  int fetchPacket(int limit);
+  void finishFetch();
+  bool ensureRow(int index);
+  bool rowVisible(int row) const;
+  void rebuildOrder(int keepRow);
+  void sortOrder();
+  int sortedPosition(int row) const;
+  void resolveIndex(const QString &names, const QString &descendingNames, std::vector<int> &columns,
+                    std::vector<bool> &reverse) const;
+  int compareRows(int a, int b) const;
+  void bindFilter(TZfFilterExpression &expression) const;
+  void applyNewView(int keepRow);
+  void moveTo(int index);
+  void afterMove(int previousRow);
+  int currentRow() const;
+  QVariant keyValueOfRow(int row) const;
+  bool matchesLocate(int row, const std::vector<int> &columns, const QVariantList &values,
+                     TZfLocateOptions options) const;
+  void storeChanged(int keepRow);
+  void notifyClones();
+  // Views hear nothing while controls are disabled; enabling them tells them everything changed.
+  template <typename Signal, typename... Args>
+  void notify(Signal signal, Args... args) {
+    if (disabledControls == 0 && quiet == 0) (this->*signal)(args...);
+  }
+
+  TZfSQLConnection *connection = nullptr;
+  QString commandText;
+  std::vector<TZfParam> params;
+  int packetRecords = -1;
+  TZfStatementList sqlInsert, sqlUpdate, sqlDelete;
+  bool autoBuildSQL = false;
+  bool readOnly = false;
+  QString keyField;
+  TZfConfirmations confirmations;
+  int tag = 0;
+
+  std::unique_ptr<TZfQuery> query;
+  bool fetching = false;
+  std::shared_ptr<TZfRowStore> store;
+  std::vector<std::unique_ptr<TZfDataField>> fields;
+  std::vector<int> order;  // visible rows, in the order shown
+  int current = -1;        // index into order
+  bool bof = true, eof = true;
+  bool active = false;
+
+  QString filterText;
+  bool filtered = false;
+  TZfFilterExpression filter;  // bound to the fields while open
+  QString indexFields, indexDescending;
+  std::vector<int> indexColumns;
+  std::vector<bool> indexReverse;
+
+  bool isClone = false;
+  std::vector<QPointer<TZfQueryCollection>> clones;
+
+  TZfDataSetState state = TZfDataSetState::Browse;
+  std::vector<QVariant> buffer;
+  bool modified = false;
+  bool saving = false;
+  int insertPosition = 0;
+  int disabledControls = 0;
+  int quiet = 0;  // inside an open or refresh, which tell views of everything at the end
+};

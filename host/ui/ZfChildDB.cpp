@@ -1,0 +1,12 @@
+#include "host/ui/ZfChildDB.h"
+
+#include "host/ui/ZfFrame.h"
+
+TfmZfChildDB::TfmZfChildDB(QWidget *owner) : TfmZfChildGen(owner) {}
+
+void TfmZfChildDB::FormCloseQuery(bool &canClose) {
+  TfmZfChildGen::FormCloseQuery(canClose);
+  RefreshFrameList();
+  for (int i = 0; canClose && i < GetFrameCount(); ++i)
+    if (TZfFrame *frame = GetFrames(i); frame && !frame->CanCloseFrame()) canClose = false;
+}

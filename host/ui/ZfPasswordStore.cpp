@@ -1,0 +1,3 @@
+#include "host/ui/ZfPasswordStore.h"
+
+TZfPasswordStore::~TZfPasswordStore() = default;

@@ -1,0 +1,3 @@
+#include "registry/data/qpaUGlobalVar.h"
+
+const int nQpaStandardNationId = 1;

@@ -1,0 +1,415 @@
+#include "../support/ZfTestDatabase.h"
+
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/data/ZfHostServices.h"
+#include "host/db/ZfQuery.h"
+#include "host/db/ZfSchema.h"
+#include "host/ui/ZfChildDB.h"
+#include "host/ui/ZfClassRegistry.h"
+#include "host/ui/ZfContextBar.h"
+#include "host/ui/ZfDatabaseChoicePanel.h"
+#include "host/ui/ZfDatabaseDialog.h"
+#include "host/ui/ZfFormsHost.h"
+#include "host/ui/ZfFrame.h"
+#include "host/ui/ZfLog.h"
+#include "host/ui/ZfLoginDialog.h"
+#include "host/ui/ZfMainWindow.h"
+#include "host/ui/ZfModuleLoader.h"
+#include "host/ui/ZfOptionsDialog.h"
+#include "host/ui/ZfScriptedInteraction.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QCheckBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+TZfStartOptions embedded(const QString &path, const QString &plugins = {}) {
+  TZfStartOptions options;
+  TZfDatabaseChoice choice;
+  choice.path = path;
+  options.database = choice;
+  options.pluginDirectory = plugins;
+  return options;
+}
+
+void writeGarbage(const QString &path) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(64 * 1024, 'x'));
+}
+
+// The school year that contains today, as the school counts years (from 1 September).
+int currentSchoolYear() {
+  const QDate today = QDate::currentDate();
+  return today.month() >= 9 ? today.year() : today.year() - 1;
+}
+
+void addSchool(const QString &path) {
+  TZfSQLConnection connection;
+  connection.SetDatabase(path);
+  connection.Open();
+  const int year = currentSchoolYear();
+  const QStringList rows = {
+      QStringLiteral("INSERT INTO TANS_ANNISCOLAST (iAnsId, iAnsValore, dAnsZefroInizio, dAnsZefroFine) "
+                     "VALUES (901, %1, '%1-09-01', '%2-08-31')")
+          .arg(year - 1)
+          .arg(year),
+      QStringLiteral("INSERT INTO TANS_ANNISCOLAST (iAnsId, iAnsValore, dAnsZefroInizio, dAnsZefroFine) "
+                     "VALUES (902, %1, '%1-09-01', '%2-08-31')")
+          .arg(year)
+          .arg(year + 1),
+      QStringLiteral("INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc) VALUES (501, 'Liceo Volta')"),
+      QStringLiteral("INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc) VALUES (502, 'Istituto Manzoni')"),
+      QStringLiteral("INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P) VALUES (601, 501, 501)"),
+      QStringLiteral("INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P) VALUES (602, 502, 502)"),
+      QStringLiteral("INSERT INTO TANF_ANNIFINANZ (iAnfId, iAnfValore) VALUES (1, %1)")
+          .arg(QDate::currentDate().year() - 1),
+      QStringLiteral("INSERT INTO TANF_ANNIFINANZ (iAnfId, iAnfValore) VALUES (2, %1)")
+          .arg(QDate::currentDate().year()),
+  };
+  for (const QString &sql : rows) {
+    TZfQuery query(&connection);
+    query.SetSQL(sql);
+    query.ExecSQL();
+  }
+}
+
+// A window whose frame holds changes the user has not saved yet.
+class TfrTstUnsaved : public TZfFrame {
+ public:
+  using TZfFrame::TZfFrame;
+  bool CanCloseFrame() override { return saved; }
+  bool saved = false;
+};
+
+QStringList menuTexts(const QMenu *menu) {
+  QStringList texts;
+  for (const QAction *action : menu->actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  return texts;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir home;
+
+ private slots:
+  void initTestCase() {
+    // The program's settings and data directory of this run, never the user's.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+  }
+
+  void init() { QSettings().clear(); }
+
+  void startsOnAFreshEmbeddedDatabase() {
+    TZfScriptedInteraction script;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nuova/segreteria.fdb"));
+    TZfMainWindow window;
+    QVERIFY(window.Start(embedded(path)));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(TZfSchema::Version(window.Connection()), TZfSchema::LatestVersion());
+    QCOMPARE(qqoZfGlobConn, window.Connection());
+    QCOMPARE(window.laDatabase->text(), QStringLiteral("Base dati: %1").arg(path));
+    QCOMPARE(window.laUtente->text(), QStringLiteral("Utente: SYSDBA"));
+    QVERIFY2(script.History().isEmpty(), qPrintable(script.MessageTexts().join('\n')));
+    QVERIFY(window.tbContesto->isEnabled());
+    QCOMPARE(window.tbContesto->cbAnnoScolastico->count(), 0);
+    window.close();
+    QVERIFY(!qqoZfGlobConn);
+  }
+
+  void startsOnTheDefaultDatabaseOfTheSettings() {
+    TZfScriptedInteraction script;
+    const QString path = TZfHostSettings::DefaultDatabasePath();
+    QFile::remove(path);
+    TZfMainWindow window;
+    TZfStartOptions options;
+    QVERIFY(window.Start(options));
+    QCOMPARE(window.Connection()->Database(), path);
+    QVERIFY(QFile::exists(path));
+    window.close();
+    QFile::remove(path);
+  }
+
+  void unopenableDatabaseGivesOneClearMessage_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not a database") << "garbage";
+    QTest::newRow("a directory") << "directory";
+  }
+
+  void unopenableDatabaseGivesOneClearMessage() {
+    QFETCH(QString, kind);
+    TZfScriptedInteraction script;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rotta.fdb"));
+    if (kind == QLatin1String("garbage"))
+      writeGarbage(path);
+    else
+      QVERIFY(QDir().mkpath(path));
+    script.QueueAnswer(IDNO);
+    TZfMainWindow window;
+    QVERIFY(!window.Start(embedded(path)));
+    QCOMPARE(script.History().size(), 1);
+    const auto message = script.Last();
+    QVERIFY2(message.text.contains(path), qPrintable(message.text));
+    QVERIFY(message.text.startsWith(QStringLiteral("Impossibile aprire la base dati")));
+    QCOMPARE(message.icon, TZfMessageIcon::Error);
+    QCOMPARE(message.buttons, (QList<int>{IDYES, IDNO}));
+    QVERIFY(!window.Connection());
+    QCOMPARE(window.laDatabase->text(), QStringLiteral("Nessuna base dati aperta"));
+    QVERIFY(!window.tbContesto->isEnabled());
+    QVERIFY(!qqoZfGlobConn);
+  }
+
+  void anotherDatabaseCanBeChosen() {
+    TZfScriptedInteraction script;
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("rotta.fdb"));
+    const QString good = dir.filePath(QStringLiteral("scelta.fdb"));
+    writeGarbage(bad);
+    script.QueueAnswer(IDYES);
+    script.QueueModal([&](QDialog *dialog) {
+      auto *chooser = static_cast<TfmZfDatabase *>(dialog);
+      chooser->paDatabaseChoice->edPath->setText(good);
+      QTest::mouseClick(chooser->buOk, Qt::LeftButton);
+      return IDCANCEL;
+    });
+    TZfMainWindow window;
+    QVERIFY(window.Start(embedded(bad)));
+    QCOMPARE(window.Connection()->Database(), good);
+    QCOMPARE(script.Last().kind, TZfScriptedInteraction::Kind::Modal);
+    QCOMPARE(script.Last().text, QStringLiteral("fmZfDatabase"));
+    // The user's choice is the database of the next start.
+    QCOMPARE(TZfHostSettings::Database().path, good);
+    window.close();
+  }
+
+  void cancellingTheChoiceLeavesNoDatabase() {
+    TZfScriptedInteraction script;
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("rotta.fdb"));
+    writeGarbage(bad);
+    script.QueueAnswer(IDYES);
+    TZfMainWindow window;
+    QVERIFY(!window.Start(embedded(bad)));
+    QCOMPARE(script.Messages().size(), 1);
+    QCOMPARE(script.Last().kind, TZfScriptedInteraction::Kind::Modal);
+  }
+
+  void contextToolBarSetsTheUsersValues() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    addSchool(db.Path());
+    {
+      TZfMainWindow window;
+      QVERIFY(window.Start(embedded(db.Path())));
+      TZfContextBar *bar = window.tbContesto;
+      QCOMPARE(bar->cbAnnoScolastico->count(), 2);
+      // A user without values gets the school year of today and the financial year of this calendar year.
+      QCOMPARE(bar->cbAnnoScolastico->currentData().toInt(), 902);
+      QCOMPARE(xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_AnsId")).toInt(), 902);
+      QCOMPARE(bar->cbAnnoFinanziario->currentData().toInt(), 2);
+      // Two institutes: none is chosen for the user.
+      QCOMPARE(bar->cbIstituto->currentIndex(), -1);
+      QVERIFY(xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_DwgId")).isNull());
+
+      const int volta = bar->cbIstituto->findText(QStringLiteral("Liceo Volta"));
+      bar->cbIstituto->setCurrentIndex(volta);
+      emit bar->cbIstituto->activated(volta);
+      bar->cbAnnoScolastico->setCurrentIndex(0);
+      emit bar->cbAnnoScolastico->activated(0);
+      QCOMPARE(xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_DwgId")).toInt(), 601);
+      QCOMPARE(window.laIstituto->text(), QStringLiteral("Istituto: Liceo Volta"));
+      QCOMPARE(window.laAnnoScolastico->text(),
+               QStringLiteral("A.S. %1/%2").arg(currentSchoolYear() - 1).arg(currentSchoolYear()));
+      window.close();
+    }
+    TZfMainWindow again;
+    QVERIFY(again.Start(embedded(db.Path())));
+    QCOMPARE(again.tbContesto->cbIstituto->currentText(), QStringLiteral("Liceo Volta"));
+    QCOMPARE(again.tbContesto->cbAnnoScolastico->currentData().toInt(), 901);
+    QVERIFY(script.History().isEmpty());
+    again.close();
+  }
+
+  void modulesBuildTheirMenus() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    QSettings().setValue(QStringLiteral("moduli/tstgoodmodule/Titolo"), QStringLiteral("Finestra unica"));
+    TZfMainWindow window;
+    QVERIFY(window.Start(embedded(db.Path(), QStringLiteral(ZF_TEST_PLUGIN_DIR))));
+
+    // The module of another interface version is refused in one message.
+    QCOMPARE(script.Messages().size(), 1);
+    QVERIFY2(script.Last().text.contains(QStringLiteral("tstoldmodule")), qPrintable(script.Last().text));
+    QCOMPARE(script.Last().icon, TZfMessageIcon::Warning);
+
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("mntstgoodmodule"));
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("Prova"));
+    QCOMPARE(menuTexts(menu), QStringList({"Primo", "Finestra unica", "-", "Stampe"}));
+    const QList<QAction *> bar = window.menuBar()->actions();
+    QCOMPARE(bar.indexOf(menu->menuAction()) + 1, bar.indexOf(window.mnFinestre->menuAction()));
+    auto *single = menu->findChild<QAction *>(QStringLiteral("xafTstModulo"));
+    QVERIFY(single);
+    QCOMPARE(single->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    QVERIFY(single->icon().isNull());
+    QVERIFY(!menu->findChild<QAction *>(QStringLiteral("xafTstPrimo"))->icon().isNull());
+
+    single->trigger();
+    single->trigger();
+    QCOMPARE(window.mdiArea->subWindowList().size(), 1);
+    QCOMPARE(window.mdiArea->activeSubWindow()->widget()->objectName(), QStringLiteral("fmTstModulo"));
+    menu->findChild<QAction *>(QStringLiteral("xafTstPrimo"))->trigger();
+    QCOMPARE(window.mdiArea->subWindowList().size(), 2);
+    emit window.mnFinestre->aboutToShow();
+    const QStringList windows = menuTexts(window.mnFinestre);
+    QCOMPARE(windows.mid(windows.size() - 2), QStringList({"&1 Finestra di prova", "&2 Finestra di prova"}));
+
+    QVERIFY(GetClass(QStringLiteral("TfmTstModulo")));
+    window.close();
+    QVERIFY(!GetClass(QStringLiteral("TfmTstModulo")));
+  }
+
+  void unsavedChangesKeepTheProgramOpen() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    TZfMainWindow window;
+    window.show();
+    QVERIFY(window.Start(embedded(db.Path())));
+    auto *form = new TfmZfChildDB;
+    auto *frame = new TfrTstUnsaved(form);
+    ZfShowChildForm(form);
+    QVERIFY(!window.close());
+    QVERIFY(window.Connection());
+    QVERIFY(form->isVisible());
+    frame->saved = true;
+    QVERIFY(window.close());
+    QVERIFY(!window.Connection());
+  }
+
+  void optionsAreSaved() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("altra.fdb"));
+    TZfMainWindow window;
+    QVERIFY(window.Start(embedded(db.Path())));
+    script.QueueModal([&](QDialog *dialog) {
+      auto *options = static_cast<TfmZfOptions *>(dialog);
+      options->seLockTimeout->setValue(25);
+      options->ckOnlyAlphaNames->setChecked(true);
+      options->paDatabaseChoice->edPath->setText(other);
+      QTest::mouseClick(options->buOk, Qt::LeftButton);
+      return IDCANCEL;
+    });
+    window.findChild<QAction *>(QStringLiteral("acOpzioni"))->trigger();
+    QCOMPARE(script.History().first().text, QStringLiteral("fmZfOptions"));
+    QCOMPARE(TZfHostSettings::LockTimeout(), 25);
+    QCOMPARE(window.Connection()->LockTimeout(), 25);
+    QCOMPARE(xgvmGlobalVar.GetValues(QStringLiteral("PQPA_ONLYALPHA_NAMES")).toString(), QStringLiteral("SI"));
+    QCOMPARE(xgvmGlobalVar.GetValues(QStringLiteral("PQPA_LOWCASE_NAMES")).toString(), QStringLiteral("NO"));
+    // The database in use stays open; the one chosen is opened at the next start.
+    QCOMPARE(TZfHostSettings::Database().path, other);
+    QCOMPARE(window.Connection()->Database(), db.Path());
+    QCOMPARE(script.MessageTexts(),
+             QStringList{QStringLiteral("La base dati scelta sarà aperta al prossimo avvio del programma.")});
+    window.close();
+  }
+
+  void serverDatabaseAsksForThePassword_data() {
+    QTest::addColumn<bool>("login");
+    QTest::newRow("login, server unreachable") << true;
+    QTest::newRow("login cancelled") << false;
+  }
+
+  void serverDatabaseAsksForThePassword() {
+    QFETCH(bool, login);
+    TZfScriptedInteraction script;
+    TZfLog::Instance().Clear();
+    TZfStartOptions options;
+    TZfDatabaseChoice choice;
+    choice.kind = TZfDatabaseChoice::Server;
+    choice.server = QStringLiteral("127.0.0.1/1:/scuola/segreteria.fdb");
+    choice.user = QStringLiteral("segreteria");
+    options.database = choice;
+    QString userShown;
+    script.QueueModal([&](QDialog *dialog) {
+      auto *form = static_cast<TfmZfLogin *>(dialog);
+      userShown = form->edUtente->text();
+      if (!login) return IDCANCEL;
+      QTest::keyClicks(form->edPassword, QStringLiteral("parola-segreta"));
+      QTest::mouseClick(form->buOk, Qt::LeftButton);
+      return IDCANCEL;
+    });
+    script.QueueAnswer(IDNO);
+    TZfMainWindow window;
+    QVERIFY(!window.Start(options));
+    QCOMPARE(userShown, QStringLiteral("segreteria"));
+    QCOMPARE(script.History().first().text, QStringLiteral("fmZfLogin"));
+    QCOMPARE(script.Messages().size(), login ? 1 : 0);
+    if (login) QVERIFY2(script.Last().text.contains(choice.server), qPrintable(script.Last().text));
+    for (const QString &seen : script.MessageTexts() + TZfLog::Instance().Lines())
+      QVERIFY2(!seen.contains(QStringLiteral("parola-segreta")), qPrintable(seen));
+  }
+
+  void programExitsWithAMessageOnABadFile() {
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("rotta.fdb"));
+    writeGarbage(bad);
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZF_SEGRETERIA),
+                  {QStringLiteral("--database"), bad, QStringLiteral("--quit-after-start")});
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("Impossibile aprire la base dati %1").arg(bad)), qPrintable(err));
+  }
+
+  void programStartsOnAFreshFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nuova.fdb"));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZF_SEGRETERIA),
+                  {QStringLiteral("--database"), path, QStringLiteral("--quit-after-start")});
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(QFile::exists(path));
+    QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(path));
+  }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
