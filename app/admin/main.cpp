@@ -1,6 +1,7 @@
 // segreteria-admin: database creation, checks, upgrades, backups and the tax-code and place tools.
 #include "app/admin/AdminCf.h"
 #include "app/admin/AdminDb.h"
+#include "app/admin/AdminDemo.h"
 #include "app/admin/AdminPlaces.h"
 #include "host/db/ZfError.h"
 
@@ -18,7 +19,8 @@ int usage(QTextStream &err) {
          "  restore FILE PATH [--replace]   ripristino da una copia di sicurezza\n"
          "  cf compute COGNOME NOME SESSO NASCITA(AAAA-MM-GG) CODICE_LUOGO   calcola il codice fiscale\n"
          "  cf check CODICE         controlla un codice fiscale (uscita 0 valido, 1 non valido)\n"
-         "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n";
+         "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n"
+         "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n";
   return 2;
 }
 
@@ -37,6 +39,7 @@ int main(int argc, char **argv) {
     if (command == QLatin1String("restore")) return runRestoreCommand(args, out, err);
     if (command == QLatin1String("cf")) return runTaxCodeCommand(args, out, err);
     if (command == QLatin1String("places")) return runPlacesCommand(args, out, err);
+    if (command == QLatin1String("demo")) return runDemoCommand(args, out, err);
     return usage(err);
   } catch (const EZfError &e) {
     err << "errore: " << e.Message() << "\n";

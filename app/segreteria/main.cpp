@@ -8,7 +8,34 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QTextStream>
+
+namespace {
+
+// The demo school lives beside the default database; segreteria-admin creates it on first use.
+QString DemoDatabase(QTextStream &err) {
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  QDir().mkpath(dir);
+  const QString path = QDir(dir).absoluteFilePath(QStringLiteral("segreteria-demo.fdb"));
+  if (QFileInfo::exists(path)) return path;
+  err << "segreteria: creazione della scuola dimostrativa in " << path << "...\n";
+  err.flush();
+  QProcess admin;
+  admin.setProcessChannelMode(QProcess::ForwardedChannels);
+  admin.setStandardInputFile(QProcess::nullDevice());
+  admin.start(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("segreteria-admin")),
+              {QStringLiteral("demo"), path});
+  if (!admin.waitForFinished(600000) || admin.exitStatus() != QProcess::NormalExit || admin.exitCode() != 0) {
+    err << "segreteria: impossibile creare la scuola dimostrativa.\n";
+    return {};
+  }
+  return path;
+}
+
+}  // namespace
 
 int main(int argc, char **argv) {
   TZfApplication app(argc, argv);
@@ -34,9 +61,10 @@ int main(int argc, char **argv) {
   parser.process(app);
 
   QTextStream err(stderr);
+  QString demoPath;
   if (parser.isSet(demo)) {
-    err << "segreteria: --demo non è ancora disponibile: la base dati dimostrativa non esiste ancora.\n";
-    return 2;
+    demoPath = DemoDatabase(err);
+    if (demoPath.isEmpty()) return 1;
   }
 
   std::unique_ptr<TZfConsoleInteraction> console;
@@ -52,7 +80,12 @@ int main(int argc, char **argv) {
       parser.isSet(plugins)
           ? parser.value(plugins)
           : QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../plugins"));
-  if (parser.isSet(database)) {
+  if (!demoPath.isEmpty()) {
+    TZfDatabaseChoice choice = TZfHostSettings::Database();
+    choice.kind = TZfDatabaseChoice::Embedded;
+    choice.path = demoPath;
+    options.database = choice;
+  } else if (parser.isSet(database)) {
     TZfDatabaseChoice choice = TZfHostSettings::Database();
     const QString value = parser.value(database);
     if (TZfSQLConnection::IsEmbeddedName(value)) {

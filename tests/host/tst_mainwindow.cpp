@@ -409,6 +409,30 @@ class TestMainWindow : public QObject {
     QVERIFY(QFile::exists(path));
     QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(path));
   }
+
+  void programOpensTheDemoSchool() {
+    QTemporaryDir dir;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZF_SEGRETERIA), {QStringLiteral("--demo"), QStringLiteral("--quit-after-start")});
+    QVERIFY(program.waitForFinished(300000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString demo = dir.filePath(QStringLiteral("data/Segreteria/segreteria/segreteria-demo.fdb"));
+    QVERIFY(QFile::exists(demo));
+    QVERIFY(QString::fromUtf8(program.readAllStandardOutput()).contains(demo));
+    TZfSQLConnection c;
+    c.SetDatabase(demo);
+    c.Open();
+    TZfQuery persons(&c);
+    persons.SetSQL(QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE"));
+    persons.Open();
+    QCOMPARE(persons.Fields(0).AsInteger(), 1000);
+  }
 };
 
 QTEST_MAIN(TestMainWindow)
