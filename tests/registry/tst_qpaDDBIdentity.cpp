@@ -1,0 +1,226 @@
+#include "../support/ZfTestDatabase.h"
+#include "qpaTestFilters.h"
+
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
+#include "registry/data/qpaDDB.h"
+
+#include <QTest>
+
+using namespace qpaTestFilters;
+
+namespace {
+
+QString taxCode(TZfSQLConnection *c, int person) {
+  TZfQuery q(c);
+  q.SetSQL(QStringLiteral("SELECT sAnaCodFiscale FROM TANA_ANAGRAFICHE WHERE iAnaId = :k"));
+  q.ParamByName(QStringLiteral("k")).SetValue(person);
+  q.Open();
+  return q.Fields(0).IsNull() ? QStringLiteral("<NULL>") : q.Fields(0).AsString();
+}
+
+}  // namespace
+
+// The school's persons (small_school.sql and registry_persons.sql) on a copy of the template database, whose place
+// tables hold the real municipalities: ROSSI MARIO, born in Rome on 1 February 1990, has no tax code yet.
+class TestIdentity : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ZfTestDatabase> db;
+  std::unique_ptr<TZfSQLConnection> c;
+  std::unique_ptr<TdmModAnaDB> dm;
+
+  void bind() {
+    dm = std::make_unique<TdmModAnaDB>();
+    dm->SetConnessione(c.get());
+  }
+
+ private slots:
+  void init() {
+    db = std::make_unique<ZfTestDatabase>();
+    db->Load(QStringLiteral("small_school.sql"));
+    db->Load(QStringLiteral("registry_persons.sql"));
+    c = db->Connect();
+    bind();
+  }
+
+  void cleanup() {
+    dm.reset();
+    c.reset();
+    db.reset();
+  }
+
+  void personByData_data() {
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QDate>("nascita");
+    QTest::addColumn<int>("found");
+    QTest::newRow("same data") << "ROSSI" << "MARIO" << QDate(1990, 2, 1) << 4001;
+    QTest::newRow("apostrophe") << "D'Angelo" << "Giulia" << QDate(1978, 5, 20) << 4004;
+    QTest::newRow("other case") << "Rossi" << "Mario" << QDate(1990, 2, 1) << -1;
+    QTest::newRow("other day") << "ROSSI" << "MARIO" << QDate(1990, 2, 2) << -1;
+    QTest::newRow("wildcard of the caller") << "ROS%" << "MARIO" << QDate(1990, 2, 1) << 4001;
+    QTest::newRow("no birth date") << "D'Angelo" << "Maria" << QDate() << -1;
+  }
+
+  void personByData() {
+    QFETCH(QString, cognome);
+    QFETCH(QString, nome);
+    QFETCH(QDate, nascita);
+    QFETCH(int, found);
+    const TDatiBaseSoggetto who = dm->EsisteSoggetto(cognome, nome, nascita);
+    QCOMPARE(who.iAnaId, found);
+    if (found < 0) {
+      QCOMPARE(who.sAnaCognome, QString());
+      return;
+    }
+    // The names come back as asked, the place from the row.
+    QCOMPARE(who.sAnaCognome, cognome);
+    QCOMPARE(who.sAnaNome, nome);
+    QCOMPARE(who.dAnaNascita, nascita);
+    QVERIFY(who.iSrpcId > 0);
+    QCOMPARE(who.sComDesc, QStringLiteral("ROMA"));
+    QCOMPARE(who.sSrpcCodCata, QStringLiteral("H501"));
+  }
+
+  void personByKey_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QDate>("nascita");
+    QTest::addColumn<int>("found");
+    QTest::newRow("same data") << 4001 << "MARIO" << QDate(1990, 2, 1) << 4001;
+    QTest::newRow("name in another case") << 4001 << "Mario" << QDate(1990, 2, 1) << 0;
+    QTest::newRow("other birth date") << 4001 << "MARIO" << QDate(1991, 2, 1) << 0;
+    QTest::newRow("no such person") << 9999 << "MARIO" << QDate(1990, 2, 1) << -1;
+  }
+
+  void personByKey() {
+    QFETCH(int, key);
+    QFETCH(QString, nome);
+    QFETCH(QDate, nascita);
+    QFETCH(int, found);
+    const TDatiBaseSoggetto who = dm->EsisteSoggetto(key, QStringLiteral("ROSSI"), nome, nascita);
+    QCOMPARE(who.iAnaId, found);
+    QCOMPARE(who.sComDesc, found > 0 ? QStringLiteral("ROMA") : QString());
+    QCOMPARE(who.sAnaNome, found > 0 ? nome : QString());
+  }
+
+  void registryCodeInUse_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("person");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("empty code") << "" << 1 << 0 << false;
+    QTest::newRow("any pupil") << "0000000001" << 1 << 0 << true;
+    QTest::newRow("its own holder") << "0000000001" << 1 << 2002 << false;
+    QTest::newRow("another pupil") << "0000000001" << 1 << 4001 << true;
+    QTest::newRow("another category") << "0000000003" << 2 << 0 << false;
+    QTest::newRow("code as text") << "0' OR '1'='1" << 1 << 0 << false;
+  }
+
+  void registryCodeInUse() {
+    QFETCH(QString, code);
+    QFETCH(int, category);
+    QFETCH(int, person);
+    QFETCH(bool, used);
+    QCOMPARE(dm->EsisteCagCode(code, category, person), used);
+  }
+
+  void countingRows() {
+    QCOMPARE(dm->ContaRecord(QStringLiteral("TANACAG"), QString()), 7);
+    QCOMPARE(dm->ContaRecord(QStringLiteral("TAnaGpt"), QStringLiteral("(iAnaId_P = 4004) AND (dEnd IS NULL)")), 1);
+  }
+
+  void taxCodeOfOnePerson_data() {
+    QTest::addColumn<QString>("sesso");
+    QTest::addColumn<QString>("place");  // cadastral code of the birth place, empty for a place that does not exist
+    QTest::addColumn<QString>("code");
+    QTest::newRow("man born in Rome") << "M" << "H501" << "RSSMRA90B01H501V";
+    QTest::newRow("sex as the lookup shows it") << "Maschio" << "H501" << "RSSMRA90B01H501V";
+    QTest::newRow("no sex") << "" << "H501" << "";
+    QTest::newRow("unknown place") << "M" << "" << "";
+  }
+
+  void taxCodeOfOnePerson() {
+    QFETCH(QString, sesso);
+    QFETCH(QString, place);
+    QFETCH(QString, code);
+    int srpc = 999999999;
+    if (!place.isEmpty()) {
+      TZfQuery q(c.get());
+      q.SetSQL(QStringLiteral("SELECT iSrpcId FROM TANA_ANAGRAFICHE WHERE iAnaId = 4001"));
+      q.Open();
+      srpc = q.Fields(0).AsInteger();
+    }
+    QCOMPARE(dm->CalcolaCodiceFiscaleSoggetto(QStringLiteral("ROSSI"), QStringLiteral("MARIO"), sesso, srpc,
+                                              QDate(1990, 2, 1)),
+             code);
+  }
+
+  void taxCodeBatch() {
+    dm->AnaFilterPush(CategoryFilter(afi_CAG_Alunni));
+    dm->SyncDatasetAdd(dm->xqcAnaCAg);
+    dm->xqcAnaBase->Open();
+    QVERIFY(dm->xqcAnaBase->Locate(QStringLiteral("iAnaId"), 4002));
+    int requeries = 0;
+    dm->xqcAnaCAg->AfterOpen = [&](TZfQueryCollection *) { ++requeries; };
+    QStringList report;
+    dm->CalcolaCodiceFiscaleGruppo(&report);
+    QCOMPARE(requeries, 0);  // the details stay on the person they showed
+    QCOMPARE(dm->GetValueIAnaId(), 4002);
+
+    // In list order; D'Angelo Luca has no birth date and Verdi no birth place: their codes are empty.
+    const QStringList expected = {
+        QStringLiteral("D'Angelo                   Luca                                                        "),
+        QStringLiteral("ROSSI                      MARIO                      01/02/1990  RSSMRA90B01H501V     "),
+        QStringLiteral("VERDI                      LUCA                       10/03/2010                       "),
+    };
+    QCOMPARE(report, expected);
+    for (const QString &line : report) QCOMPARE(line.size(), 87);
+    QCOMPARE(taxCode(c.get(), 4001), QStringLiteral("RSSMRA90B01H501V"));
+    QCOMPARE(taxCode(c.get(), 4003), QString());
+    QCOMPARE(taxCode(c.get(), 2002), QString());
+    QCOMPARE(taxCode(c.get(), 4002), QStringLiteral("BNCNNA85L55H501N"));
+    // The list is not read again, and stands where it stood.
+    QCOMPARE(dm->xqcAnaBase->FieldByName(QStringLiteral("iAnaId")).AsInteger(), 4002);
+    QVERIFY(!dm->xqcAnaBase->ControlsDisabled());
+    QVERIFY(dm->xqcAnaBase->Locate(QStringLiteral("iAnaId"), 4001));
+    QVERIFY(dm->xqcAnaBase->FieldByName(QStringLiteral("sAnaCodFiscale")).IsNull());
+
+    // Empty codes count as missing: a second run without a report writes them again and reports nothing.
+    TZfQuery clear(c.get());
+    clear.SetSQL(QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCodFiscale = NULL WHERE iAnaId = 4001"));
+    clear.ExecSQL();
+    dm->CalcolaCodiceFiscaleGruppo(nullptr);
+    QCOMPARE(taxCode(c.get(), 4001), QStringLiteral("RSSMRA90B01H501V"));
+  }
+
+  void taxCodeBatchWithNothingMissing() {
+    dm->AnaFilterPush(CategoryFilter(afi_CAG_Alunni, PersonSelect(), {QStringLiteral(" AND (ANA.iAnaId = 4002) ")}));
+    QStringList report;
+    dm->CalcolaCodiceFiscaleGruppo(&report);  // the list is not open: nothing happens
+    dm->xqcAnaBase->Open();
+    dm->CalcolaCodiceFiscaleGruppo(&report);
+    QVERIFY(report.isEmpty());
+    QCOMPARE(taxCode(c.get(), 4002), QStringLiteral("BNCNNA85L55H501N"));
+  }
+
+  void reportLineWidths() {
+    // A surname of 30 characters keeps its first 25.
+    TZfQuery q(c.get());
+    q.SetSQL(QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'ABCDEFGHIJKLMNOPQRSTUVWXYZABCD' "
+                            "WHERE iAnaId = 4001"));
+    q.ExecSQL();
+    dm->AnaFilterPush(CategoryFilter(afi_CAG_Alunni, PersonSelect(), {QStringLiteral(" AND (ANA.iAnaId = 4001) ")}));
+    dm->xqcAnaBase->Open();
+    QStringList report;
+    dm->CalcolaCodiceFiscaleGruppo(&report);
+    QCOMPARE(report.size(), 1);
+    QVERIFY(report.first().startsWith(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY  MARIO ")));
+    QCOMPARE(report.first().size(), 87);
+  }
+};
+
+QTEST_MAIN(TestIdentity)
+#include "tst_qpaDDBIdentity.moc"
