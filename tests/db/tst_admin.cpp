@@ -1,3 +1,4 @@
+#include "../support/ZfTestAdmin.h"
 #include "../support/ZfTestDatabase.h"
 
 #include "host/db/ZfQuery.h"
@@ -8,20 +9,6 @@
 
 namespace {
 
-struct Result {
-  int exit;
-  QString out;
-  QString err;
-};
-
-Result admin(const QStringList &args) {
-  QProcess p;
-  p.setStandardInputFile(QProcess::nullDevice());
-  p.start(QStringLiteral(ZF_ADMIN), args);
-  p.waitForFinished(300000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
 
 QString marker(const QString &path) {
   TZfSQLConnection c;
@@ -42,19 +29,19 @@ class TestAdmin : public QObject {
   void createCheckUpgrade() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nuova.fdb"));
-    Result r = admin({"db", "create", path});
+    ZfAdminResult r = ZfRunAdmin({"db", "create", path});
     QCOMPARE(r.exit, 0);
     QVERIFY(r.out.contains(QStringLiteral("Base dati creata")));
 
-    r = admin({"db", "create", path});
+    r = ZfRunAdmin({"db", "create", path});
     QCOMPARE(r.exit, 1);
     QVERIFY2(r.err.contains(QStringLiteral("esiste già")), qPrintable(r.err));
 
-    r = admin({"db", "check", path});
+    r = ZfRunAdmin({"db", "check", path});
     QVERIFY2(r.exit == 0, qPrintable(r.out + r.err));
     QVERIFY(r.out.contains(QStringLiteral("Controllo superato")));
 
-    r = admin({"db", "upgrade", path});
+    r = ZfRunAdmin({"db", "upgrade", path});
     QCOMPARE(r.exit, 0);
     QVERIFY(r.out.contains(QStringLiteral("già aggiornata")));
   }
@@ -67,11 +54,11 @@ class TestAdmin : public QObject {
     f.write(QByteArray(40000, 'x'));
     f.close();
     for (const QString &action : {QStringLiteral("check"), QStringLiteral("upgrade")}) {
-      const Result r = admin({"db", action, path});
+      const ZfAdminResult r = ZfRunAdmin({"db", action, path});
       QCOMPARE(r.exit, 1);
       QVERIFY2(r.err.contains(path) && r.err.contains(QStringLiteral("danneggiato")), qPrintable(r.err));
     }
-    const Result missing = admin({"db", "check", dir.filePath(QStringLiteral("assente.fdb"))});
+    const ZfAdminResult missing = ZfRunAdmin({"db", "check", dir.filePath(QStringLiteral("assente.fdb"))});
     QCOMPARE(missing.exit, 1);
     QVERIFY(missing.err.contains(QStringLiteral("non esiste")));
   }
@@ -89,14 +76,14 @@ class TestAdmin : public QObject {
 
     QTemporaryDir dir;
     const QString backup = dir.filePath(QStringLiteral("copia.fbk"));
-    Result r = admin({"backup", db.Path(), backup});
+    ZfAdminResult r = ZfRunAdmin({"backup", db.Path(), backup});
     QVERIFY2(r.exit == 0, qPrintable(r.err));
     QVERIFY(QFile::exists(backup));
-    r = admin({"backup", db.Path(), backup});
+    r = ZfRunAdmin({"backup", db.Path(), backup});
     QCOMPARE(r.exit, 1);  // an existing backup is never overwritten
 
     const QString restored = dir.filePath(QStringLiteral("ripristino.fdb"));
-    r = admin({"restore", backup, restored});
+    r = ZfRunAdmin({"restore", backup, restored});
     QVERIFY2(r.exit == 0, qPrintable(r.err));
     QCOMPARE(marker(restored), before);
     QVERIFY(!QFile::exists(restored + QStringLiteral(".restoring")));
@@ -105,11 +92,11 @@ class TestAdmin : public QObject {
     const QString other = dir.filePath(QStringLiteral("altra.fdb"));
     QVERIFY(QFile::copy(QStringLiteral(ZF_TEMPLATE_DB), other));
     const QString otherBefore = marker(other);
-    r = admin({"restore", backup, other});
+    r = ZfRunAdmin({"restore", backup, other});
     QCOMPARE(r.exit, 1);
     QVERIFY(r.err.contains(QStringLiteral("--replace")));
     QCOMPARE(marker(other), otherBefore);
-    r = admin({"restore", backup, other, "--replace"});
+    r = ZfRunAdmin({"restore", backup, other, "--replace"});
     QVERIFY2(r.exit == 0, qPrintable(r.err));
     QCOMPARE(marker(other), before);
   }
@@ -129,7 +116,7 @@ class TestAdmin : public QObject {
     QFETCH(QStringList, args);
     QFETCH(int, exit);
     QFETCH(QString, output);
-    const Result r = admin(args);
+    const ZfAdminResult r = ZfRunAdmin(args);
     QCOMPARE(r.exit, exit);
     QCOMPARE(r.out.trimmed(), output);
   }
@@ -155,7 +142,7 @@ class TestAdmin : public QObject {
     QFETCH(QStringList, args);
     QFETCH(int, exit);
     QFETCH(QString, line);
-    const Result r = admin(args);
+    const ZfAdminResult r = ZfRunAdmin(args);
     QCOMPARE(r.exit, exit);
     QVERIFY2(r.out.contains(line), qPrintable(r.out + r.err));
   }

@@ -1,3 +1,4 @@
+#include "../support/ZfTestAdmin.h"
 #include "../support/ZfTestDatabase.h"
 
 #include "host/db/ZfQuery.h"
@@ -18,20 +19,6 @@ namespace {
 
 constexpr int persons = 300;
 
-struct Result {
-  int exit;
-  QString out;
-  QString err;
-};
-
-Result admin(const QStringList &args) {
-  QProcess p;
-  p.setStandardInputFile(QProcess::nullDevice());
-  p.start(QStringLiteral(ZF_ADMIN), args);
-  p.waitForFinished(300000);
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-          QString::fromUtf8(p.readAllStandardError())};
-}
 
 std::unique_ptr<TZfSQLConnection> open(const QString &path) {
   auto c = std::make_unique<TZfSQLConnection>();
@@ -92,9 +79,9 @@ class TestDemo : public QObject {
   void initTestCase() {
     QVERIFY(dir.isValid());
     path = dir.filePath(QStringLiteral("demo.fdb"));
-    made = admin({"demo", path, "--persons", QString::number(persons)});
+    made = ZfRunAdmin({"demo", path, "--persons", QString::number(persons)});
     QVERIFY2(made.exit == 0, qPrintable(made.out + made.err));
-    checked = admin({"db", "check", path});
+    checked = ZfRunAdmin({"db", "check", path});
     db = open(path);
   }
 
@@ -355,7 +342,7 @@ class TestDemo : public QObject {
 
   void theSameCountGivesTheSameSchool() {
     const QString again = dir.filePath(QStringLiteral("again.fdb"));
-    const Result r = admin({"demo", again, "--persons", QString::number(persons)});
+    const ZfAdminResult r = ZfRunAdmin({"demo", again, "--persons", QString::number(persons)});
     QVERIFY2(r.exit == 0, qPrintable(r.err));
     auto other = open(again);
     for (const QString &sql : schoolTables)
@@ -375,7 +362,7 @@ class TestDemo : public QObject {
     QFETCH(QStringList, extra);
     QFETCH(int, exit);
     const QString target = dir.filePath(QStringLiteral("rifiutata.fdb"));
-    const Result r = admin(QStringList{"demo", target} + extra);
+    const ZfAdminResult r = ZfRunAdmin(QStringList{"demo", target} + extra);
     QCOMPARE(r.exit, exit);
     QVERIFY2(r.err.contains(QStringLiteral("uso: segreteria-admin demo")), qPrintable(r.err));
     QVERIFY(!QFile::exists(target));
@@ -387,7 +374,7 @@ class TestDemo : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("non toccare");
     file.close();
-    const Result r = admin({"demo", existing});
+    const ZfAdminResult r = ZfRunAdmin({"demo", existing});
     QCOMPARE(r.exit, 1);
     QVERIFY2(r.err.contains(QStringLiteral("esiste già")), qPrintable(r.err));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -399,8 +386,8 @@ class TestDemo : public QObject {
  private:
   QTemporaryDir dir;
   QString path;
-  Result made;
-  Result checked;
+  ZfAdminResult made;
+  ZfAdminResult checked;
   std::unique_ptr<TZfSQLConnection> db;
 };
 
