@@ -13,6 +13,7 @@ struct TZfQuery::Engine {
   IStatement *statement = nullptr;
   unsigned statementType = 0;
   IMessageMetadata *engineInput = nullptr;
+  std::vector<ZfCodec::Column> engineInputColumns;
   IMessageMetadata *output = nullptr;
   std::vector<ZfCodec::Column> outputColumns;
   std::vector<unsigned char> outputBuffer;
@@ -93,6 +94,9 @@ void TZfQuery::SetSQL(const QString &sql) {
     kept.push_back(old ? *old : TZfParam(name, TZfFieldType::Unknown));
   }
   params = std::move(kept);
+  occurrenceParams.clear();
+  for (const QString &name : parsed.occurrences)
+    occurrenceParams.push_back(size_t(FindParam(name) - params.data()));
 }
 
 TZfParam *TZfQuery::FindParam(const QString &name) {
@@ -130,6 +134,7 @@ void TZfQuery::ensurePrepared() {
   engine->engineInput = s->getInputMetadata(&st);
   engine->output = s->getOutputMetadata(&st);
   st.check(text);
+  engine->engineInputColumns = ZfCodec::describe(engine->engineInput);
   engine->outputColumns = ZfCodec::describe(engine->output);
   engine->outputBuffer.assign(engine->output->getMessageLength(&st), 0);
   st.check(text);
@@ -184,11 +189,11 @@ void TZfQuery::execute(bool wantCursor) {
     transaction = connection->CurrentTransaction();
   }
   try {
-    ZfCodec::Input in{connection->Attachment(), transaction, e.engineInput, &e.input, &e.inputShape,
+    ZfCodec::Input in{connection->Attachment(), transaction, e.engineInput, &e.engineInputColumns, &e.input, &e.inputShape,
                       &e.inputColumns, &e.inputBuffer};
     std::vector<const TZfParam *> values;
-    values.reserve(size_t(parsed.occurrences.size()));
-    for (const QString &name : parsed.occurrences) values.push_back(&ParamByName(name));
+    values.reserve(occurrenceParams.size());
+    for (size_t at : occurrenceParams) values.push_back(&params[at]);
     ZfCodec::bind(in, values, text);
 
     ZfFb::Status st;

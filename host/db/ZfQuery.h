@@ -72,6 +72,7 @@ class ZFHOST_EXPORT TZfQuery : public QObject {
   QString text;
   TZfParsedSql parsed;
   std::vector<TZfParam> params;
+  std::vector<size_t> occurrenceParams;  // the parameter of each marker, by position
   std::vector<TZfField> fields;
   std::unique_ptr<Engine> engine;
   bool ownReadTransaction = false;

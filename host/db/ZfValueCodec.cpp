@@ -212,8 +212,7 @@ std::vector<Column> describe(IMessageMetadata *meta) {
 
 void bind(Input &in, const std::vector<const TZfParam *> &values, const QString &statement) {
   ZfFb::Status st;
-  const unsigned count = in.engine->getCount(&st);
-  st.check(statement);
+  const unsigned count = unsigned(in.engineColumns->size());
 
   // What each value travels as; the server converts it to the column's own type.
   std::vector<Slot> shape(count);
@@ -221,9 +220,8 @@ void bind(Input &in, const std::vector<const TZfParam *> &values, const QString 
   std::vector<TZfFieldType> kinds(count, TZfFieldType::Unknown);
   for (unsigned i = 0; i < count; ++i) {
     const TZfParam &p = *values[i];
-    const unsigned engineType = in.engine->getType(&st, i) & ~1u;
-    const unsigned engineLength = in.engine->getLength(&st, i);
-    st.check(statement);
+    const unsigned engineType = (*in.engineColumns)[i].type;
+    const unsigned engineLength = (*in.engineColumns)[i].length;
     if (p.IsNull()) {
       shape[i] = {engineType, engineLength, 0};
       continue;

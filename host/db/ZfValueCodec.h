@@ -38,6 +38,7 @@ struct Input {
   Firebird::IAttachment *attachment;
   Firebird::ITransaction *transaction;
   Firebird::IMessageMetadata *engine;  // what the server expects
+  const std::vector<Column> *engineColumns;  // the same, read once at prepare
   Firebird::IMessageMetadata **metadata;
   std::vector<Slot> *shape;
   std::vector<Column> *columns;
