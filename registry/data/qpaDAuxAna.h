@@ -1,16 +1,24 @@
 #pragma once
 
 #include "registry/data/qpaDAux.h"
+#include "registry/data/qpaMAttTypes.h"
+
+#include <QDate>
+
+class TdmModAnaDB;
 
 // The person rules of a registry window: what the save of the person list does statement by statement, the
-// registry codes of the categories, and the key of the person now selected. Owned by the registry data module.
+// registry codes of the categories, and the key of the person now selected. Owned by the registry data module,
+// whose filter, person list and place rules it reads. Every rule runs inside the save's transaction, so a refusal
+// leaves nothing of the save behind.
 class TdmAuxAna : public TdmAux {
   Q_OBJECT
 
  public:
   explicit TdmAuxAna(QObject *owner = nullptr);
 
-  // Before each statement of the person list's save; execute false skips the statement.
+  // Before each statement of the person list's save: completes the values the statement binds, asks where needed,
+  // skips statements that do not apply (execute false) and refuses invalid data (an exception stops the save).
   void AnaBaseBeforeExec(TZfQueryProp &prop, bool &first, bool &execute);
   // After each statement: the person the person row was saved for, 0 for the other statements.
   int AnaBaseAfterExec(TZfQueryProp &prop);
@@ -18,11 +26,43 @@ class TdmAuxAna : public TdmAux {
   void SetCurrentIAnaId(int key) { currentIAnaId = key; }
   int CurrentIAnaId() const { return currentIAnaId; }
 
+  // Registry codes: ten digits from the generator "GANACAG_" + category of the categories that have one.
+  bool NuovaMatricolaGenAbilitata(TAnaFilterCAG category) const;
+  // The category's next code; ten zeros for a category without generator or when the generator fails.
+  QString NuovaMatricolaGet(TAnaFilterCAG category);
+  // Sets the category's generator to the number in text (a text that is no integer is refused with a message and
+  // the silent abort) and answers the number as a code.
+  QString NuovaMatricolaSet(TAnaFilterCAG category, const QString &text);
+  QString NuovaMatricolaReset(TAnaFilterCAG category);
+
   // The categories the filter wizard offers.
   TZfQueryCollection *qcdAnaFilter;
+  // What still refers to a person who is to be deleted.
+  TZfQuery *qquTest;
   // The cadastral code of a birth place (parameter isrpcid).
   TZfQuery *qquCodCata;
+  // PYSETGETGENID: the next value of a named generator.
+  TZfStoredProc *qsoSetGetGen;
+  // PYSETGENID: sets a named generator.
+  TZfStoredProc *qsoSetGen;
 
  private:
+  TdmModAnaDB *dataModule() const;
+  TAnaFilterCAG filterCategory() const;
+
+  void personRow(TZfQueryProp &prop);
+  void askSamePerson(TZfQueryProp &prop);
+  QVariant birthPlace(TZfQueryProp &prop, const QDate &birthDate);
+  void categoryRow(TZfQueryProp &prop);
+  void staffRow(TZfQueryProp &prop, bool &execute);
+  void compensationRow(TZfQueryProp &prop, bool &execute);
+  void civilStatusRow(TZfQueryProp &prop, bool &execute);
+  // The civil status of the sex that is the same status as iStcSexId or its counterpart, 0 when there is none.
+  int civilStatusForSex(int iStcSexId, int sex);
+
+  // Deletion (qpaDAuxAnaDelete.cpp).
+  void refuseBlockedDeletion(int person);
+  void staffRowOfDeletedPerson(TZfQueryProp &prop, int person, bool &execute);
+
   int currentIAnaId = 0;
 };

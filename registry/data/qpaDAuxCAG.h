@@ -2,8 +2,11 @@
 
 #include "registry/data/qpaDAux.h"
 
-// The rules of a person's category rows (the category list of a registry window). Owned by the registry data
-// module.
+class TdmModAnaDB;
+
+// The rules of a person's category rows (the category list of a registry window): a row is added only for a
+// category the person is not in yet, is never changed, and the row of the category that defines the current filter
+// cannot be removed. Owned by the registry data module, whose filter and current person it reads.
 class TdmAuxCag : public TdmAux {
   Q_OBJECT
 
@@ -13,4 +16,11 @@ class TdmAuxCag : public TdmAux {
   // Before each statement of the category list's save; execute false skips the statement.
   void AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &first, bool &execute);
   void AnaCAgZfAfterExec(TZfQueryProp &prop);
+
+  TZfQuery *qquAppo;
+
+ private:
+  TdmModAnaDB *dataModule() const;
+  // The plural name of a category in upper case, as the messages show it.
+  QString categoryName(int iCagId);
 };

@@ -394,6 +394,8 @@ class TestSchema : public QObject {
     QTest::newRow("historic state ends") << "SELECT dEnd FROM TSRPC WHERE sSrpcCodCata = 'Z135'"
                                          << QVariant(QDate(1991, 12, 31));
     QTest::newRow("home state is 1") << "SELECT sStaLDesc FROM TSTA_STATI WHERE iStaId = 1" << QVariant("ITALIA");
+    QTest::newRow("place 1 is the home country itself")
+        << "SELECT COUNT(*) FROM TSRPC WHERE iSrpcId = 1 AND iStaId = 1 AND iComId IS NULL" << QVariant(1);
     QTest::newRow("every place has its bare postal link")
         << "SELECT COUNT(*) FROM TSRPC s WHERE NOT EXISTS (SELECT 1 FROM TCOMCAP cc WHERE cc.iSrpcId = s.iSrpcId "
            "AND cc.iCapId IS NULL AND cc.iFraQuaId IS NULL)"
