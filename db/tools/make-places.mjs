@@ -208,7 +208,8 @@ function buildMunicipalities(cities, istat, provinces) {
   return rows.map((row, i) => {
     const group = `${row.sSrpcCodCata}|${row.sComDesc}`;
     if (!comIds.has(group)) comIds.set(group, comIds.size + 1);
-    return { iSrpcId: i + 1, iComId: comIds.get(group), ...row };
+    // Place 1 is the home country itself (the registry reads a state choice of 1 as "born in Italy").
+    return { iSrpcId: i + 2, iComId: comIds.get(group), ...row };
   });
 }
 
@@ -222,7 +223,7 @@ function buildStates(countries) {
   foreign.sort((a, b) => compare(a.sStaCodice, b.sStaCodice) || compare(a.dStart, b.dStart));
   const states = [{ ...ITALY, dStart: ALWAYS, dEnd: "" }, ...foreign];
   return states.map((s, i) => ({
-    iStaId: i + 1, iSrpcId: STATE_PLACE_BASE + i + 1, sStaLDesc: s.sStaLDesc, sStaCodice: s.sStaCodice,
+    iStaId: i + 1, iSrpcId: i === 0 ? 1 : STATE_PLACE_BASE + i + 1, sStaLDesc: s.sStaLDesc, sStaCodice: s.sStaCodice,
     sStaIstat: s.sStaIstat, sStaCittLDesc: "", sStaCittSDesc: "", dStart: s.dStart, dEnd: s.dEnd,
   }));
 }
