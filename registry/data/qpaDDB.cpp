@@ -83,10 +83,16 @@ void TdmModAnaDB::connectHooks() {
   xqcAnaBase->AfterOpen = std::bind_front(&TdmModAnaDB::xqcAnaBaseAfterOpen, this);
   xqcAnaBase->AfterScroll = std::bind_front(&TdmModAnaDB::xqcAnaBaseAfterScroll, this);
   // The save rules read the mark: 100 while a new person is saved, 101 while an existing one is.
-  xqcAnaBase->ZfBeforeInsert = [](TZfQueryCollection *dataSet) { dataSet->SetTag(100); };
-  xqcAnaBase->ZfBeforeUpdate = [](TZfQueryCollection *dataSet) { dataSet->SetTag(101); };
-  xqcAnaBase->ZfAfterInsert = [](TZfQueryCollection *dataSet) { dataSet->SetTag(0); };
-  xqcAnaBase->ZfAfterUpdate = [](TZfQueryCollection *dataSet) { dataSet->SetTag(0); };
+  xqcAnaBase->ZfBeforeInsert = [this](TZfQueryCollection *dataSet) {
+    dataSet->SetTag(100);
+    savedPerson = 0;
+  };
+  xqcAnaBase->ZfBeforeUpdate = [this](TZfQueryCollection *dataSet) {
+    dataSet->SetTag(101);
+    savedPerson = 0;
+  };
+  xqcAnaBase->ZfAfterInsert = std::bind_front(&TdmModAnaDB::xqcAnaBaseAfterSave, this);
+  xqcAnaBase->ZfAfterUpdate = std::bind_front(&TdmModAnaDB::xqcAnaBaseAfterSave, this);
   xqcAnaBase->ZfBeforeExec = std::bind_front(&TdmAuxAna::AnaBaseBeforeExec, dmAuxAna);
   xqcAnaBase->ZfAfterExec = std::bind_front(&TdmModAnaDB::xqcAnaBaseZfAfterExec, this);
 
@@ -235,9 +241,19 @@ void TdmModAnaDB::xqcAnaBaseAfterOpen(TZfQueryCollection *) {
 
 void TdmModAnaDB::xqcAnaBaseAfterScroll(TZfQueryCollection *) { SetValueIAnaId(currentListPerson()); }
 
+// The saved person is current for the rest of the save (the category and staff rows need the key), but the details
+// are read again only after the commit: read inside the save they would miss the rows it has just written.
 void TdmModAnaDB::xqcAnaBaseZfAfterExec(TZfQueryProp &prop) {
   const int person = dmAuxAna->AnaBaseAfterExec(prop);
-  if (person > 0) SetValueIAnaId(person);
+  if (person <= 0) return;
+  dmAuxAna->SetCurrentIAnaId(person);
+  savedPerson = person;
+}
+
+void TdmModAnaDB::xqcAnaBaseAfterSave(TZfQueryCollection *dataSet) {
+  dataSet->SetTag(0);
+  if (savedPerson > 0) SetValueIAnaId(savedPerson);
+  savedPerson = 0;
 }
 
 int TdmModAnaDB::currentListPerson() const {

@@ -156,6 +156,7 @@ class TdmModAnaDB : public TdmAux {
   void xqcAnaBaseAfterOpen(TZfQueryCollection *dataSet);
   void xqcAnaBaseAfterScroll(TZfQueryCollection *dataSet);
   void xqcAnaBaseZfAfterExec(TZfQueryProp &prop);
+  void xqcAnaBaseAfterSave(TZfQueryCollection *dataSet);
   void restoreSavedCursor();
   // iAnaId of the person list's current row, 0 when there is none.
   int currentListPerson() const;
@@ -167,4 +168,5 @@ class TdmModAnaDB : public TdmAux {
   QList<QPair<QString, QPointer<TZfQueryCollection>>> syncDatasets;
   QHash<QString, QString> syncValues;  // upper-case dataset name → text of the value it was opened with
   int syncSwitch = 1;
+  int savedPerson = 0;  // the person a save in progress has written
 };

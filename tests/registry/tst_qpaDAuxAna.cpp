@@ -105,6 +105,20 @@ class TestDAuxAna : public QObject {
   Q_OBJECT
 
  private slots:
+  // The details are read again after the commit, so they show what the save wrote.
+  void detailsShowTheNewPersonAfterTheSave() {
+    Registry r;
+    r.dm->SyncDatasetAdd(r.dm->xqcAnaCAg);
+    r.newPerson(QStringLiteral("Neri"), QStringLiteral("Anna"), QDate(2012, 5, 3), QStringLiteral("0000000099"));
+    r.list().Post();
+    const int key = r.dm->GetValueIAnaId();
+    QVERIFY(key > 0);
+    QCOMPARE(r.field("iAnaId").toInt(), key);
+    QCOMPARE(r.dm->xqcAnaCAg->ParamByName(QStringLiteral("iAnaId")).AsInteger(), key);
+    QCOMPARE(r.dm->xqcAnaCAg->RecordCount(), 1);
+    QCOMPARE(r.dm->xqcAnaCAg->FieldByName(QStringLiteral("sAnaCagCode")).AsString(), QStringLiteral("0000000099"));
+  }
+
   void duplicatePersonOnInsert_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("saved");  // persons of that name afterwards
