@@ -1,5 +1,6 @@
 #include "../support/ZfTestAdmin.h"
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -15,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using ZfTest::scalar;
+
 namespace {
 
 constexpr int persons = 300;
@@ -25,14 +28,6 @@ std::unique_ptr<TZfSQLConnection> open(const QString &path) {
   c->SetDatabase(path);
   c->Open();
   return c;
-}
-
-QVariant scalar(TZfSQLConnection *c, const QString &sql, const QVariantList &args = {}) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  for (int i = 0; i < args.size(); ++i) q.Params().at(size_t(i)).SetValue(args[i]);
-  q.Open();
-  return q.Eof() ? QVariant() : q.Fields(0).Value();
 }
 
 int count(TZfSQLConnection *c, const QString &sql, const QVariantList &args = {}) {

@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
@@ -21,26 +22,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace ZfTest;
+
 namespace {
-
-void exec(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.ExecSQL();
-}
-
-QString rows(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  QStringList out;
-  for (q.Open(); !q.Eof(); q.Next()) {
-    QStringList values;
-    for (int i = 0; i < q.FieldCount(); ++i)
-      values << (q.Fields(i).IsNull() ? QStringLiteral("-") : q.Fields(i).AsString());
-    out << values.join(QLatin1Char('|'));
-  }
-  return out.join(QLatin1Char(' '));
-}
 
 // Every value stored, one "field|row|value" per value, whatever its column.
 const char *storedValues =

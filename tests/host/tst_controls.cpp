@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
@@ -24,20 +25,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace ZfTest;
+
 namespace {
-
-void exec(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.ExecSQL();
-}
-
-QVariant scalar(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.Open();
-  return q.Eof() ? QVariant() : q.Fields(0).Value();
-}
 
 // A person editor as the registry frames build one: a list with a detail page of data-aware controls.
 class TfrTstPersone : public TfrZfDBRWGrid {

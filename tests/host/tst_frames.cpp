@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
@@ -21,20 +22,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace ZfTest;
+
 namespace {
-
-void exec(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.ExecSQL();
-}
-
-QVariant scalar(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.Open();
-  return q.Eof() ? QVariant() : q.Fields(0).Value();
-}
 
 const QString sections = QStringLiteral(
     "SELECT sez.iSezId, sez.sSezLDesc, sez.sSezSDesc, sez.dDelete, sez.iLocked FROM TSEZ_SEZIONI sez "

@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"
@@ -15,13 +16,9 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
-namespace {
+using namespace ZfTest;
 
-void exec(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.ExecSQL();
-}
+namespace {
 
 QString column(TZfQueryCollection *rows, const char *field) {
   QStringList values;

@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
@@ -14,26 +15,9 @@
 
 #include <QTest>
 
+using namespace ZfTest;
+
 namespace {
-
-void exec(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.ExecSQL();
-}
-
-QString rows(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  QStringList out;
-  for (q.Open(); !q.Eof(); q.Next()) {
-    QStringList values;
-    for (int i = 0; i < q.FieldCount(); ++i)
-      values << (q.Fields(i).IsNull() ? QStringLiteral("-") : q.Fields(i).AsString());
-    out << values.join(QLatin1Char('|'));
-  }
-  return out.join(QLatin1Char(' '));
-}
 
 // What the sections command gives the frame: both columns keep the case the user types.
 void sections(TfrZfSimpleTabEdit &frame) {

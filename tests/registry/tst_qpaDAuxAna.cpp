@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 #include "qpaTestFilters.h"
 
 #include "host/data/ZfGlobalValuesManager.h"
@@ -18,22 +19,11 @@
 
 using namespace qpaTestFilters;
 
+using namespace ZfTest;
+
 namespace {
 
-QVariant scalar(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.Open();
-  return q.Eof() ? QVariant() : q.Fields(0).Value();
-}
-
 int count(TZfSQLConnection *c, const QString &sql) { return scalar(c, sql).toInt(); }
-
-void exec(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.ExecSQL();
-}
 
 int placeOf(TZfSQLConnection *c, const char *cadastralCode) {
   return count(c,

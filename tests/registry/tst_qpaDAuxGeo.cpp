@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -7,14 +8,9 @@
 
 #include <QTest>
 
-namespace {
+using namespace ZfTest;
 
-QVariant scalar(TZfSQLConnection *c, const QString &sql) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  q.Open();
-  return q.Eof() ? QVariant() : q.Fields(0).Value();
-}
+namespace {
 
 int placeOf(TZfSQLConnection *c, const QString &cadastralCode) {
   return scalar(c, QStringLiteral("SELECT iSrpcId FROM TSRPC WHERE sSrpcCodCata = '%1'").arg(cadastralCode)).toInt();

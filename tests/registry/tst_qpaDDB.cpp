@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 #include "qpaTestFilters.h"
 
 #include "host/data/ZfQueryCollection.h"
@@ -23,15 +24,9 @@
 
 using namespace qpaTestFilters;
 
-namespace {
+using ZfTest::scalar;
 
-QVariant scalar(TZfSQLConnection *c, const QString &sql, const QVariantList &args = {}) {
-  TZfQuery q(c);
-  q.SetSQL(sql);
-  for (int i = 0; i < args.size(); ++i) q.Params().at(size_t(i)).SetValue(args[i]);
-  q.Open();
-  return q.Eof() ? QVariant() : q.Fields(0).Value();
-}
+namespace {
 
 int rows(TZfSQLConnection *c, const QString &sql) { return scalar(c, sql).toInt(); }
 
