@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build build -j"$(nproc)"
+cmake --build build -j"${JOBS:-$(nproc)}"
