@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/ui/ZfInteraction.h"
+#include "host/interaction/ZfInteraction.h"
 
 #include <QTextStream>
 

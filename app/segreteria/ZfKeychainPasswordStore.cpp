@@ -1,6 +1,6 @@
 #include "app/segreteria/ZfKeychainPasswordStore.h"
 
-#include "host/ui/ZfLog.h"
+#include "host/interaction/ZfLog.h"
 
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/ui/ZfPasswordStore.h"
+#include "host/shell/ZfPasswordStore.h"
 
 /// Server passwords in the desktop keyring (Secret Service, KWallet) through QtKeychain. A keyring that is not
 /// available only means the password is asked again next time; the reason goes to the log.

@@ -2,9 +2,9 @@
 #include "app/segreteria/ZfConsoleInteraction.h"
 #include "app/segreteria/ZfKeychainPasswordStore.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/ui/ZfApplication.h"
-#include "host/ui/ZfMainWindow.h"
-#include "host/ui/ZfModuleLoader.h"
+#include "host/shell/ZfApplication.h"
+#include "host/shell/ZfMainWindow.h"
+#include "host/shell/ZfModuleLoader.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"
 #include "host/db/ZfQuery.h"
-#include "host/ui/ZfInteraction.h"
+#include "host/interaction/ZfInteraction.h"
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDAuxCAG.h"
 #include "registry/data/qpaDDBFilter.h"

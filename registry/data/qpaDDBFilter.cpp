@@ -2,12 +2,12 @@
 
 #include "registry/data/qpaDDBFilter.h"
 
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfHelp.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/ui/ZfClassRegistry.h"
-#include "host/ui/ZfDialog.h"
-#include "host/ui/ZfInteraction.h"
+#include "host/interaction/ZfInteraction.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUQrySupport.h"
 
@@ -97,9 +97,6 @@ void TdmModAnaDB::AnaFilterDlgShow(TAnaFilterCAGs categories, const TAnaFilterSp
   if (!wizard || !dialog)
     throw EZfInternalError(QStringLiteral("La classe TfmAnaFilter non è la procedura guidata del filtro anagrafico."),
                            0, TZfErrorKind::ClassNotFound);
-  // The result is read after the dialog has closed.
-  if (auto *own = qobject_cast<TfmZfDialog *>(dialog)) own->SetAutoDestroy(false);
-
   wizard->SetDBDatamodule(this);
   wizard->SetCags(categories, specifics);
   if (auto *help = dynamic_cast<TZfHelpTopic *>(dialog)) {

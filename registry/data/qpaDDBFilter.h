@@ -37,7 +37,8 @@ class TAnaFilterStruct {
 };
 
 // What the registry data module needs of the filter wizard, the dialog it creates by the class name
-// "TfmAnaFilter": the wizard is a QDialog that also implements this interface.
+// "TfmAnaFilter": the wizard is a QDialog that also implements this interface. It does not free itself when it
+// closes: the data module reads the result and then frees it.
 class IAnaFilterWizard {
  public:
   virtual ~IAnaFilterWizard() = default;

@@ -2,8 +2,8 @@
 
 #include "host/db/ZfField.h"
 #include "host/db/ZfQuery.h"
+#include "host/interaction/ZfInteraction.h"
 #include "host/support/ZfFormat.h"
-#include "host/ui/ZfInteraction.h"
 #include "registry/data/qpaUQrySupport.h"
 
 #include <QCoreApplication>

@@ -1,18 +1,18 @@
 #include "../support/ZfTestDatabase.h"
 
+#include "host/controls/ZfActionList.h"
+#include "host/controls/ZfImages.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
-#include "host/ui/ZfActionList.h"
-#include "host/ui/ZfChildDBAna.h"
-#include "host/ui/ZfFormsHost.h"
-#include "host/ui/ZfFrame.h"
-#include "host/ui/ZfHelp.h"
-#include "host/ui/ZfImages.h"
-#include "host/ui/ZfScriptedInteraction.h"
-#include "host/ui/ZfWizard.h"
-#include "host/ui/ZfuFASDwg.h"
+#include "host/forms/ZfChildDBAna.h"
+#include "host/forms/ZfFormsHost.h"
+#include "host/forms/ZfWizard.h"
+#include "host/forms/ZfuFASDwg.h"
+#include "host/frames/ZfFrame.h"
+#include "host/interaction/ZfHelp.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 
 #include <QCheckBox>
 #include <QComboBox>

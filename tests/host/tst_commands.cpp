@@ -1,11 +1,11 @@
+#include "host/interaction/ZfClassRegistry.h"
 #include "host/db/ZfError.h"
-#include "host/ui/ZfAttForm.h"
-#include "host/ui/ZfChildGen.h"
-#include "host/ui/ZfClassRegistry.h"
-#include "host/ui/ZfDialog.h"
-#include "host/ui/ZfErrorReport.h"
-#include "host/ui/ZfFormsHost.h"
-#include "host/ui/ZfScriptedInteraction.h"
+#include "host/forms/ZfAttForm.h"
+#include "host/forms/ZfChildGen.h"
+#include "host/forms/ZfDialog.h"
+#include "host/forms/ZfFormsHost.h"
+#include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -1,22 +1,22 @@
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
 
+#include "host/controls/ZfDBCheckBox.h"
+#include "host/controls/ZfDBDateEdit.h"
+#include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBFreeLookupEdit.h"
+#include "host/controls/ZfDBGrid.h"
+#include "host/controls/ZfDBLookupEdit.h"
+#include "host/controls/ZfDBNumericEdit.h"
+#include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/ui/ZfDBCheckBox.h"
-#include "host/ui/ZfDBDateEdit.h"
-#include "host/ui/ZfDBEdit.h"
-#include "host/ui/ZfDBFreeLookupEdit.h"
-#include "host/ui/ZfDBGrid.h"
-#include "host/ui/ZfDBLookupEdit.h"
-#include "host/ui/ZfDBNumericEdit.h"
-#include "host/ui/ZfFrameDBRWGrid.h"
-#include "host/ui/ZfRecordAction.h"
-#include "host/ui/ZfScriptedInteraction.h"
-#include "host/ui/ZfSearch.h"
+#include "host/forms/ZfSearch.h"
+#include "host/frames/ZfFrameDBRWGrid.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -322,7 +322,7 @@ class TestControls : public QObject {
 
   void lookupSearchQueryCanBeRewritten() {
     QString seen;
-    frame->xdlSex->OnSetSearchQuery = [](TZfDBLookupEdit *, TfmZfSearch *, QString &query) {
+    frame->xdlSex->OnSetSearchQuery = [](TZfDBLookupEdit *, IZfSearchDialog *, QString &query) {
       query.replace(QStringLiteral("##WHERE##"), QStringLiteral("(sex.ISEXID < 3)"));
     };
     user->QueueModal([&](QDialog *dialog) {

@@ -1,19 +1,19 @@
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
 
+#include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBGrid.h"
+#include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/ui/ZfChildDB.h"
-#include "host/ui/ZfDBEdit.h"
-#include "host/ui/ZfDBGrid.h"
-#include "host/ui/ZfFrameDBROGrid.h"
-#include "host/ui/ZfFrameDBRWGridAna.h"
-#include "host/ui/ZfFrameOrdGrid.h"
-#include "host/ui/ZfFrameVuoto.h"
-#include "host/ui/ZfRecordAction.h"
-#include "host/ui/ZfScriptedInteraction.h"
+#include "host/forms/ZfChildDB.h"
+#include "host/frames/ZfFrameDBROGrid.h"
+#include "host/frames/ZfFrameDBRWGridAna.h"
+#include "host/frames/ZfFrameOrdGrid.h"
+#include "host/frames/ZfFrameVuoto.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "host/db/ZfError.h"
-#include "host/ui/ZfDialog.h"
-#include "host/ui/ZfErrorReport.h"
-#include "host/ui/ZfInteraction.h"
-#include "host/ui/ZfLog.h"
-#include "host/ui/ZfScriptedInteraction.h"
-#include "host/ui/ZfWidgetInteraction.h"
+#include "host/forms/ZfDialog.h"
+#include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfInteraction.h"
+#include "host/interaction/ZfLog.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "host/interaction/ZfWidgetInteraction.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
-#include "host/ui/ZfAttForm.h"
-#include "host/ui/ZfClassRegistry.h"
-#include "host/ui/ZfModuleLoader.h"
-#include "host/ui/ZfScriptedInteraction.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/forms/ZfAttForm.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "host/shell/ZfModuleLoader.h"
 
 #include <QDir>
 #include <QFile>

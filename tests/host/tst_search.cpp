@@ -1,14 +1,14 @@
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
 
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/controls/ZfDBGrid.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/ui/ZfClassRegistry.h"
-#include "host/ui/ZfDBGrid.h"
-#include "host/ui/ZfDialog.h"
-#include "host/ui/ZfScriptedInteraction.h"
-#include "host/ui/ZfSearch.h"
+#include "host/forms/ZfDialog.h"
+#include "host/forms/ZfSearch.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -1,17 +1,17 @@
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
 
+#include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBGrid.h"
+#include "host/controls/ZfDBNumericEdit.h"
+#include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"
-#include "host/db/ZfSchema.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/ui/ZfDBEdit.h"
-#include "host/ui/ZfDBGrid.h"
-#include "host/ui/ZfDBNumericEdit.h"
-#include "host/ui/ZfRecordAction.h"
-#include "host/ui/ZfScriptedInteraction.h"
-#include "host/ui/ZfSimpleTabEdit.h"
+#include "host/db/ZfSchema.h"
+#include "host/frames/ZfSimpleTabEdit.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/ui/ZfScriptedInteraction.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaMAttTypes.h"
 

@@ -3,7 +3,7 @@
 
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/ui/ZfScriptedInteraction.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 #include "registry/geo/qpaDAuxGeo.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 // A module of this host's interface version: one form class, two form commands and a report command.
-#include "host/ui/ZfAttForm.h"
-#include "host/ui/ZfChildGen.h"
-#include "host/ui/ZfClassRegistry.h"
-#include "host/ui/ZfModuleInterface.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/forms/ZfAttForm.h"
+#include "host/forms/ZfChildGen.h"
+#include "host/shell/ZfModuleInterface.h"
 
 #include <QObject>
 #include <memory>

@@ -1,6 +1,6 @@
 // A module built for an earlier interface of the host, which had only Initialize and Finalize. The host must
 // refuse it without running any of its code: loading the library would set ZF_TST_OLD_MODULE_LOADED.
-#include "host/ui/ZfClassRegistry.h"
+#include "host/interaction/ZfClassRegistry.h"
 
 #include <QObject>
 #include <QtPlugin>

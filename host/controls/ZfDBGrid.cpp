@@ -1,0 +1,314 @@
+#include "host/controls/ZfDBGrid.h"
+
+#include "host/data/ZfDatasetModel.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/interaction/ZfErrorReport.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Typing after a pause starts a new search.
+constexpr qint64 searchPauseMs = 1500;
+
+QStringList names(const QString &list) {
+  QStringList out = list.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  for (QString &n : out) n = n.trimmed();
+  return out;
+}
+
+}  // namespace
+
+// The grid's columns over the data set; cells write through the data source when the grid is editable.
+class TZfDBGridModel : public TZfDatasetModel {
+ public:
+  explicit TZfDBGridModel(TZfDBGrid *grid) : TZfDatasetModel(grid), grid(grid) {}
+
+  Qt::ItemFlags flags(const QModelIndex &index) const override {
+    Qt::ItemFlags f = TZfDatasetModel::flags(index);
+    if (index.isValid() && !grid->readOnly && index.column() < grid->ColumnCount() &&
+        !grid->Columns(index.column()).ReadOnly)
+      f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  bool setData(const QModelIndex &index, const QVariant &value, int role) override {
+    if (role != Qt::EditRole || !grid->source || !DataSet() || index.row() != DataSet()->RecordNo() - 1) return false;
+    const QString field = ColumnField(index.column());
+    return ZfTry([&] { grid->source->SetFieldValue(field, value); });
+  }
+
+ private:
+  TZfDBGrid *grid;
+};
+
+// Lets the owner restyle a cell, and offers a column's pick list when it is edited.
+class TZfDBGridDelegate : public QStyledItemDelegate {
+ public:
+  explicit TZfDBGridDelegate(TZfDBGrid *grid) : QStyledItemDelegate(grid), grid(grid) {}
+
+  QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    if (const QStringList *pick = pickList(index)) {
+      auto *combo = new QComboBox(parent);
+      combo->addItems(*pick);
+      return combo;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+  }
+
+  void setEditorData(QWidget *editor, const QModelIndex &index) const override {
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && pickList(index)) {
+      combo->setCurrentIndex(combo->findText(index.data(Qt::DisplayRole).toString()));
+      return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+  }
+
+  void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override {
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && pickList(index)) {
+      model->setData(index, combo->currentText(), Qt::EditRole);
+      return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+  }
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (grid->OnDrawColumnCell) grid->OnDrawColumnCell(grid, *option, index.row(), index.column());
+  }
+
+ private:
+  const QStringList *pickList(const QModelIndex &index) const {
+    if (index.column() >= grid->ColumnCount()) return nullptr;
+    const QStringList &pick = grid->Columns(index.column()).PickList;
+    return pick.isEmpty() ? nullptr : &pick;
+  }
+
+  TZfDBGrid *grid;
+};
+
+TZfDBGrid::TZfDBGrid(QWidget *parent) : QTableView(parent), gridModel(new TZfDBGridModel(this)) {
+  setModel(gridModel);
+  setItemDelegate(new TZfDBGridDelegate(this));
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setAlternatingRowColors(true);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionsClickable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int column) { ZfTry([&] { TitleClick(column); }); });
+  connect(gridModel, &QAbstractItemModel::modelReset, this, [this] {
+    applyLayout();
+    followDataSet();
+  });
+  lastKey.start();
+}
+
+TZfDBGrid::~TZfDBGrid() = default;
+
+void TZfDBGrid::SetDataSource(TZfDataSource *s) {
+  if (s == source) return;
+  if (source) disconnect(source, nullptr, this, nullptr);
+  source = s;
+  gridModel->SetDataSet(source ? source->DataSet() : nullptr);
+  if (source) {
+    connect(source, &TZfDataSource::DataChange, this, [this](const QString &field) {
+      if (!field.isEmpty()) return;
+      // A data source tells of its new data set as a change of everything.
+      if (gridModel->DataSet() != source->DataSet()) gridModel->SetDataSet(source->DataSet());
+      followDataSet();
+    });
+  }
+  followDataSet();
+}
+
+int TZfDBGrid::AddColumn(const QString &fieldName, const QString &title, int width) {
+  TZfGridColumn column;
+  column.FieldName = fieldName;
+  column.Title = title.isEmpty() ? fieldName : title;
+  column.Width = width;
+  columns.push_back(column);
+  rebuildColumns();
+  return int(columns.size()) - 1;
+}
+
+void TZfDBGrid::SetColumnTitle(int index, const QString &title) {
+  columns.at(size_t(index)).Title = title;
+  rebuildColumns();
+}
+
+void TZfDBGrid::SetColumnWidth(int index, int width) {
+  columns.at(size_t(index)).Width = width;
+  applyLayout();
+}
+
+void TZfDBGrid::SetColumnPickList(int index, const QStringList &values) { columns.at(size_t(index)).PickList = values; }
+
+void TZfDBGrid::SetColumnReadOnly(int index, bool on) { columns.at(size_t(index)).ReadOnly = on; }
+
+void TZfDBGrid::SetColumnVisible(int index, bool on) {
+  columns.at(size_t(index)).Visible = on;
+  applyLayout();
+}
+
+void TZfDBGrid::ClearColumns() {
+  columns.clear();
+  rebuildColumns();
+}
+
+int TZfDBGrid::ColumnOfField(const QString &fieldName) const {
+  for (size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+void TZfDBGrid::rebuildColumns() {
+  gridModel->ClearColumns();
+  for (const TZfGridColumn &c : columns) gridModel->AddColumn(c.FieldName, c.Title);
+}
+
+void TZfDBGrid::applyLayout() {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    setColumnHidden(int(i), !columns[i].Visible);
+    if (columns[i].Width > 0) horizontalHeader()->resizeSection(int(i), columns[i].Width);
+  }
+  showSortIndicator();
+}
+
+int TZfDBGrid::AddColsIndex(int column, const QString &fields, const QString &descFields, TZfColsIndexOptions options) {
+  colsIndex.push_back({column, fields, descFields, options});
+  return int(colsIndex.size()) - 1;
+}
+
+void TZfDBGrid::ClearColsIndex() {
+  colsIndex.clear();
+  sortEntry = -1;
+  showSortIndicator();
+}
+
+void TZfDBGrid::SetIndex(int entry, bool reverse) {
+  searchText.clear();  // another order, another search
+  TZfQueryCollection *dataSet = source ? source->DataSet() : nullptr;
+  if (entry < 0 || entry >= int(colsIndex.size())) {
+    if (dataSet) dataSet->SetIndexFieldNames({});
+    sortEntry = -1;
+    reversed = false;
+    showSortIndicator();
+    return;
+  }
+  const TZfColsIndex &index = colsIndex[size_t(entry)];
+  QStringList descending;
+  const QStringList declared = names(index.DescFields);
+  for (const QString &field : names(index.Fields))
+    if (declared.contains(field, Qt::CaseInsensitive) != reverse) descending << field;
+  if (dataSet) dataSet->SetIndexFieldNames(index.Fields, descending.join(QLatin1Char(';')));
+  sortEntry = entry;
+  reversed = reverse;
+  showSortIndicator();
+}
+
+void TZfDBGrid::TitleClick(int column) {
+  if (sortEntry >= 0 && colsIndex[size_t(sortEntry)].Column == column &&
+      (colsIndex[size_t(sortEntry)].Options & ioBothDirections)) {
+    SetIndex(sortEntry, !reversed);
+    return;
+  }
+  for (size_t i = 0; i < colsIndex.size(); ++i) {
+    if (colsIndex[i].Column == column && (colsIndex[i].Options & ioUsable)) {
+      SetIndex(int(i));
+      return;
+    }
+  }
+}
+
+void TZfDBGrid::showSortIndicator() {
+  const bool sorted = sortEntry >= 0 && sortEntry < int(colsIndex.size());
+  horizontalHeader()->setSortIndicatorShown(sorted);
+  if (sorted)
+    horizontalHeader()->setSortIndicator(colsIndex[size_t(sortEntry)].Column,
+                                         reversed ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TZfDBGrid::SetReadOnly(bool on) {
+  readOnly = on;
+  setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                     : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
+                           QAbstractItemView::SelectedClicked);
+}
+
+QString TZfDBGrid::SearchField() const {
+  if (sortEntry >= 0 && sortEntry < int(colsIndex.size())) {
+    const QStringList fields = names(colsIndex[size_t(sortEntry)].Fields);
+    if (!fields.isEmpty()) return fields.first();
+  }
+  return gridModel->ColumnField(currentIndex().isValid() ? currentIndex().column() : 0);
+}
+
+bool TZfDBGrid::IncrementalSearch(const QString &text) {
+  TZfQueryCollection *dataSet = source ? source->DataSet() : nullptr;
+  const QString field = SearchField();
+  if (!dataSet || !dataSet->Active() || field.isEmpty() || text.isEmpty()) return false;
+  if (OnSearch && OnSearch(this, field, text)) return true;
+  return dataSet->Locate(field, text, loCaseInsensitive | loPartialKey);
+}
+
+void TZfDBGrid::keyPressEvent(QKeyEvent *event) {
+  const bool browsing = !source || source->State() == TZfDataSource::dsBrowse;
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState) {
+    if (currentIndex().isValid()) emit DetailRequested();
+    event->accept();
+    return;
+  }
+  const QString typed = event->text();
+  const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+  if (readOnly && browsing && plain && event->key() == Qt::Key_Backspace && !searchText.isEmpty()) {
+    searchText.chop(1);
+    if (!searchText.isEmpty()) ZfTry([&] { IncrementalSearch(searchText); });
+    event->accept();
+    return;
+  }
+  if (readOnly && browsing && plain && !typed.isEmpty() && typed.at(0).isPrint()) {
+    if (lastKey.elapsed() > searchPauseMs) searchText.clear();
+    lastKey.restart();
+    searchText += typed;
+    ZfTry([&] { IncrementalSearch(searchText); });
+    event->accept();
+    return;
+  }
+  searchText.clear();
+  QTableView::keyPressEvent(event);
+}
+
+void TZfDBGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+  QTableView::mouseDoubleClickEvent(event);
+  if (indexAt(event->position().toPoint()).isValid() && state() != EditingState) emit DetailRequested();
+}
+
+void TZfDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+  QTableView::currentChanged(current, previous);
+  if (following || !current.isValid() || !source || !source->DataSet() || !source->DataSet()->Active()) return;
+  TZfQueryCollection *dataSet = source->DataSet();
+  if (current.row() == dataSet->RecordNo() - 1) return;
+  const bool moved = (!BeforeRowChange || BeforeRowChange()) && ZfTry([&] { dataSet->SetRecordNo(current.row() + 1); });
+  if (!moved) followDataSet();
+}
+
+void TZfDBGrid::followDataSet() {
+  TZfQueryCollection *dataSet = source ? source->DataSet() : nullptr;
+  if (!dataSet || !dataSet->Active() || dataSet->RecordNo() == 0 || dataSet->RecordNo() > gridModel->rowCount()) return;
+  const int row = dataSet->RecordNo() - 1;
+  if (currentIndex().isValid() && currentIndex().row() == row) return;
+  following = true;
+  int column = currentIndex().isValid() ? currentIndex().column() : 0;
+  while (column < gridModel->columnCount() - 1 && isColumnHidden(column)) ++column;
+  const QModelIndex target = gridModel->index(row, column);
+  selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(target);
+  following = false;
+}

@@ -1,0 +1,199 @@
+#include "host/frames/ZfFrameDBRW.h"
+
+#include "host/controls/ZfActionList.h"
+#include "host/controls/ZfDataControl.h"
+#include "host/controls/ZfImages.h"
+#include "host/controls/ZfRecordAction.h"
+#include "host/data/ZfDataSource.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfInteraction.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QToolBar>
+
+namespace {
+
+const QString trashField = QStringLiteral("DDELETE");
+
+}  // namespace
+
+QString KZfCDoc_SalvaChiudi() { return QStringLiteral("Ci sono modifiche non salvate.\nSalvarle prima di chiudere?"); }
+
+TfrZfDBRW::TfrZfDBRW(QWidget *owner) : TfrZfDB(owner) {
+  alRecord = new TZfActionList(this);
+  alRecord->setObjectName(QStringLiteral("alRecord"));
+  xoaRecord = new QToolBar(paContextBar);
+  xoaRecord->setObjectName(QStringLiteral("xoaRecord"));
+  xoaRecord->setIconSize(QSize(16, 16));
+  ContextBarLayout()->insertWidget(0, xoaRecord);
+
+  // Images in the order of ZfRecordActionImages().
+  xacFirst = makeAction(QStringLiteral("xacFirst"), QStringLiteral("Primo"), 0, QKeySequence(Qt::CTRL | Qt::Key_Home),
+                        &TfrZfDBRW::xacFirstExecute);
+  xacPrior = makeAction(QStringLiteral("xacPrior"), QStringLiteral("Precedente"), 1,
+                        QKeySequence(Qt::CTRL | Qt::Key_PageUp), &TfrZfDBRW::xacPriorExecute);
+  xacNext = makeAction(QStringLiteral("xacNext"), QStringLiteral("Successivo"), 2,
+                       QKeySequence(Qt::CTRL | Qt::Key_PageDown), &TfrZfDBRW::xacNextExecute);
+  xacLast = makeAction(QStringLiteral("xacLast"), QStringLiteral("Ultimo"), 3, QKeySequence(Qt::CTRL | Qt::Key_End),
+                       &TfrZfDBRW::xacLastExecute);
+  xoaRecord->addSeparator();
+  xacInsert = makeAction(QStringLiteral("xacInsert"), QStringLiteral("Nuovo"), 4, QKeySequence(Qt::CTRL | Qt::Key_N),
+                         &TfrZfDBRW::xacInsertExecute);
+  xacDelete = makeAction(QStringLiteral("xacDelete"), QStringLiteral("Elimina"), 5,
+                         QKeySequence(Qt::CTRL | Qt::Key_Delete), &TfrZfDBRW::xacDeleteExecute);
+  xacEdit = makeAction(QStringLiteral("xacEdit"), QStringLiteral("Modifica"), 6, QKeySequence(Qt::Key_F2),
+                       &TfrZfDBRW::xacEditExecute);
+  xacPost = makeAction(QStringLiteral("xacPost"), QStringLiteral("Salva"), 7, QKeySequence(Qt::CTRL | Qt::Key_S),
+                       &TfrZfDBRW::xacPostExecute);
+  xacCancel = makeAction(QStringLiteral("xacCancel"), QStringLiteral("Annulla"), 8, QKeySequence(),
+                         &TfrZfDBRW::xacCancelExecute);
+  xoaRecord->addSeparator();
+  xacRefresh = makeAction(QStringLiteral("xacRefresh"), QStringLiteral("Aggiorna"), 9, QKeySequence(Qt::Key_F5),
+                          &TfrZfDBRW::xacRefreshExecute);
+  xacTrash = makeAction(QStringLiteral("xacTrash"), QStringLiteral("Sposta nel cestino"), 10, QKeySequence(),
+                        &TfrZfDBRW::xacTrashExecute);
+
+  // A locked edit action also stops the controls from starting the edit.
+  connect(xacEdit, &QAction::changed, this, [this] {
+    if (!updating) UpdateActions();
+  });
+  connect(xdsMain, &TZfDataSource::StateChange, this, [this] { xdsMainStateChange(); });
+  connect(xdsMain, &TZfDataSource::DataChange, this, [this](const QString &field) { xdsMainDataChange(field); });
+  UpdateActions();
+}
+
+TZfRecordAction *TfrZfDBRW::makeAction(const QString &name, const QString &caption, int image, const QKeySequence &key,
+                                       void (TfrZfDBRW::*execute)()) {
+  auto *action = new TZfRecordAction(name, caption, this);
+  action->setIcon(ZfDefaultImage(ZfRecordActionImages().at(image)));
+  action->setShortcut(key);
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  alRecord->Add(action);
+  xoaRecord->addAction(action);
+  QWidget::addAction(action);
+  connect(action, &QAction::triggered, this, [this, execute] {
+    ZfTry([&] { (this->*execute)(); });
+    UpdateActions();
+  });
+  return action;
+}
+
+void TfrZfDBRW::UpdateActions() {
+  updating = true;
+  TZfQueryCollection *dataSet = DataSet();
+  const bool open = dataSet && dataSet->Active();
+  const bool browsing = open && xdsMain->State() == TZfDataSource::dsBrowse && !dataSet->Saving();
+  const bool writable = open && !dataSet->ReadOnly() && !xdsMain->ReadOnly() && xdsMain->Enabled();
+  const bool rows = open && !dataSet->IsEmpty();
+  const bool rowWritable = writable && rows && RowWritable();
+  xacFirst->SetAllowed(browsing && dataSet->RecordNo() > 1);
+  xacPrior->SetAllowed(browsing && dataSet->RecordNo() > 1);
+  const bool more = open && (dataSet->RecordNo() < dataSet->RecordCount() || dataSet->CanFetchMore());
+  xacNext->SetAllowed(browsing && more);
+  xacLast->SetAllowed(browsing && more);
+  xacInsert->SetAllowed(browsing && writable && InsertAllowed() && !dataSet->SQLInsert().IsEmpty());
+  xacEdit->SetAllowed(browsing && rowWritable && !dataSet->SQLUpdate().IsEmpty());
+  xacDelete->SetAllowed(browsing && rowWritable && !dataSet->SQLDelete().IsEmpty());
+  xacTrash->SetAllowed(browsing && rowWritable && dataSet->FindField(trashField) && !dataSet->SQLUpdate().IsEmpty());
+  xacPost->SetAllowed(open && !browsing && !dataSet->Saving());
+  xacCancel->SetAllowed(open && !browsing && !dataSet->Saving());
+  xacRefresh->SetAllowed(browsing);
+  xdsMain->SetAutoEdit(!xacEdit->Locked() && (!rows || RowWritable()));
+  updating = false;
+}
+
+bool TfrZfDBRW::UpdateRecord() {
+  for (TZfDataLink *link : findChildren<TZfDataLink *>())
+    if (link->Control()->DataSource() == xdsMain && !link->Control()->UpdateRecord()) return false;
+  return true;
+}
+
+bool TfrZfDBRW::CheckUnsaved() {
+  TZfQueryCollection *dataSet = DataSet();
+  if (!dataSet || !dataSet->Active() || xdsMain->State() == TZfDataSource::dsBrowse) return true;
+  bool pending = dataSet->Modified();
+  for (TZfDataLink *link : findChildren<TZfDataLink *>())
+    pending = pending || (link->Control()->DataSource() == xdsMain && link->Control()->EntryPending());
+  if (!pending) {
+    dataSet->Cancel();
+    return true;
+  }
+  const int answer =
+      ZfMessageDlg(QStringLiteral("I dati della riga corrente sono stati modificati.\nSalvare le modifiche?"),
+                   mtConfirmation, mbYes | mbNo | mbCancel, 0, mbYes);
+  if (answer == IDYES) {
+    ZfTry([this] { xacPostExecute(); });
+    UpdateActions();
+    return xdsMain->State() == TZfDataSource::dsBrowse;
+  }
+  if (answer == IDNO) {
+    xacCancelExecute();
+    UpdateActions();
+    return true;
+  }
+  return false;
+}
+
+void TfrZfDBRW::xacFirstExecute() {
+  if (CheckUnsaved()) DataSet()->First();
+}
+
+void TfrZfDBRW::xacPriorExecute() {
+  if (CheckUnsaved()) DataSet()->Prior();
+}
+
+void TfrZfDBRW::xacNextExecute() {
+  if (CheckUnsaved()) DataSet()->Next();
+}
+
+void TfrZfDBRW::xacLastExecute() {
+  if (CheckUnsaved()) DataSet()->Last();
+}
+
+void TfrZfDBRW::xacInsertExecute() {
+  if (CheckUnsaved()) DataSet()->Insert();
+}
+
+void TfrZfDBRW::xacEditExecute() { DataSet()->Edit(); }
+
+void TfrZfDBRW::xacDeleteExecute() {
+  TZfQueryCollection *dataSet = DataSet();
+  if ((dataSet->Confirmations() & zcDelete) &&
+      ZfMessageBox(QStringLiteral("Eliminare definitivamente la riga corrente?"),
+                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return;
+  dataSet->Delete();
+}
+
+void TfrZfDBRW::xacPostExecute() {
+  if (!UpdateRecord()) ZfAbort();
+  xdsMain->Post();
+}
+
+void TfrZfDBRW::xacCancelExecute() { xdsMain->Cancel(); }
+
+void TfrZfDBRW::xacRefreshExecute() { xdsMain->Refresh(); }
+
+void TfrZfDBRW::xacTrashExecute() {
+  TZfQueryCollection *dataSet = DataSet();
+  if ((dataSet->Confirmations() & zcTrash) && ZfMessageBox(QStringLiteral("Spostare nel cestino la riga corrente?"),
+                                                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    return;
+  dataSet->Edit();
+  try {
+    dataSet->FieldByName(trashField).SetValue(QDateTime::currentDateTime());
+    dataSet->Post();
+  } catch (...) {
+    dataSet->Cancel();
+    throw;
+  }
+  // The list leaves out the rows in the trash.
+  dataSet->Refresh();
+}
+
+void TfrZfDBRW::xdsMainStateChange() { UpdateActions(); }
+
+void TfrZfDBRW::xdsMainDataChange(const QString &) { UpdateActions(); }

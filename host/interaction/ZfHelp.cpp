@@ -1,0 +1,71 @@
+#include "host/interaction/ZfHelp.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QTextBrowser>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const helpRoot = ":/help/";
+
+bool pageExists(const QString &name) { return QFileInfo::exists(QLatin1String(helpRoot) + name); }
+
+QUrl pageUrl(const QString &name) { return QUrl(QStringLiteral("qrc:/help/") + name); }
+
+}  // namespace
+
+TZfHelpTopic::~TZfHelpTopic() = default;
+
+void TZfHelpTopic::ShowHelp() const { ZfShowHelp(helpFile, helpContext); }
+
+QUrl ZfHelpPage(const QString &helpFile, int helpContext) {
+  QString base = QFileInfo(helpFile).completeBaseName();
+  if (base.isEmpty()) base = QStringLiteral("segreteria");
+  const QString topic = QStringLiteral("%1-%2.html").arg(base).arg(helpContext);
+  if (helpContext > 0 && pageExists(topic)) return pageUrl(topic);
+  const QString whole = base + QStringLiteral(".html");
+  if (pageExists(whole)) return pageUrl(whole);
+  return pageUrl(QStringLiteral("index.html"));
+}
+
+QUrl ZfShowHelp(const QString &helpFile, int helpContext) {
+  const QUrl page = ZfHelpPage(helpFile, helpContext);
+  TfmZfHelp::Instance()->ShowPage(page);
+  return page;
+}
+
+TfmZfHelp *TfmZfHelp::Instance() {
+  static QPointer<TfmZfHelp> window;
+  if (!window) window = new TfmZfHelp;
+  return window;
+}
+
+TfmZfHelp::TfmZfHelp(QWidget *parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("fmZfHelp"));
+  setWindowTitle(QStringLiteral("Guida di Segreteria"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  resize(720, 560);
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto *tools = new QToolBar(this);
+  tools->setObjectName(QStringLiteral("tbHelpTools"));
+  tbHelp = new QTextBrowser(this);
+  tbHelp->setObjectName(QStringLiteral("tbHelp"));
+  tbHelp->setOpenExternalLinks(true);
+  tools->addAction(QStringLiteral("Indietro"), tbHelp, &QTextBrowser::backward);
+  tools->addAction(QStringLiteral("Avanti"), tbHelp, &QTextBrowser::forward);
+  tools->addAction(QStringLiteral("Indice"), this, [this] { ShowPage(pageUrl(QStringLiteral("index.html"))); });
+  layout->addWidget(tools);
+  layout->addWidget(tbHelp);
+}
+
+void TfmZfHelp::ShowPage(const QUrl &page) {
+  tbHelp->setSource(page);
+  show();
+  raise();
+  activateWindow();
+}
+
+QUrl TfmZfHelp::CurrentPage() const { return tbHelp->source(); }

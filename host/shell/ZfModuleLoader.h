@@ -1,0 +1,52 @@
+#pragma once
+
+#include "host/ZfHostGlobal.h"
+#include "host/shell/ZfModuleInterface.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPluginLoader;
+
+/// One module the host has loaded.
+struct ZFHOST_EXPORT TZfLoadedModule {
+  QString file;
+  QString name;
+  QString description;
+  /// Caption of the module's menu ("Menu" of its metadata, else its description or name).
+  QString menu;
+  ZfModuleInterface *module = nullptr;
+  bool initialized = false;
+};
+
+/// Finds the modules of a plug-in directory, refuses those built for another interface version, starts them with
+/// the host's services and finalizes them, in reverse order, at exit.
+class ZFHOST_EXPORT TZfModuleLoader {
+ public:
+  TZfModuleLoader();
+  ~TZfModuleLoader();
+  TZfModuleLoader(const TZfModuleLoader &) = delete;
+  TZfModuleLoader &operator=(const TZfModuleLoader &) = delete;
+
+  /// Loads every module of the directory in file-name order; a refused module leaves a message in Refused().
+  void LoadDirectory(const QString &directory);
+  /// Initializes the loaded modules, each with its own settings; a module whose Initialize fails is reported
+  /// through the interaction service and left out.
+  void InitializeAll(const TZfModuleContext &context,
+                     const std::function<TZfModuleConfig(const QString &moduleName)> &configFor);
+  /// Finalizes the initialized modules, last started first.
+  void FinalizeAll();
+
+  const std::vector<TZfLoadedModule> &Modules() const { return modules; }
+  /// The Italian messages of the modules refused so far.
+  QStringList Refused() const { return refused; }
+
+ private:
+  void loadFile(const QString &path);
+
+  std::vector<TZfLoadedModule> modules;
+  std::vector<std::unique_ptr<QPluginLoader>> loaders;
+  QStringList refused;
+};

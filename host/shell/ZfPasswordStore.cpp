@@ -1,0 +1,3 @@
+#include "host/shell/ZfPasswordStore.h"
+
+TZfPasswordStore::~TZfPasswordStore() = default;

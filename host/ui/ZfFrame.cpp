@@ -1,5 +1,0 @@
-#include "host/ui/ZfFrame.h"
-
-TZfFrame::TZfFrame(QWidget *owner) : QFrame(owner) {}
-
-QString TZfFrame::FrameCaption() const { return toolTip().isEmpty() ? objectName() : toolTip(); }

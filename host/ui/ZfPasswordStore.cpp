@@ -1,3 +1,0 @@
-#include "host/ui/ZfPasswordStore.h"
-
-TZfPasswordStore::~TZfPasswordStore() = default;
