@@ -4,10 +4,12 @@
 
 #include "host/data/ZfRowStore.h"
 #include "host/data/ZfSavePipeline.h"
+#include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 
 #include <QStringList>
+#include <limits>
 
 namespace {
 
@@ -99,7 +101,14 @@ void TZfQueryCollection::setBufferValue(int field, const QVariant &value) {
     throw EZfError(
         QStringLiteral("L'elenco %1 non è in modifica: impossibile scrivere %2.").arg(objectName(), f.FieldName()));
   bool ok = false;
-  const QVariant typed = ZfValueOfType(value, f.DataType(), &ok, f.Decimals());
+  QVariant typed = ZfValueOfType(value, f.DataType(), &ok, f.Decimals());
+  if (ok && f.Decimals() >= 0 && !typed.isNull()) {
+    // An exact decimal fits the integer the database keeps it in.
+    qint64 scaled = 0;
+    ZfDecimal::ToScaled(typed.toString(), f.Decimals(), &scaled);
+    const qint64 limit = f.Size() == 2 ? 32767 : f.Size() == 4 ? 2147483647 : std::numeric_limits<qint64>::max();
+    ok = scaled <= limit && scaled >= -limit;
+  }
   if (!ok)
     throw EZfError(
         QStringLiteral("Il valore \"%1\" non è valido per il campo %2.").arg(value.toString(), f.FieldName()), 0,
