@@ -21,6 +21,8 @@ DECLARE VARIABLE iStep INTEGER;
 DECLARE VARIABLE iAttempts INTEGER = 0;
 DECLARE VARIABLE lIssued SMALLINT = 0;
 DECLARE VARIABLE iContextSet INTEGER;
+DECLARE VARIABLE dStarted TIMESTAMP;
+DECLARE VARIABLE iLimitMs INTEGER;
 BEGIN
     sName = UPPER(TRIM(STABLENAME));
     IF (COALESCE(sName, '') = '') THEN
@@ -29,6 +31,7 @@ BEGIN
     IF (iStep < 1) THEN
         EXCEPTION EZF_PARAMETRO_NON_VALIDO 'Incremento non valido per la tabella ' || sName || ': ' || iStep;
 
+    dStarted = CAST('NOW' AS TIMESTAMP);
     WHILE (lIssued = 0) DO
     BEGIN
         IN AUTONOMOUS TRANSACTION DO
@@ -47,7 +50,14 @@ BEGIN
              GDSCODE unique_key_violation, GDSCODE no_dup DO
         BEGIN
             iAttempts = iAttempts + 1;
-            IF (iAttempts >= 100) THEN
+            /* Retries are quick once the other holder has finished; a holder that keeps the counter past the
+               caller's lock timeout ends the request, so the whole of it stays within that timeout. */
+            IF (iLimitMs IS NULL) THEN
+                SELECT CASE WHEN MON$LOCK_TIMEOUT > 0 THEN MON$LOCK_TIMEOUT * 1000 ELSE 0 END
+                    FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION
+                    INTO :iLimitMs;
+            IF (iAttempts >= 100 OR (iLimitMs > 0 AND
+                DATEDIFF(MILLISECOND FROM dStarted TO CAST('NOW' AS TIMESTAMP)) >= iLimitMs)) THEN
                 EXCEPTION;
         END
     END

@@ -1,6 +1,7 @@
 #include "host/data/ZfDataField.h"
 
 #include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfDecimal.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ QDate dateOf(const QVariant &v, bool *ok) {
 
 }  // namespace
 
-QVariant ZfValueOfType(const QVariant &value, TZfFieldType type, bool *ok) {
+QVariant ZfValueOfType(const QVariant &value, TZfFieldType type, bool *ok, int decimals) {
   bool good = true;
   QVariant result;
   const bool emptyText = value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty();
@@ -35,8 +36,15 @@ QVariant ZfValueOfType(const QVariant &value, TZfFieldType type, bool *ok) {
       case TZfFieldType::Largeint:
         result = value.metaType().id() == QMetaType::QString ? value.toString().trimmed().toLongLong(&good)
                                                              : value.toLongLong(&good);
+        if (good && value.metaType().id() == QMetaType::Double) good = value.toDouble() == double(result.toLongLong());
         break;
       case TZfFieldType::Float:
+        if (decimals >= 0) {
+          qint64 scaled = 0;
+          good = ZfDecimal::ToScaled(ZfDecimal::Text(value), decimals, &scaled);
+          result = ZfDecimal::FromScaled(scaled, decimals);
+          break;
+        }
         result = value.metaType().id() == QMetaType::QString
                      ? QString(value.toString().trimmed()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&good)
                      : value.toDouble(&good);
@@ -56,17 +64,13 @@ QVariant ZfValueOfType(const QVariant &value, TZfFieldType type, bool *ok) {
         break;
       case TZfFieldType::DateTime:
         if (value.metaType().id() == QMetaType::QDateTime) {
-          result = value.toDateTime();
+          result = ZfWallClock(value.toDateTime());
+          good = result.toDateTime().isValid();
         } else if (value.metaType().id() == QMetaType::QDate) {
-          result = value.toDate().startOfDay();
+          result = ZfWallClock(value.toDate());
+          good = result.toDateTime().isValid();
         } else {
-          QDateTime t = QDateTime::fromString(value.toString().trimmed(), Qt::ISODate);
-          if (!t.isValid())
-            t = QDateTime::fromString(value.toString().trimmed(), QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-          if (!t.isValid()) {
-            const QDate d = dateOf(value, &good);
-            t = d.startOfDay();
-          }
+          const QDateTime t = ZfWallClockFromString(value.toString());
           good = t.isValid();
           result = t;
         }
@@ -99,7 +103,10 @@ TZfDataField::TZfDataField(TZfQueryCollection *dataSet, int index, const TZfFiel
       type(column.DataType()),
       size(column.Size()),
       required(column.Required()),
-      origin(column.Origin()) {}
+      origin(column.Origin()),
+      originField(column.OriginField()),
+      originAlias(column.OriginAlias()),
+      decimals(column.Decimals()) {}
 
 QVariant TZfDataField::Value() const { return dataSet->currentValue(index); }
 

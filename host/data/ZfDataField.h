@@ -11,8 +11,9 @@
 class TZfQueryCollection;
 
 /// A value converted to a field type: null stays null (of that type), an empty text becomes null for a field
-/// that is not text; *ok is false when the value does not fit.
-ZFHOST_EXPORT QVariant ZfValueOfType(const QVariant &value, TZfFieldType type, bool *ok = nullptr);
+/// that is not text; *ok is false when the value does not fit. A Float with decimals >= 0 is an exact decimal:
+/// its value is its text with that many fraction digits. A date and time becomes a wall-clock value.
+ZFHOST_EXPORT QVariant ZfValueOfType(const QVariant &value, TZfFieldType type, bool *ok = nullptr, int decimals = -1);
 
 /// A column of a query collection. Its value is the current record's: the edit buffer while the collection is
 /// inserting or editing, the row itself otherwise (and while a save runs its statements). A field lives while
@@ -30,6 +31,15 @@ class ZFHOST_EXPORT TZfDataField {
   bool Required() const { return required; }
   /// The table the column comes from (empty for expressions).
   QString Origin() const { return origin; }
+  /// The column of Origin it is (empty for expressions).
+  QString OriginField() const { return originField; }
+  /// The alias of Origin in the SELECT (empty when not known).
+  QString OriginAlias() const { return originAlias; }
+  /// Fraction digits of an exact decimal, whose value is its text; -1 for every other field.
+  int Decimals() const { return decimals; }
+  /// The name the user knows the field by, in messages (the field name unless set).
+  QString DisplayLabel() const { return displayLabel.isEmpty() ? name : displayLabel; }
+  void SetDisplayLabel(const QString &label) { displayLabel = label; }
 
   QVariant Value() const;
   /// Writes the edit buffer; the value is converted to the field's type (EZfError when it does not fit,
@@ -63,4 +73,8 @@ class ZFHOST_EXPORT TZfDataField {
   int size;
   bool required;
   QString origin;
+  QString originField;
+  QString originAlias;
+  int decimals;
+  QString displayLabel;
 };

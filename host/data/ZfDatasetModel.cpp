@@ -1,6 +1,7 @@
 #include "host/data/ZfDatasetModel.h"
 
 #include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
 
 #include <QLocale>
 
@@ -134,5 +135,10 @@ bool TZfDatasetModel::canFetchMore(const QModelIndex &parent) const {
 }
 
 void TZfDatasetModel::fetchMore(const QModelIndex &parent) {
-  if (canFetchMore(parent)) dataSet->FetchMore();
+  if (!canFetchMore(parent)) return;
+  try {
+    dataSet->FetchMore();
+  } catch (const EZfError &) {
+    // A view asks from the event loop, where no exception may pass; the list has told its views it closed.
+  }
 }

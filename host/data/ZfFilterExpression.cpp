@@ -1,6 +1,7 @@
 #include "host/data/ZfFilterExpression.h"
 
 #include "host/data/ZfSqlText.h"
+#include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 
 #include <QDateTime>
@@ -37,6 +38,20 @@ bool isNumeric(TZfFieldType t) {
          t == TZfFieldType::Boolean;
 }
 
+// Parentheses and NOTs nested deeper than this are refused: the parser and the evaluation recurse.
+constexpr int maxDepth = 100;
+
+// Integers and exact decimals (their text) compare exactly; only a double column goes through a double.
+bool isExactNumber(const QVariant &v) {
+  switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+    case QMetaType::QString: return true;
+    default: return false;
+  }
+}
+
 // A literal as a value of the field's type; an invalid QVariant when it does not fit.
 QVariant literalFor(const QVariant &literal, TZfFieldType type) {
   if (literal.isNull()) return literal;
@@ -46,8 +61,9 @@ QVariant literalFor(const QVariant &literal, TZfFieldType type) {
     case TZfFieldType::Integer:
     case TZfFieldType::Largeint:
     case TZfFieldType::Float: {
-      const double d = s.toDouble(&ok);
-      return ok ? QVariant(d) : QVariant();
+      // Exact text for integers and decimals; a double column compares as a double.
+      const QString exact = ZfDecimal::Text(s);
+      return exact.isEmpty() ? QVariant() : QVariant(exact);
     }
     case TZfFieldType::Boolean: {
       const int i = s.toInt(&ok);
@@ -80,6 +96,12 @@ QVariant literalFor(const QVariant &literal, TZfFieldType type) {
 // -1, 0, 1; both values non-null and of comparable kinds.
 int compareValues(const QVariant &a, const QVariant &b, bool numeric) {
   if (numeric) {
+    const int ia = a.metaType().id(), ib = b.metaType().id();
+    if ((ia == QMetaType::Int || ia == QMetaType::LongLong) && (ib == QMetaType::Int || ib == QMetaType::LongLong)) {
+      const qlonglong x = a.toLongLong(), y = b.toLongLong();
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (isExactNumber(a) && isExactNumber(b)) return ZfDecimal::Compare(ZfDecimal::Text(a), ZfDecimal::Text(b));
     const double x = a.toDouble(), y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
   }
@@ -116,6 +138,7 @@ struct TZfFilterExpression::Node {
     int index = -1;
     TZfFieldType type = TZfFieldType::Unknown;
     QVariant literal;
+    bool number = false;  // a number literal, kept as its exact text
   } a, b;
 };
 
@@ -179,10 +202,18 @@ class Parser {
     return n;
   }
   std::unique_ptr<Node> notExpr() {
-    if (word("NOT")) return join(Op::Not, notExpr(), nullptr);
-    if (symbol("(")) {
-      std::unique_ptr<Node> n = orExpr();
-      if (!symbol(")")) failHere(QStringLiteral("\")\""));
+    if (at < tokens.size() && (tokens[at].Is("NOT") || tokens[at].IsSymbol("("))) {
+      if (++depth > maxDepth)
+        fail(QStringLiteral("espressione annidata oltre %1 livelli").arg(maxDepth), tokens[at].position);
+      std::unique_ptr<Node> n;
+      if (word("NOT")) {
+        n = join(Op::Not, notExpr(), nullptr);
+      } else {
+        symbol("(");
+        n = orExpr();
+        if (!symbol(")")) failHere(QStringLiteral("\")\""));
+      }
+      --depth;
       return n;
     }
     return predicate();
@@ -196,13 +227,12 @@ class Parser {
     if (t.kind == TZfSqlToken::String) {
       o.literal = t.text;
     } else if (t.kind == TZfSqlToken::Number) {
-      bool ok = false;
-      const double d = t.text.toDouble(&ok);
-      if (!ok) fail(QStringLiteral("numero non valido \"%1\"").arg(t.text), t.position);
-      o.literal = d;
+      o.literal = numberText(t.text, t.position);
+      o.number = true;
     } else if (t.IsSymbol("-") && at + 1 < tokens.size() && tokens[at + 1].kind == TZfSqlToken::Number) {
       ++at;
-      o.literal = -tokens[at].text.toDouble();
+      o.literal = numberText(QLatin1Char('-') + tokens[at].text, tokens[at].position);
+      o.number = true;
     } else if (t.Is("NULL")) {
       o.index = nullLiteral;
     } else if (t.kind == TZfSqlToken::Word || t.kind == TZfSqlToken::QuotedName) {
@@ -213,6 +243,13 @@ class Parser {
     }
     ++at;
     return o;
+  }
+  QString numberText(const QString &written, int position) const {
+    bool ok = false;
+    written.toDouble(&ok);
+    const QString exact = ZfDecimal::Text(written);
+    if (!ok || exact.isEmpty()) fail(QStringLiteral("numero non valido \"%1\"").arg(written), position);
+    return exact;
   }
   static bool isKeyword(const TZfSqlToken &t) {
     return t.kind == TZfSqlToken::Word && (t.Is("AND") || t.Is("OR") || t.Is("NOT") || t.Is("LIKE") || t.Is("IS"));
@@ -253,6 +290,7 @@ class Parser {
   QString text;
   std::vector<TZfSqlToken> tokens;
   size_t at = 0;
+  int depth = 0;
 };
 
 void bindOperand(Node::Operand &o, const TZfFilterExpression::TFieldLookup &lookup, const QString &text) {
@@ -315,8 +353,8 @@ bool evaluate(const Node &n, const TZfFilterExpression::TValueReader &read) {
     case Op::Compare: {
       const QVariant a = valueOf(n.a, read), b = valueOf(n.b, read);
       if (a.isNull() || b.isNull()) return false;
-      const bool numeric = (isNumeric(n.a.type) || (n.a.field.isEmpty() && a.metaType().id() == QMetaType::Double)) &&
-                           (isNumeric(n.b.type) || (n.b.field.isEmpty() && b.metaType().id() == QMetaType::Double));
+      const bool numeric = (isNumeric(n.a.type) || (n.a.field.isEmpty() && n.a.number)) &&
+                           (isNumeric(n.b.type) || (n.b.field.isEmpty() && n.b.number));
       const int c = compareValues(a, b, numeric);
       switch (n.cmp) {
         case Cmp::Eq:

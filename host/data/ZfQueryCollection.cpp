@@ -19,39 +19,6 @@ QStringList splitNames(const QString &names) {
   return list;
 }
 
-// Order of two values of one column: nulls first, text without regard to case.
-int compareValues(const QVariant &a, const QVariant &b, TZfFieldType type) {
-  if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-  switch (type) {
-    case TZfFieldType::Integer:
-    case TZfFieldType::Largeint:
-    case TZfFieldType::Boolean: {
-      const qlonglong x = a.toLongLong(), y = b.toLongLong();
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case TZfFieldType::Float: {
-      const double x = a.toDouble(), y = b.toDouble();
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case TZfFieldType::Date: {
-      const QDate x = a.toDate(), y = b.toDate();
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case TZfFieldType::DateTime: {
-      const QDateTime x = a.toDateTime(), y = b.toDateTime();
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    case TZfFieldType::Time: {
-      const QTime x = a.toTime(), y = b.toTime();
-      return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    default: {
-      const int c = a.toString().compare(b.toString(), Qt::CaseInsensitive);
-      return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
-  }
-}
-
 }  // namespace
 
 TZfQueryCollection::TZfQueryCollection(QObject *parent) : QObject(parent) {}
@@ -61,7 +28,63 @@ TZfQueryCollection::~TZfQueryCollection() = default;
 void TZfQueryCollection::SetConnection(TZfSQLConnection *c) {
   if (c == connection) return;
   Close();
+  disconnect(closingHook);
   connection = c;
+  mainTableKind = 0;
+  if (c) closingHook = connect(c, &TZfSQLConnection::BeforeDisconnect, this, &TZfQueryCollection::connectionClosing);
+}
+
+void TZfQueryCollection::connectionClosing() {
+  // The cursor goes with the connection: a list not yet read to the end reads the rest on a new cursor.
+  if (fetching) cursorLost = true;
+  mainTableKind = 0;
+}
+
+void TZfQueryCollection::reopenLostCursor() {
+  if (!connection || !connection->Connected() || FieldIndex(KeyField()) < 0) {
+    const QString name = objectName();
+    Close();
+    throw EZfError(QStringLiteral("La connessione con la base dati è stata chiusa: l'elenco %1 è stato chiuso.")
+                       .arg(name),
+                   0, TZfErrorKind::ConnectionLost);
+  }
+  if (!keysHeld) {
+    for (int row = 0; row < store->RowCount(); ++row) holdKey(keyValueOfRow(row));
+    keysHeld = true;
+  }
+  for (TZfParam &p : query->Params()) {
+    const TZfParam *mine = FindParam(p.Name());
+    p.SetDataType(mine ? mine->DataType() : TZfFieldType::Unknown);
+    p.SetValue(mine ? mine->Value() : QVariant());
+  }
+  query->Open();
+  cursorLost = false;
+}
+
+bool TZfQueryCollection::keyHeld(const QVariant &key) {
+  if (key.isNull()) return false;
+  const int id = key.metaType().id();
+  if (id == QMetaType::Int || id == QMetaType::LongLong) return heldNumbers.count(key.toLongLong()) > 0;
+  return heldTexts.contains(key.toString());
+}
+
+void TZfQueryCollection::holdKey(const QVariant &key) {
+  if (key.isNull()) return;
+  const int id = key.metaType().id();
+  if (id == QMetaType::Int || id == QMetaType::LongLong)
+    heldNumbers.insert(key.toLongLong());
+  else
+    heldTexts.insert(key.toString());
+}
+
+void TZfQueryCollection::checkColumnNames() const {
+  // Two columns of one name: the value shown and the value a statement binds by that name would differ.
+  for (size_t i = 0; i < fields.size(); ++i)
+    for (size_t j = i + 1; j < fields.size(); ++j)
+      if (fields[i]->FieldName().compare(fields[j]->FieldName(), Qt::CaseInsensitive) == 0)
+        throw EZfError(QStringLiteral("L'elenco %1 ha due colonne di nome %2: dare a una un altro nome (AS).")
+                           .arg(objectName(), fields[i]->FieldName()),
+                       0, TZfErrorKind::SqlError, commandText);
 }
 
 void TZfQueryCollection::SetCommandText(const QString &sql) { commandText = sql; }
@@ -106,6 +129,7 @@ void TZfQueryCollection::Open() {
   ++quiet;  // views hear of the whole open at once
   try {
     openCursor();
+    checkColumnNames();
     active = true;
     TZfFilterExpression e = TZfFilterExpression::Parse(filtered ? filterText : QString());
     bindFilter(e);
@@ -167,19 +191,33 @@ void TZfQueryCollection::openCursor() {
     p.SetValue(mine ? mine->Value() : QVariant());
   }
   query->Open();
+  cursorLost = false;
+  keysHeld = false;
+  heldNumbers.clear();
+  heldTexts.clear();
 
   const std::vector<TZfField> &columns = query->FieldList();
   bool same = columns.size() == fields.size();
   for (size_t i = 0; same && i < columns.size(); ++i)
-    same = columns[i].Name() == fields[i]->FieldName() && columns[i].DataType() == fields[i]->DataType();
+    same = columns[i].Name() == fields[i]->FieldName() && columns[i].DataType() == fields[i]->DataType() &&
+           columns[i].Decimals() == fields[i]->Decimals() && columns[i].Origin() == fields[i]->Origin();
   if (!same) {
+    const QStringList aliases = query->RelationAliases();
     fields.clear();
-    for (size_t i = 0; i < columns.size(); ++i)
-      fields.push_back(std::make_unique<TZfDataField>(this, int(i), columns[i]));
+    for (size_t i = 0; i < columns.size(); ++i) {
+      TZfField column = columns[i];
+      if (qsizetype(i) < aliases.size()) column.SetOriginAlias(aliases[qsizetype(i)]);
+      fields.push_back(std::make_unique<TZfDataField>(this, int(i), column));
+    }
+    mainTableKind = 0;
   }
   std::vector<TZfFieldType> types;
-  for (const TZfField &c : columns) types.push_back(c.DataType());
-  store = std::make_shared<TZfRowStore>(types);
+  std::vector<int> decimals;
+  for (const TZfField &c : columns) {
+    types.push_back(c.DataType());
+    decimals.push_back(c.Decimals());
+  }
+  store = std::make_shared<TZfRowStore>(types, decimals);
   clones.clear();  // they keep the rows they were made from
   order.clear();
   current = -1;
@@ -205,6 +243,13 @@ void TZfQueryCollection::FetchAll() {
 
 int TZfQueryCollection::fetchPacket(int limit) {
   if (!fetching) return 0;
+  if (cursorLost) reopenLostCursor();
+  // A row appended or moved after the first packet would come again: every later packet skips the keys held.
+  const int keyColumn = FieldIndex(KeyField());
+  if (!keysHeld && store->RowCount() > 0 && keyColumn >= 0) {
+    for (int row = 0; row < store->RowCount(); ++row) holdKey(keyValueOfRow(row));
+    keysHeld = true;
+  }
   std::vector<int> shown;
   int read = 0;
   const auto show = [&] {
@@ -216,8 +261,16 @@ int TZfQueryCollection::fetchPacket(int limit) {
   };
   try {
     while (!query->Eof() && (limit < 0 || read < limit)) {
-      const int row = store->Append(query->FieldList());
       ++read;
+      if (keysHeld) {
+        const QVariant key = query->FieldList()[size_t(keyColumn)].Value();
+        if (keyHeld(key)) {
+          query->Next();
+          continue;
+        }
+        holdKey(key);
+      }
+      const int row = store->Append(query->FieldList());
       if (rowVisible(row)) shown.push_back(row);
       query->Next();
     }
@@ -246,6 +299,10 @@ void TZfQueryCollection::Close() {
   if (query) query->Close();
   isClone = false;  // its source forgets it once it holds other rows
   fetching = false;
+  cursorLost = false;
+  keysHeld = false;
+  heldNumbers.clear();
+  heldTexts.clear();
   active = false;
   store.reset();
   clones.clear();
@@ -271,6 +328,7 @@ void TZfQueryCollection::Refresh() {
   ++quiet;
   try {
     openCursor();
+    checkColumnNames();
     TZfFilterExpression e = TZfFilterExpression::Parse(filtered ? filterText : QString());
     bindFilter(e);  // the command text may have changed the fields
     filter = std::move(e);
@@ -326,7 +384,8 @@ QVariant TZfQueryCollection::keyValueOfRow(int row) const {
 }
 
 QVariant TZfQueryCollection::currentValue(int field) const {
-  if (state != TZfDataSetState::Browse && !saving) return buffer[size_t(field)];
+  // While an update runs its statements the row shows what it was; a new row has only its buffer to show.
+  if (state == TZfDataSetState::Insert || (state == TZfDataSetState::Edit && !saving)) return buffer[size_t(field)];
   const int row = currentRow();
   return row < 0 ? ZfNullOf(fields[size_t(field)]->DataType()) : store->Value(row, field);
 }
@@ -488,7 +547,7 @@ bool TZfQueryCollection::Locate(const QString &fieldNames, const QVariant &value
       continue;
     }
     bool ok = false;
-    const QVariant v = ZfValueOfType(wanted[k], type, &ok);
+    const QVariant v = ZfValueOfType(wanted[k], type, &ok, fields[size_t(column)]->Decimals());
     if (!ok) return false;  // no row can hold it
     typed.append(v);
   }
@@ -499,175 +558,4 @@ bool TZfQueryCollection::Locate(const QString &fieldNames, const QVariant &value
     }
   }
   return false;
-}
-
-// ---- Filter, order, clones ----
-
-bool TZfQueryCollection::rowVisible(int row) const {
-  if (store->Removed(row)) return false;
-  if (!filtered || filter.IsEmpty()) return true;
-  return filter.Matches([&](int field) { return store->Value(row, field); });
-}
-
-void TZfQueryCollection::bindFilter(TZfFilterExpression &expression) const {
-  expression.Bind([this](const QString &name, TZfFieldType *type) {
-    const int i = FieldIndex(name);
-    if (i >= 0) *type = fields[size_t(i)]->DataType();
-    return i;
-  });
-}
-
-void TZfQueryCollection::SetFilter(const QString &expression) {
-  TZfFilterExpression e = TZfFilterExpression::Parse(expression);
-  if (active) bindFilter(e);
-  if (active && filtered) checkBrowseMode();
-  filterText = expression;
-  if (!active) return;
-  filter = std::move(e);
-  if (filtered) applyNewView(currentRow());
-}
-
-void TZfQueryCollection::SetFiltered(bool on) {
-  if (on == filtered) return;
-  if (!active) {
-    filtered = on;
-    return;
-  }
-  TZfFilterExpression e = TZfFilterExpression::Parse(on ? filterText : QString());
-  bindFilter(e);
-  checkBrowseMode();
-  filter = std::move(e);
-  filtered = on;
-  applyNewView(currentRow());
-}
-
-void TZfQueryCollection::SetIndexFieldNames(const QString &fieldNames, const QString &descendingFields) {
-  if (!active) {
-    indexFields = fieldNames;
-    indexDescending = descendingFields;
-    return;
-  }
-  std::vector<int> columns;
-  std::vector<bool> reverse;
-  resolveIndex(fieldNames, descendingFields, columns, reverse);
-  checkBrowseMode();
-  indexFields = fieldNames;
-  indexDescending = descendingFields;
-  indexColumns = std::move(columns);
-  indexReverse = std::move(reverse);
-  if (!indexColumns.empty()) FetchAll();
-  applyNewView(currentRow());
-}
-
-void TZfQueryCollection::applyNewView(int keepRow) {
-  const int previous = currentRow();
-  rebuildOrder(keepRow);
-  notify(&TZfQueryCollection::DataSetChanged);
-  afterMove(previous);
-}
-
-void TZfQueryCollection::rebuildOrder(int keepRow) {
-  order.clear();
-  for (int row = 0; row < store->RowCount(); ++row)
-    if (rowVisible(row)) order.push_back(row);
-  sortOrder();
-  const auto at = keepRow < 0 ? order.end() : std::find(order.begin(), order.end(), keepRow);
-  current = at != order.end() ? int(at - order.begin()) : (order.empty() ? -1 : 0);
-  bof = current <= 0;
-  eof = order.empty();
-}
-
-void TZfQueryCollection::sortOrder() {
-  if (indexColumns.empty()) return;
-  // The keys are read once: the store decodes a text on every read.
-  std::vector<std::vector<QVariant>> keys(indexColumns.size(), std::vector<QVariant>(size_t(store->RowCount())));
-  for (size_t k = 0; k < indexColumns.size(); ++k)
-    for (int row : order) keys[k][size_t(row)] = store->Value(row, indexColumns[k]);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    for (size_t k = 0; k < indexColumns.size(); ++k) {
-      const int c = compareValues(keys[k][size_t(a)], keys[k][size_t(b)], store->Type(indexColumns[k]));
-      if (c != 0) return indexReverse[k] ? c > 0 : c < 0;
-    }
-    return false;
-  });
-}
-
-int TZfQueryCollection::compareRows(int a, int b) const {
-  for (size_t k = 0; k < indexColumns.size(); ++k) {
-    const int column = indexColumns[k];
-    const int c = compareValues(store->Value(a, column), store->Value(b, column), store->Type(column));
-    if (c != 0) return indexReverse[k] ? -c : c;
-  }
-  return 0;
-}
-
-int TZfQueryCollection::sortedPosition(int row) const {
-  // After the rows that sort equal, as a stable sort would put it.
-  const auto at =
-      std::upper_bound(order.begin(), order.end(), row, [this](int x, int y) { return compareRows(x, y) < 0; });
-  return int(at - order.begin());
-}
-
-void TZfQueryCollection::CloneCursor(TZfQueryCollection *source, bool reset, bool keepSettings) {
-  if (!source || source == this) return;
-  source->checkActive();
-  source->FetchAll();
-  Close();
-  connection = source->connection;
-  commandText = source->commandText;
-  store = source->store;
-  for (const auto &f : source->fields)
-    fields.push_back(std::make_unique<TZfDataField>(
-        this, f->Index(), TZfField(f->FieldName(), f->DataType(), f->Size(), f->Required(), f->Origin())));
-  keyField = source->keyField;
-  isClone = true;
-  active = true;
-  source->clones.push_back(this);
-  if (reset) {
-    filterText.clear();
-    filtered = false;
-    indexFields.clear();
-    indexDescending.clear();
-  } else if (!keepSettings) {
-    filterText = source->filterText;
-    filtered = source->filtered;
-    indexFields = source->indexFields;
-    indexDescending = source->indexDescending;
-  }
-  try {
-    TZfFilterExpression e = TZfFilterExpression::Parse(filtered ? filterText : QString());
-    bindFilter(e);
-    filter = std::move(e);
-    resolveIndex(indexFields, indexDescending, indexColumns, indexReverse);
-  } catch (...) {
-    Close();
-    throw;
-  }
-  rebuildOrder(reset ? -1 : source->currentRow());
-  notify(&TZfQueryCollection::DataSetChanged);
-  notify(&TZfQueryCollection::CurrentChanged);
-  if (AfterScroll) AfterScroll(this);
-}
-
-void TZfQueryCollection::notifyClones() {
-  std::erase_if(clones, [this](const QPointer<TZfQueryCollection> &c) { return !c || c->store != store; });
-  const std::vector<QPointer<TZfQueryCollection>> current = clones;
-  for (const QPointer<TZfQueryCollection> &c : current)
-    if (c) c->storeChanged(c->currentRow());
-}
-
-void TZfQueryCollection::storeChanged(int keepRow) {
-  const int previous = currentRow();
-  rebuildOrder(keepRow);
-  notify(&TZfQueryCollection::DataSetChanged);
-  afterMove(previous);
-}
-
-void TZfQueryCollection::DisableControls() { ++disabledControls; }
-
-void TZfQueryCollection::EnableControls() {
-  if (disabledControls == 0 || --disabledControls > 0) return;
-  emit DataSetChanged();
-  emit CurrentChanged();
-  emit StateChanged();
 }

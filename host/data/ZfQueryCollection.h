@@ -6,17 +6,20 @@
 #include "host/data/ZfQueryProp.h"
 #include "host/data/ZfStatementList.h"
 #include "host/db/ZfField.h"
+#include "host/db/ZfSQLConnection.h"
 
 #include <QFlags>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class TZfQuery;
 class TZfRowStore;
-class TZfSQLConnection;
+struct TZfMainTable;
 
 /// Browse, or editing a new row (Insert) or the current row (Edit).
 enum class TZfDataSetState { Browse = 0, Insert = 1, Edit = 2 };
@@ -45,7 +48,11 @@ struct ZFHOST_EXPORT TZfBookmark {
 /// row being saved, ZFCURRID (the key of the row before the edit), ZFCURRDATETIME and, for an INSERT, ZFGENID (a
 /// new key of its table from PYSETGETID); its parameters bind by name from these values, a missing one as NULL.
 /// An operation without statements, or on a read-only collection or a clone, is refused with EZfError NotAvailable
-/// and changes nothing. Notifications go to views through the signals; the events are single handlers.
+/// and changes nothing. No silent loss: an update or delete of the main table (the one of the key field) that finds
+/// the row gone, or changed by another user since it was read (ConflictCheck), is refused with EZfError RowChanged;
+/// after a save the row is read again by its key, so it shows what the database holds. A SELECT with two columns
+/// of the same name is refused on Open. Notifications go to views through the signals; the events are single
+/// handlers.
 class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   Q_OBJECT
 
@@ -81,6 +88,13 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   /// The field whose value is ZFCURRID and receives a new row's key; empty means the first field.
   void SetKeyField(const QString &name) { keyField = name; }
   QString KeyField() const;
+  /// Before an update or delete, compare the main table's row with the row as read (default on); off for lists
+  /// whose rows are not one row of a table.
+  void SetConflictCheck(bool on) { conflictCheck = on; }
+  bool ConflictCheck() const { return conflictCheck; }
+  /// How messages name a row of this list ("questa persona"; default "questa riga").
+  void SetRowName(const QString &name) { rowName = name; }
+  QString RowName() const { return rowName; }
   void SetConfirmations(TZfConfirmations c) { confirmations = c; }
   TZfConfirmations Confirmations() const { return confirmations; }
   void SetTag(int value) { tag = value; }
@@ -150,9 +164,9 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   TZfDataSetState State() const { return state; }
   /// True when a field of the edit buffer has been written.
   bool Modified() const { return modified; }
-  /// True while a save runs its statements.
+  /// True while a save runs its statements; meanwhile the cursor does not move and no other save starts.
   bool Saving() const { return saving; }
-  /// Starts a new row before the current one.
+  /// Starts a new row before the current one. While the new row's statements run, its fields show the new row.
   void Insert();
   /// Starts a new row after the last one read.
   void Append();
@@ -162,6 +176,7 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   /// then ZfAfterInsert or ZfAfterUpdate. On any exception everything is rolled back, the collection stays in
   /// insert or edit with the user's values, and the exception goes on to the caller.
   void Post();
+  /// Drops the edit; after an insert the list is back on the row that was current, with AfterScroll as after a move.
   void Cancel();
   /// Deletes the current row through SQLDelete (after ZfBeforeDelete), in one transaction.
   void Delete();
@@ -209,6 +224,15 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
 
   void checkActive() const;
   void checkBrowseMode();
+  void refuseWhileSaving() const;
+  void connectionClosing();
+  void reopenLostCursor();
+  void checkColumnNames() const;
+  TZfMainTable mainTable(int row);
+  bool rereadRow(const QVariant &key, std::vector<QVariant> &values);
+  void placeSavedRow(int row, int previous, bool inserted);
+  bool keyHeld(const QVariant &key);
+  void holdKey(const QVariant &key);
   void refuseIfUnavailable(const TZfStatementList &list) const;
   void startEdit(TZfDataSetState newState, int insertPosition);
   void openCursor();
@@ -238,7 +262,8 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
     if (disabledControls == 0 && quiet == 0) (this->*signal)(args...);
   }
 
-  TZfSQLConnection *connection = nullptr;
+  QPointer<TZfSQLConnection> connection;
+  QMetaObject::Connection closingHook;
   QString commandText;
   std::vector<TZfParam> params;
   int packetRecords = -1;
@@ -246,11 +271,19 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   bool autoBuildSQL = false;
   bool readOnly = false;
   QString keyField;
+  bool conflictCheck = true;
+  QString rowName = QStringLiteral("questa riga");
+  int mainTableKind = 0;  // 0 not yet known, 1 a table, -1 a view or none
   TZfConfirmations confirmations;
   int tag = 0;
 
   std::unique_ptr<TZfQuery> query;
   bool fetching = false;
+  bool cursorLost = false;  // the connection closed under a part-read list
+  // Keys of the rows held, once a list is read in more than one packet: a row comes only once.
+  bool keysHeld = false;
+  std::unordered_set<qint64> heldNumbers;
+  QSet<QString> heldTexts;
   std::shared_ptr<TZfRowStore> store;
   std::vector<std::unique_ptr<TZfDataField>> fields;
   std::vector<int> order;  // visible rows, in the order shown

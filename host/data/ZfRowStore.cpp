@@ -1,5 +1,7 @@
 #include "host/data/ZfRowStore.h"
 
+#include "host/db/ZfDecimal.h"
+
 #include <QDateTime>
 #include <atomic>
 
@@ -104,7 +106,7 @@ class TextPool {
   std::vector<char> scratch;
 };
 
-enum class Storage { I32, I64, F64, U8, Text, Variant };
+enum class Storage { I32, I64, F64, U8, Text, Variant, Decimal };
 
 Storage storageOf(TZfFieldType type) {
   switch (type) {
@@ -133,6 +135,7 @@ constexpr qint64 msecsPerDay = 86400000;
 struct TZfRowStore::Column {
   TZfFieldType type;
   Storage storage;
+  int decimals = -1;
   Chunked<int32_t> i32;
   Chunked<int64_t> i64;
   Chunked<double> f64;
@@ -142,7 +145,14 @@ struct TZfRowStore::Column {
   TextPool pool;
   std::vector<uint64_t> nulls;
 
-  explicit Column(TZfFieldType type) : type(type), storage(storageOf(type)) {}
+  Column(TZfFieldType type, int decimals)
+      : type(type), storage(decimals >= 0 ? Storage::Decimal : storageOf(type)), decimals(decimals) {}
+
+  int64_t scaled(const QVariant &v) const {
+    qint64 x = 0;
+    ZfDecimal::ToScaled(ZfDecimal::Text(v), decimals, &x);
+    return x;
+  }
 
   bool null(int row) const { return (nulls[size_t(row) >> 6] >> (row & 63)) & 1u; }
   void setNull(int row, bool isNull) {
@@ -152,10 +162,12 @@ struct TZfRowStore::Column {
   }
 };
 
-TZfRowStore::TZfRowStore(const std::vector<TZfFieldType> &types) {
+TZfRowStore::TZfRowStore(const std::vector<TZfFieldType> &types, const std::vector<int> &decimals) {
   static std::atomic<quint64> serials{0};
   serial = ++serials;
-  for (TZfFieldType t : types) columns.push_back(std::make_unique<Column>(t));
+  for (size_t i = 0; i < types.size(); ++i)
+    columns.push_back(std::make_unique<Column>(
+        types[i], types[i] == TZfFieldType::Float && i < decimals.size() ? decimals[i] : -1));
 }
 
 TZfRowStore::~TZfRowStore() = default;
@@ -192,6 +204,9 @@ void TZfRowStore::appendValue(Column &c, const QVariant &v) {
       c.i64.push(x);
       break;
     }
+    case Storage::Decimal:
+      c.i64.push(isNull ? 0 : c.scaled(v));
+      break;
     case Storage::F64:
       c.f64.push(isNull ? 0.0 : v.toDouble());
       break;
@@ -232,9 +247,11 @@ QVariant TZfRowStore::Value(int row, int column) const {
     case Storage::I64:
       if (c.type == TZfFieldType::DateTime) {
         const int64_t x = c.i64[r];
-        return QDateTime(QDate::fromJulianDay(x / msecsPerDay), QTime::fromMSecsSinceStartOfDay(int(x % msecsPerDay)));
+        return ZfWallClock(QDate::fromJulianDay(x / msecsPerDay), QTime::fromMSecsSinceStartOfDay(int(x % msecsPerDay)));
       }
       return qlonglong(c.i64[r]);
+    case Storage::Decimal:
+      return ZfDecimal::FromScaled(c.i64[r], c.decimals);
     case Storage::F64:
       return c.f64[r];
     case Storage::U8:
@@ -274,6 +291,9 @@ void TZfRowStore::writeValue(Column &c, int row, const QVariant &v) {
       } else {
         c.i64[r] = v.toLongLong();
       }
+      break;
+    case Storage::Decimal:
+      if (!isNull) c.i64[r] = c.scaled(v);
       break;
     case Storage::F64:
       if (!isNull) c.f64[r] = v.toDouble();

@@ -13,7 +13,8 @@
 /// appended; a removed row stays as a gap, so a row number never changes while the store lives.
 class ZFHOST_EXPORT TZfRowStore {
  public:
-  explicit TZfRowStore(const std::vector<TZfFieldType> &types);
+  /// decimals: per column, the fraction digits of an exact decimal (kept as a scaled integer), -1 otherwise.
+  explicit TZfRowStore(const std::vector<TZfFieldType> &types, const std::vector<int> &decimals = {});
   ~TZfRowStore();
   TZfRowStore(const TZfRowStore &) = delete;
   TZfRowStore &operator=(const TZfRowStore &) = delete;

@@ -23,6 +23,7 @@ enum class TZfErrorKind {
   SqlError,           ///< a statement the database refused to prepare
   ClassNotFound,
   NotAvailable,       ///< an operation a dataset does not offer
+  RowChanged,         ///< the row a save changes is gone or another user changed it after it was read
 };
 
 /// Host exception: a message for the user, a number, the statement that failed and the database's text.

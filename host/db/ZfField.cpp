@@ -1,5 +1,7 @@
 #include "host/db/ZfField.h"
 
+#include "host/db/ZfDecimal.h"
+
 QMetaType ZfMetaTypeOf(TZfFieldType type) {
   switch (type) {
     case TZfFieldType::Integer: return QMetaType::fromType<int>();
@@ -42,8 +44,8 @@ QDate TZfValue::AsDate() const {
 
 QDateTime TZfValue::AsDateTime() const {
   if (value.isNull()) return {};
-  if (value.metaType() == QMetaType::fromType<QDate>()) return value.toDate().startOfDay();
-  return value.toDateTime();
+  if (value.metaType() == QMetaType::fromType<QDate>()) return ZfWallClock(value.toDate());
+  return ZfWallClock(value.toDateTime());
 }
 
 bool TZfValue::AsBoolean() const { return !value.isNull() && value.toBool(); }

@@ -13,6 +13,7 @@ enum class TZfFieldType { Unknown, Integer, Largeint, String, Date, DateTime, Ti
 /// The QVariant type that carries values of a field type.
 ZFHOST_EXPORT QMetaType ZfMetaTypeOf(TZfFieldType type);
 /// A null value of the given type (SQL NULL keeps its column's type).
+/// Float columns that are exact decimals (TZfField::Decimals() >= 0) carry their value as text.
 ZFHOST_EXPORT QVariant ZfNullOf(TZfFieldType type);
 
 /// A value with a name and a type: common ground of fields and parameters.
@@ -54,18 +55,34 @@ class ZFHOST_EXPORT TZfValue {
 class ZFHOST_EXPORT TZfField : public TZfValue {
  public:
   TZfField() = default;
-  TZfField(const QString &name, TZfFieldType type, int size, bool required, const QString &origin)
-      : TZfValue(name, type), size(size), required(required), origin(origin) {}
+  TZfField(const QString &name, TZfFieldType type, int size, bool required, const QString &origin,
+           const QString &originField = {}, int decimals = -1)
+      : TZfValue(name, type),
+        size(size),
+        required(required),
+        origin(origin),
+        originField(originField),
+        decimals(decimals) {}
   /// Characters of a text column, bytes otherwise.
   int Size() const { return size; }
   bool Required() const { return required; }
   /// Table the column comes from (empty for expressions).
   QString Origin() const { return origin; }
+  /// The column of Origin it is (empty for expressions).
+  QString OriginField() const { return originField; }
+  /// Fraction digits of an exact decimal (NUMERIC, DECIMAL), whose value is its text; -1 for every other type.
+  int Decimals() const { return decimals; }
+  /// The alias of Origin in the statement (empty when the database does not say).
+  QString OriginAlias() const { return originAlias; }
+  void SetOriginAlias(const QString &alias) { originAlias = alias; }
 
  private:
   int size = 0;
   bool required = false;
   QString origin;
+  QString originField;
+  int decimals = -1;
+  QString originAlias;
 };
 
 /// A named statement parameter; its type may be set, or it follows the bound value.

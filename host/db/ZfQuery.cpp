@@ -2,6 +2,7 @@
 
 #include "host/db/ZfFirebird.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfStatementCache.h"
 #include "host/db/ZfTransaction.h"
 #include "host/db/ZfValueCodec.h"
 
@@ -10,19 +11,8 @@
 using namespace Firebird;
 
 struct TZfQuery::Engine {
-  IStatement *statement = nullptr;
-  unsigned statementType = 0;
-  IMessageMetadata *engineInput = nullptr;
-  std::vector<ZfCodec::Column> engineInputColumns;
-  IMessageMetadata *output = nullptr;
-  std::vector<ZfCodec::Column> outputColumns;
+  std::unique_ptr<ZfPrepared> prepared;
   std::vector<unsigned char> outputBuffer;
-
-  // Input message as last built; rebuilt only when the shape of the values changes.
-  IMessageMetadata *input = nullptr;
-  std::vector<ZfCodec::Slot> inputShape;
-  std::vector<ZfCodec::Column> inputColumns;
-  std::vector<unsigned char> inputBuffer;
 
   IResultSet *cursor = nullptr;
   ITransaction *cursorTransaction = nullptr;
@@ -44,23 +34,17 @@ struct TZfQuery::Engine {
     }
   }
 
-  void release() {
+  /// Ends the cursor and hands the statement back to the connection for the next query of the same text.
+  void release(TZfSQLConnection *connection, const QString &text) {
     closeCursor();
-    for (IMessageMetadata **m : {&engineInput, &output, &input})
-      if (*m) {
-        (*m)->release();
-        *m = nullptr;
-      }
-    inputShape.clear();
-    if (statement) {
-      ZfFb::Status st;
-      statement->free(&st);
-      if (st.failed()) statement->release();
-      statement = nullptr;
-    }
+    if (prepared && connection) connection->KeepStatement(text, std::move(prepared));
+    prepared.reset();
   }
 
-  ~Engine() { release(); }
+  ~Engine() {
+    closeCursor();
+    prepared.reset();
+  }
 };
 
 TZfQuery::TZfQuery(TZfSQLConnection *connection, QObject *parent)
@@ -69,21 +53,32 @@ TZfQuery::TZfQuery(TZfSQLConnection *connection, QObject *parent)
 }
 
 TZfQuery::~TZfQuery() {
-  engine->release();
+  engine->release(connection, parsed.sql);
   if (connection) connection->UnregisterQuery(this);
 }
 
 void TZfQuery::SetConnection(TZfSQLConnection *c) {
   if (c == connection) return;
-  engine->release();
+  engine->release(connection, parsed.sql);
   if (connection) connection->UnregisterQuery(this);
   connection = c;
   if (connection) connection->RegisterQuery(this);
 }
 
+void TZfQuery::ConnectionDestroyed() {
+  engine->closeCursor();
+  engine->prepared.reset();
+  connection = nullptr;
+  eof = true;
+}
+
+bool TZfQuery::UsesTransaction(ITransaction *transaction) const {
+  return transaction && engine->cursor && engine->cursorTransaction == transaction;
+}
+
 void TZfQuery::SetSQL(const QString &sql) {
   if (sql == text) return;
-  engine->release();
+  engine->release(connection, parsed.sql);
   fields.clear();
   eof = true;
   text = sql;
@@ -110,37 +105,59 @@ TZfParam &TZfQuery::ParamByName(const QString &name) {
   throw EZfInternalError(QStringLiteral("Parametro %1 non trovato.").arg(name), 0, TZfErrorKind::General, text);
 }
 
-bool TZfQuery::Prepared() const { return engine->statement != nullptr; }
+bool TZfQuery::Prepared() const { return engine->prepared != nullptr; }
 
 void TZfQuery::Prepare() { ensurePrepared(); }
 
 void TZfQuery::Unprepare() {
-  engine->release();
+  engine->release(connection, parsed.sql);
   fields.clear();
   eof = true;
 }
 
 void TZfQuery::ensurePrepared() {
-  if (engine->statement) return;
+  if (engine->prepared) return;
   if (!connection) throw EZfInternalError(QStringLiteral("Query senza connessione."), 0, TZfErrorKind::General, text);
   IAttachment *attachment = connection->Attachment();
+  std::unique_ptr<ZfPrepared> p = connection->TakeStatement(parsed.sql);
+  if (!p) {
+    ZfFb::Status st;
+    const QByteArray sql = parsed.sql.toUtf8();
+    p = std::make_unique<ZfPrepared>();
+    p->generation = connection->StatementGeneration();
+    p->statement = attachment->prepare(&st, connection->CurrentTransaction(), unsigned(sql.size()), sql.constData(),
+                                       3, IStatement::PREPARE_PREFETCH_METADATA);
+    st.check(text);
+    p->statementType = p->statement->getType(&st);
+    p->engineInput = p->statement->getInputMetadata(&st);
+    p->output = p->statement->getOutputMetadata(&st);
+    st.check(text);
+    p->engineInputColumns = ZfCodec::describe(p->engineInput);
+    p->outputColumns = ZfCodec::describe(p->output);
+  }
+  // A '?' written in the text is a marker with no name: nothing could be bound to it.
+  if (p->engineInputColumns.size() != occurrenceParams.size())
+    throw EZfInternalError(QStringLiteral("L'istruzione contiene un parametro senza nome (?): usare :nome."), 0,
+                           TZfErrorKind::SqlError, text);
   ZfFb::Status st;
-  const QByteArray sql = parsed.sql.toUtf8();
-  IStatement *s = attachment->prepare(&st, connection->CurrentTransaction(), unsigned(sql.size()), sql.constData(), 3,
-                                      IStatement::PREPARE_PREFETCH_METADATA);
-  st.check(text);
-  engine->statement = s;
-  engine->statementType = s->getType(&st);
-  engine->engineInput = s->getInputMetadata(&st);
-  engine->output = s->getOutputMetadata(&st);
-  st.check(text);
-  engine->engineInputColumns = ZfCodec::describe(engine->engineInput);
-  engine->outputColumns = ZfCodec::describe(engine->output);
-  engine->outputBuffer.assign(engine->output->getMessageLength(&st), 0);
+  engine->outputBuffer.assign(p->output->getMessageLength(&st), 0);
   st.check(text);
   fields.clear();
-  for (const ZfCodec::Column &c : engine->outputColumns)
-    fields.emplace_back(c.name, c.fieldType, c.size, !c.nullable, c.relation);
+  for (const ZfCodec::Column &c : p->outputColumns)
+    fields.emplace_back(c.name, c.fieldType, c.size, !c.nullable, c.relation, c.field, c.decimals);
+  engine->prepared = std::move(p);
+}
+
+QStringList TZfQuery::RelationAliases() {
+  ensurePrepared();
+  ZfPrepared &p = *engine->prepared;
+  if (!p.aliasesRead) {
+    p.relationAliases = ZfCodec::relationAliases(p.statement, unsigned(p.outputColumns.size()));
+    p.aliasesRead = true;
+  }
+  QStringList aliases;
+  for (const QString &a : p.relationAliases) aliases << a;
+  return aliases;
 }
 
 bool TZfQuery::Active() const { return engine->cursor != nullptr; }
@@ -167,7 +184,15 @@ bool TZfQuery::Next() {
 void TZfQuery::ExecSQL() {
   Close();
   ensurePrepared();
-  if (!connection->InTransaction() && engine->statementType != isc_info_sql_stmt_select) {
+  if (engine->prepared->statementType == isc_info_sql_stmt_ddl) {
+    // Statements prepared before a change of the schema may no longer fit it.
+    TZfSQLConnection *c = connection;
+    std::unique_ptr<ZfPrepared> ddl = std::move(engine->prepared);
+    c->SchemaChanged();
+    engine->prepared = std::move(ddl);
+    engine->prepared->generation = 0;  // never kept
+  }
+  if (!connection->InTransaction() && engine->prepared->statementType != isc_info_sql_stmt_select) {
     // A write outside any transaction is its own transaction, committed at once.
     TZfTransaction own(connection);
     own.StartTransaction();
@@ -188,9 +213,10 @@ void TZfQuery::execute(bool wantCursor) {
   } else {
     transaction = connection->CurrentTransaction();
   }
+  ZfPrepared &p = *e.prepared;
   try {
-    ZfCodec::Input in{connection->Attachment(), transaction, e.engineInput, &e.engineInputColumns, &e.input, &e.inputShape,
-                      &e.inputColumns, &e.inputBuffer};
+    ZfCodec::Input in{connection->Attachment(), transaction, p.engineInput, &p.engineInputColumns, &p.input, &p.inputShape,
+                      &p.inputColumns, &p.inputBuffer};
     std::vector<const TZfParam *> values;
     values.reserve(occurrenceParams.size());
     for (size_t at : occurrenceParams) values.push_back(&params[at]);
@@ -198,19 +224,19 @@ void TZfQuery::execute(bool wantCursor) {
 
     ZfFb::Status st;
     if (wantCursor) {
-      e.cursor = e.statement->openCursor(&st, transaction, e.input, e.inputBuffer.data(), e.output, 0);
+      e.cursor = p.statement->openCursor(&st, transaction, p.input, p.inputBuffer.data(), p.output, 0);
       st.check(text);
       e.cursorTransaction = transaction;
       eof = false;
       fetchRow();
     } else {
-      const bool hasOutput = !e.outputColumns.empty();
-      e.statement->execute(&st, transaction, e.input, e.inputBuffer.data(), hasOutput ? e.output : nullptr,
+      const bool hasOutput = !p.outputColumns.empty();
+      p.statement->execute(&st, transaction, p.input, p.inputBuffer.data(), hasOutput ? p.output : nullptr,
                            hasOutput ? e.outputBuffer.data() : nullptr);
       st.check(text);
-      rowsAffected = int(e.statement->getAffectedRecords(&st));
+      rowsAffected = int(p.statement->getAffectedRecords(&st));
       st.clear();
-      if (hasOutput) ZfCodec::decode(connection->Attachment(), transaction, e.outputColumns, e.outputBuffer, fields);
+      if (hasOutput) ZfCodec::decode(connection->Attachment(), transaction, p.outputColumns, e.outputBuffer, fields);
     }
   } catch (...) {
     e.closeCursor();
@@ -233,7 +259,7 @@ void TZfQuery::fetchRow() {
     eof = true;
     return;
   }
-  ZfCodec::decode(connection->Attachment(), e.cursorTransaction, e.outputColumns, e.outputBuffer, fields);
+  ZfCodec::decode(connection->Attachment(), e.cursorTransaction, e.prepared->outputColumns, e.outputBuffer, fields);
 }
 
 int TZfQuery::FieldIndex(const QString &name) const {
@@ -254,7 +280,7 @@ TZfField &TZfQuery::FieldByName(const QString &name) {
 
 void TZfQuery::ConnectionReleasing(ITransaction *ending) {
   if (!ending) {
-    engine->release();
+    engine->release(connection, parsed.sql);
     eof = true;
     return;
   }

@@ -5,6 +5,8 @@
 #include "host/db/ZfSqlParams.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -14,7 +16,8 @@ class ITransaction;
 }
 
 /// One SQL statement with named parameters (:name) over a connection: Open/Next/Eof for a SELECT,
-/// ExecSQL for everything else. Prepared once per text; runs in the connection's active read-write transaction,
+/// ExecSQL for everything else. Prepared once per text and connection (the connection keeps prepared statements
+/// for the next query of the same text); runs in the connection's active read-write transaction,
 /// else reads in its read-only transaction and writes in a transaction of its own (committed at once).
 class ZFHOST_EXPORT TZfQuery : public QObject {
   Q_OBJECT
@@ -59,8 +62,15 @@ class ZFHOST_EXPORT TZfQuery : public QObject {
   void ExecSQL();
   int RowsAffected() const { return rowsAffected; }
 
+  /// Alias of the table of each output column as the statement names it (empty for expressions).
+  QStringList RelationAliases();
+
   /// Called by the connection when a transaction ends (nullptr: the connection closes).
   void ConnectionReleasing(Firebird::ITransaction *ending);
+  /// Called by the connection as it is destroyed: the query forgets it.
+  void ConnectionDestroyed();
+  /// True while an open cursor reads in the transaction.
+  bool UsesTransaction(Firebird::ITransaction *transaction) const;
 
  private:
   struct Engine;

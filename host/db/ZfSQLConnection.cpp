@@ -3,6 +3,7 @@
 #include "host/db/ZfDatabaseProbe.h"
 #include "host/db/ZfFirebird.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfStatementCache.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -47,12 +48,20 @@ QByteArray attachDpb(const QString &user, const QByteArray &password) {
   return QByteArray(reinterpret_cast<const char *>(dpb.buffer()), int(dpb.length()));
 }
 
+// A read transaction idle for longer than this is renewed, so what it reads (monitoring tables too) is fresh.
+constexpr qint64 readTransactionRenewMs = 1000;
+
 }  // namespace
 
-TZfSQLConnection::TZfSQLConnection(QObject *parent) : QObject(parent) {}
+TZfSQLConnection::TZfSQLConnection(QObject *parent)
+    : QObject(parent), statements(std::make_unique<ZfStatementCache>()) {}
 
 TZfSQLConnection::~TZfSQLConnection() {
   Close();
+  // Queries that outlive the connection forget it instead of calling back into a freed object.
+  const std::vector<TZfQuery *> current = queries;
+  for (TZfQuery *q : current) q->ConnectionDestroyed();
+  queries.clear();
   wipe(password);
 }
 
@@ -99,6 +108,7 @@ void TZfSQLConnection::Close() {
   if (!attachment) return;
   emit BeforeDisconnect();
   releaseQueries(nullptr);
+  statements->Clear();
   ZfFb::Status st;
   if (writeTransaction) {
     writeTransaction->rollback(&st);
@@ -124,9 +134,37 @@ IAttachment *TZfSQLConnection::Attachment() const {
 }
 
 ITransaction *TZfSQLConnection::ReadTransaction() {
-  if (!readTransaction) readTransaction = StartBrowseTransaction();
+  if (readTransaction && readTransactionAge.elapsed() >= readTransactionRenewMs && !readTransactionInUse()) {
+    ZfFb::Status st;
+    readTransaction->commit(&st);
+    if (st.failed()) readTransaction->release();
+    readTransaction = nullptr;
+  }
+  if (!readTransaction) {
+    readTransaction = StartBrowseTransaction();
+    readTransactionAge.start();
+  }
   return readTransaction;
 }
+
+bool TZfSQLConnection::readTransactionInUse() const {
+  for (const TZfQuery *q : queries)
+    if (q->UsesTransaction(readTransaction)) return true;
+  return false;
+}
+
+std::unique_ptr<ZfPrepared> TZfSQLConnection::TakeStatement(const QString &text) { return statements->Take(text); }
+
+void TZfSQLConnection::KeepStatement(const QString &text, std::unique_ptr<ZfPrepared> prepared) {
+  if (!attachment) return;  // freed at once: the attachment it belongs to is gone
+  statements->Give(text, std::move(prepared));
+}
+
+void TZfSQLConnection::SchemaChanged() { statements->Clear(); }
+
+quint64 TZfSQLConnection::StatementGeneration() const { return statements->Generation(); }
+
+int TZfSQLConnection::CachedStatements() const { return int(statements->Size()); }
 
 ITransaction *TZfSQLConnection::StartBrowseTransaction() {
   return startTransaction(Attachment(), readCommittedTpb(true, 0));

@@ -2,9 +2,11 @@
 
 #include "host/ZfHostGlobal.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace Firebird {
@@ -13,6 +15,8 @@ class ITransaction;
 }  // namespace Firebird
 
 class TZfQuery;
+class ZfStatementCache;
+struct ZfPrepared;
 
 /// One connection to the school database: an embedded file (absolute path) or a server database
 /// ("host[/port]:path-or-alias"). UTF-8 attachment, dialect 3.
@@ -66,6 +70,16 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
   void RollbackWrite();
   void RegisterQuery(TZfQuery *query);
   void UnregisterQuery(TZfQuery *query);
+  /// A prepared statement of this text kept from an earlier use, or nullptr.
+  std::unique_ptr<ZfPrepared> TakeStatement(const QString &text);
+  /// Keeps a statement prepared for text for the next query that runs it (bounded; the oldest are freed).
+  void KeepStatement(const QString &text, std::unique_ptr<ZfPrepared> prepared);
+  /// Forgets every kept statement (the schema changed); statements in use are not kept again.
+  void SchemaChanged();
+  /// Schema generation for statements prepared now.
+  quint64 StatementGeneration() const;
+  /// Statements kept for reuse.
+  int CachedStatements() const;
 
  signals:
   void AfterConnect();
@@ -76,6 +90,7 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
  private:
   void endWrite(bool commit);
   void releaseQueries(Firebird::ITransaction *ending);
+  bool readTransactionInUse() const;
 
   QString database;
   QString userName = QStringLiteral("SYSDBA");
@@ -85,6 +100,8 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
   std::function<bool(int)> accessProfile;
   Firebird::IAttachment *attachment = nullptr;
   Firebird::ITransaction *readTransaction = nullptr;
+  QElapsedTimer readTransactionAge;
   Firebird::ITransaction *writeTransaction = nullptr;
   std::vector<TZfQuery *> queries;
+  std::unique_ptr<ZfStatementCache> statements;
 };

@@ -9,6 +9,19 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') 
 qsizetype skipQuotedOrComment(const QString &s, qsizetype i) {
   const qsizetype n = s.size();
   const QChar c = s[i];
+  // q'{...}': the text between the delimiters is a literal, apostrophes and colons included.
+  if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && i + 2 < n && s[i + 1] == QLatin1Char('\'') &&
+      (i == 0 || !isNameChar(s[i - 1]))) {
+    const QChar open = s[i + 2];
+    const QChar close = open == QLatin1Char('(')   ? QLatin1Char(')')
+                        : open == QLatin1Char('{') ? QLatin1Char('}')
+                        : open == QLatin1Char('[') ? QLatin1Char(']')
+                        : open == QLatin1Char('<') ? QLatin1Char('>')
+                                                   : open;
+    for (qsizetype j = i + 3; j + 1 < n; ++j)
+      if (s[j] == close && s[j + 1] == QLatin1Char('\'')) return j + 2;
+    return n;
+  }
   if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
     qsizetype j = i + 1;
     while (j < n) {

@@ -10,19 +10,26 @@ TZfStoredProc::~TZfStoredProc() = default;
 
 void TZfStoredProc::SetConnection(TZfSQLConnection *c) {
   connection = c;
-  call.reset();
-  params.clear();
+  forget();
 }
 
 void TZfStoredProc::SetStoredProcName(const QString &procedure) {
   name = procedure.trimmed();
+  forget();
+}
+
+void TZfStoredProc::forget() {
   call.reset();
   params.clear();
+  isOutput.clear();
 }
 
 void TZfStoredProc::describe() {
   if (call) return;
-  TZfQuery catalogue(connection);
+  if (!connection) throw EZfInternalError(QStringLiteral("Procedura %1 senza connessione.").arg(name));
+  params.clear();
+  isOutput.clear();
+  TZfQuery catalogue(connection.data());
   catalogue.SetSQL(QStringLiteral(
       "SELECT TRIM(p.RDB$PROCEDURE_NAME) AS PNAME, TRIM(pp.RDB$PARAMETER_NAME) AS NAME, pp.RDB$PARAMETER_TYPE AS KIND "
       "FROM RDB$PROCEDURES p LEFT JOIN RDB$PROCEDURE_PARAMETERS pp ON pp.RDB$PROCEDURE_NAME = p.RDB$PROCEDURE_NAME "
@@ -46,7 +53,7 @@ void TZfStoredProc::describe() {
   // The name comes from the catalogue, quoted as an identifier: it cannot carry any other SQL.
   QString text = QStringLiteral("EXECUTE PROCEDURE \"%1\"").arg(QString(procedure).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
   if (!inputs.isEmpty()) text += QStringLiteral(" (") + inputs.join(QStringLiteral(", ")) + QLatin1Char(')');
-  call = std::make_unique<TZfQuery>(connection);
+  call = std::make_unique<TZfQuery>(connection.data());
   call->SetSQL(text);
 }
 

@@ -2,12 +2,13 @@
 
 #include "host/ZfHostGlobal.h"
 #include "host/db/ZfField.h"
+#include "host/db/ZfSQLConnection.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
-class TZfSQLConnection;
 class TZfQuery;
 
 /// An executable stored procedure: input parameters by name, ExecProc, output parameters by name.
@@ -30,8 +31,9 @@ class ZFHOST_EXPORT TZfStoredProc : public QObject {
 
  private:
   void describe();
+  void forget();
 
-  TZfSQLConnection *connection = nullptr;
+  QPointer<TZfSQLConnection> connection;
   QString name;
   std::vector<TZfParam> params;
   std::vector<bool> isOutput;

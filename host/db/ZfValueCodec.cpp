@@ -1,7 +1,9 @@
 #include "host/db/ZfValueCodec.h"
 
+#include "host/db/ZfDecimal.h"
 #include "host/db/ZfFirebird.h"
 
+#include <QStringList>
 #include <ibase.h>
 
 #include <cstring>
@@ -93,14 +95,19 @@ QDate toDate(const TZfParam &p, const QString &statement) {
   return d;
 }
 
+// A date and time of day as written, whatever time zone the value names.
 QDateTime toDateTime(const TZfParam &p, const QString &statement) {
   const QVariant &v = p.Value();
   QDateTime t;
-  if (v.metaType() == QMetaType::fromType<QDate>()) t = v.toDate().startOfDay();
-  else if (v.metaType() == QMetaType::fromType<QDateTime>()) t = v.toDateTime();
-  else t = QDateTime::fromString(v.toString().trimmed(), Qt::ISODate);
+  if (v.metaType() == QMetaType::fromType<QDate>()) t = ZfWallClock(v.toDate());
+  else if (v.metaType() == QMetaType::fromType<QDateTime>()) t = ZfWallClock(v.toDateTime());
+  else t = ZfWallClockFromString(v.toString());
   if (!t.isValid() || t.date().year() < 1 || t.date().year() > 9999) throw conversionError(p, statement);
   return t;
+}
+
+bool isScaledInteger(const Column &c) {
+  return (c.type == SQL_SHORT || c.type == SQL_LONG || c.type == SQL_INT64) && c.scale < 0;
 }
 
 ISC_QUAD writeBlob(Input &in, const QByteArray &bytes, bool text, const QString &statement) {
@@ -194,6 +201,7 @@ std::vector<Column> describe(IMessageMetadata *meta) {
     const char *field = meta->getField(&st, i);
     c.name = QString::fromUtf8(alias && *alias ? alias : field);
     c.relation = QString::fromUtf8(meta->getRelation(&st, i));
+    c.field = c.relation.isEmpty() ? QString() : QString::fromUtf8(field);
     c.type = meta->getType(&st, i) & ~1u;
     c.subType = meta->getSubType(&st, i);
     c.scale = meta->getScale(&st, i);
@@ -205,9 +213,40 @@ std::vector<Column> describe(IMessageMetadata *meta) {
     st.check();
     c.fieldType = fieldTypeOf(c);
     c.size = (c.type == SQL_VARYING || c.type == SQL_TEXT) ? int(c.length / bytesPerChar(c.charSet)) : int(c.length);
+    if (isScaledInteger(c)) c.decimals = -c.scale;
     columns.push_back(c);
   }
   return columns;
+}
+
+std::vector<QString> relationAliases(IStatement *statement, unsigned count) {
+  std::vector<QString> aliases(count);
+  const unsigned char items[] = {isc_info_sql_select, isc_info_sql_describe_vars, isc_info_sql_sqlda_seq,
+                                 isc_info_sql_relation_alias, isc_info_sql_describe_end};
+  std::vector<unsigned char> buffer(65535, 0);
+  ZfFb::Status st;
+  statement->getInfo(&st, sizeof items, items, unsigned(buffer.size()), buffer.data());
+  if (st.failed()) return aliases;
+  const unsigned char *p = buffer.data();
+  const unsigned char *end = p + buffer.size();
+  const auto length = [](const unsigned char *at) { return unsigned(at[0]) | (unsigned(at[1]) << 8); };
+  int sequence = 0;
+  while (p < end && *p != isc_info_end && *p != isc_info_truncated) {
+    const unsigned char item = *p++;
+    if (item == isc_info_sql_select || item == isc_info_sql_describe_end) continue;
+    if (p + 2 > end) break;
+    const unsigned len = length(p);
+    p += 2;
+    if (p + len > end) break;
+    if (item == isc_info_sql_sqlda_seq) {
+      sequence = 0;
+      for (unsigned k = 0; k < len; ++k) sequence |= int(p[k]) << (8 * k);
+    } else if (item == isc_info_sql_relation_alias && sequence >= 1 && unsigned(sequence) <= count) {
+      aliases[size_t(sequence - 1)] = QString::fromUtf8(reinterpret_cast<const char *>(p), int(len));
+    }
+    p += len;
+  }
+  return aliases;
 }
 
 void bind(Input &in, const std::vector<const TZfParam *> &values, const QString &statement) {
@@ -220,13 +259,29 @@ void bind(Input &in, const std::vector<const TZfParam *> &values, const QString 
   std::vector<TZfFieldType> kinds(count, TZfFieldType::Unknown);
   for (unsigned i = 0; i < count; ++i) {
     const TZfParam &p = *values[i];
-    const unsigned engineType = (*in.engineColumns)[i].type;
-    const unsigned engineLength = (*in.engineColumns)[i].length;
+    const Column &engineColumn = (*in.engineColumns)[i];
+    const unsigned engineType = engineColumn.type;
+    const unsigned engineLength = engineColumn.length;
     if (p.IsNull()) {
       shape[i] = {engineType, engineLength, 0};
       continue;
     }
     TZfFieldType kind = p.DataType() != TZfFieldType::Unknown ? p.DataType() : typeOfVariant(p.Value(), engineType);
+    if (isScaledInteger(engineColumn) && kind != TZfFieldType::Integer && kind != TZfFieldType::Largeint) {
+      // An exact decimal goes as its text, which the server converts without loss (a double would not).
+      texts[i] = ZfDecimal::Text(p.Value()).toUtf8();
+      if (texts[i].isEmpty()) throw conversionError(p, statement);
+      shape[i] = {SQL_VARYING, capacityFor(texts[i].size()), charsetUtf8};
+      kinds[i] = TZfFieldType::String;
+      continue;
+    }
+    // A date or time given as text is read here, so a value the database cannot hold is a conversion error.
+    if (kind == TZfFieldType::String && (engineType == SQL_TYPE_DATE || engineType == SQL_TIMESTAMP)) {
+      static const QStringList serverWords = {QStringLiteral("NOW"), QStringLiteral("TODAY"),
+                                              QStringLiteral("TOMORROW"), QStringLiteral("YESTERDAY")};
+      if (!serverWords.contains(p.Value().toString().trimmed().toUpper()))
+        kind = engineType == SQL_TYPE_DATE ? TZfFieldType::Date : TZfFieldType::DateTime;
+    }
     if (engineType == SQL_BLOB) {
       kind = (p.Value().metaType() == QMetaType::fromType<QByteArray>()) ? TZfFieldType::Blob : TZfFieldType::Memo;
       texts[i] = kind == TZfFieldType::Blob ? p.Value().toByteArray() : p.Value().toString().toUtf8();
@@ -344,7 +399,7 @@ void decode(IAttachment *attachment, ITransaction *transaction, const std::vecto
       continue;
     }
     const unsigned char *at = buf + c.offset;
-    const double scale = c.scale < 0 ? std::pow(10.0, -c.scale) : 1.0;
+    const double scale = c.scale > 0 ? std::pow(10.0, c.scale) : 1.0;
     switch (c.type) {
       case SQL_VARYING: {
         const quint16 len = read<quint16>(at);
@@ -366,15 +421,18 @@ void decode(IAttachment *attachment, ITransaction *transaction, const std::vecto
       }
       case SQL_SHORT:
         if (c.scale == 0) f.SetValue(int(read<qint16>(at)));
-        else f.SetValue(read<qint16>(at) / scale);
+        else if (c.scale < 0) f.SetValue(ZfDecimal::FromScaled(read<qint16>(at), c.decimals));
+        else f.SetValue(read<qint16>(at) * scale);
         break;
       case SQL_LONG:
         if (c.scale == 0) f.SetValue(int(read<qint32>(at)));
-        else f.SetValue(read<qint32>(at) / scale);
+        else if (c.scale < 0) f.SetValue(ZfDecimal::FromScaled(read<qint32>(at), c.decimals));
+        else f.SetValue(read<qint32>(at) * scale);
         break;
       case SQL_INT64:
         if (c.scale == 0) f.SetValue(qlonglong(read<qint64>(at)));
-        else f.SetValue(double(read<qint64>(at)) / scale);
+        else if (c.scale < 0) f.SetValue(ZfDecimal::FromScaled(read<qint64>(at), c.decimals));
+        else f.SetValue(double(read<qint64>(at)) * scale);
         break;
       case SQL_FLOAT: f.SetValue(double(read<float>(at))); break;
       case SQL_DOUBLE:
@@ -383,7 +441,7 @@ void decode(IAttachment *attachment, ITransaction *transaction, const std::vecto
       case SQL_TYPE_TIME: f.SetValue(decodeTime(read<ISC_TIME>(at))); break;
       case SQL_TIMESTAMP: {
         const ISC_TIMESTAMP ts = read<ISC_TIMESTAMP>(at);
-        f.SetValue(QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
+        f.SetValue(ZfWallClock(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time)));
         break;
       }
       case SQL_BOOLEAN: f.SetValue(read<FB_BOOLEAN>(at) != FB_FALSE); break;

@@ -14,6 +14,7 @@ namespace ZfCodec {
 struct Column {
   QString name;
   QString relation;
+  QString field;  // the relation's own column (empty for expressions)
   unsigned type = 0;  // SQL type without the nullable bit
   int subType = 0;
   int scale = 0;
@@ -24,6 +25,7 @@ struct Column {
   bool nullable = true;
   TZfFieldType fieldType = TZfFieldType::Unknown;
   int size = 0;
+  int decimals = -1;  // fraction digits of an exact decimal, -1 otherwise
 };
 
 /// The shape of one input value: what the message carries for it.
@@ -46,6 +48,8 @@ struct Input {
 };
 
 std::vector<Column> describe(Firebird::IMessageMetadata *metadata);
+/// The alias of the table of each output column of a prepared statement (empty for expressions).
+std::vector<QString> relationAliases(Firebird::IStatement *statement, unsigned count);
 /// Fills the input message from the values, one per parameter marker; the server converts to its column types.
 void bind(Input &input, const std::vector<const TZfParam *> &values, const QString &statement);
 /// Reads a message buffer into the fields.

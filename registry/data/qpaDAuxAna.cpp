@@ -51,11 +51,11 @@ int integerOr(const QVariant &value, int fallback) {
   return ok ? number : fallback;
 }
 
-// A field of the row being saved as it is stored (the collection shows the pre-edit row while the statements run);
-// a new row has none.
+// A field of the row being saved as the collection shows it while the statements run: an edited row as it is
+// stored, a new row as it was typed.
 QVariant storedValue(const TZfQueryProp &prop, const QString &name) {
   TZfQueryCollection *dataSet = prop.DataSet();
-  if (!dataSet || dataSet->State() == TZfDataSetState::Insert) return {};
+  if (!dataSet) return {};
   TZfDataField *field = dataSet->FindField(name);
   return field ? field->Value() : QVariant();
 }

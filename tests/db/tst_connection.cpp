@@ -1,5 +1,6 @@
 #include "../support/ZfTestDatabase.h"
 
+#include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -77,7 +78,7 @@ class TestConnection : public QObject {
     QTest::newRow("double") << "F_DOUBLE" << QVariant(3.25);
     QTest::newRow("first date") << "D_DATE" << QVariant(QDate(1, 1, 1));
     QTest::newRow("last date") << "D_DATE" << QVariant(QDate(9999, 12, 31));
-    QTest::newRow("timestamp") << "D_STAMP" << QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 123)));
+    QTest::newRow("timestamp") << "D_STAMP" << QVariant(ZfWallClock(QDate(2024, 2, 29), QTime(23, 59, 58, 123)));
     QTest::newRow("long text blob") << "M_MEMO" << QVariant(QString(100000, QChar(0x00E8)));
   }
 
@@ -261,9 +262,10 @@ class TestConnection : public QObject {
     t.Commit();
     QVERIFY(inTransaction.Eof());  // its transaction ended with the commit
 
-    int rows = 1;
-    while (browse.Next()) ++rows;
-    QVERIFY(rows >= 5);
+    // Read committed, in key order: the row committed meanwhile is read when the cursor gets there.
+    QList<int> rows = {browse.Fields(0).AsInteger()};
+    while (browse.Next()) rows << browse.Fields(0).AsInteger();
+    QCOMPARE(rows, (QList<int>{1, 2, 3, 4, 5, 6}));
   }
 
   void storedProcedureInputsAndOutputs() {
