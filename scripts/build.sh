@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Configures (once) and builds the project in ./build.
+# Configures (once) and builds the project in ./build, or with ZF_SANITIZE=1 in ./build-sanitize with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/CMakeCache.txt ] || [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+dir=build
+extra=()
+if [ "${ZF_SANITIZE:-0}" = 1 ]; then
+  dir=build-sanitize
+  flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  extra=(-DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+         -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined"
+         -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined")
 fi
-cmake --build build -j"${JOBS:-$(nproc)}"
+if [ ! -f "$dir/CMakeCache.txt" ] || [ ! -f "$dir/build.ninja" ]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${extra[@]}"
+fi
+cmake --build "$dir" -j"${JOBS:-$(nproc)}"

@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools libgl-dev
   # SVG icons of the host (image and icon-engine plug-ins)
   qt6-svg-dev
+  # Qt's own texts in Italian (file dialogs, context menus, --help)
+  qt6-translations-l10n
   # password storage in the desktop keyring
   qtkeychain-qt6-dev
   # Firebird 3: client library and C++ interface, embedded engine, isql/gbak

@@ -5,6 +5,7 @@
 #include "host/shell/ZfApplication.h"
 #include "host/shell/ZfMainWindow.h"
 #include "host/shell/ZfModuleLoader.h"
+#include "host/shell/ZfSignalHandler.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -42,10 +43,12 @@ int main(int argc, char **argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("Segreteria"));
   QCoreApplication::setApplicationName(QStringLiteral("segreteria"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Segreteria"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(ZF_VERSION));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Segreteria: anagrafe e classi della scuola."));
   parser.addHelpOption();
+  parser.addVersionOption();
   const QCommandLineOption database(QStringLiteral("database"),
                                     QStringLiteral("Base dati da aprire: un file, oppure host[/porta]:percorso di un "
                                                    "server Firebird."),
@@ -61,6 +64,10 @@ int main(int argc, char **argv) {
   parser.process(app);
 
   QTextStream err(stderr);
+  if (parser.isSet(plugins) && !QFileInfo(parser.value(plugins)).isDir()) {
+    err << "segreteria: la cartella dei moduli " << parser.value(plugins) << " non esiste.\n";
+    return 2;
+  }
   QString demoPath;
   if (parser.isSet(demo)) {
     demoPath = DemoDatabase(err);
@@ -85,6 +92,7 @@ int main(int argc, char **argv) {
     choice.kind = TZfDatabaseChoice::Embedded;
     choice.path = demoPath;
     options.database = choice;
+    options.demo = true;
   } else if (parser.isSet(database)) {
     TZfDatabaseChoice choice = TZfHostSettings::Database();
     const QString value = parser.value(database);
@@ -98,7 +106,10 @@ int main(int argc, char **argv) {
     options.database = choice;
   }
 
+  // SIGTERM (logout, shutdown) and SIGINT end the program as Esci would, without questions.
+  TZfSignalHandler signalHandler;
   TZfMainWindow window;
+  QObject::connect(&signalHandler, &TZfSignalHandler::Received, &window, &TZfMainWindow::QuitWithoutQuestions);
   if (console) {
     const bool opened = window.Start(options);
     if (opened) {

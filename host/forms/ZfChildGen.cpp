@@ -30,12 +30,16 @@ bool isStackedPage(const QWidget *widget) {
 
 TfmZfChildGen::TfmZfChildGen(QWidget *owner) : QWidget(owner, Qt::Window) {
   setAttribute(Qt::WA_DeleteOnClose);
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+  focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
     if (TZfFrame *frame = frameOf(now)) currentFrame = frame;
   });
 }
 
-TfmZfChildGen::~TfmZfChildGen() = default;
+// QWidget's destructor deletes the children, which moves the focus: by then this is no longer a form.
+TfmZfChildGen::~TfmZfChildGen() {
+  disconnect(focusWatch);
+  disconnect(activationWatch);
+}
 
 TZfFrame *TfmZfChildGen::GetFrames(int index) const { return frames.value(index); }
 
@@ -158,7 +162,7 @@ void TfmZfChildGen::watchActivation() {
   auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
   if (!sub || !sub->mdiArea()) return;
   activationWatched = true;
-  connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
+  activationWatch = connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow *active) {
     if (active == sub) ZfTry([this] { FormActivate(); });
   });
 }

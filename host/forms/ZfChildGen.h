@@ -69,4 +69,6 @@ class ZFHOST_EXPORT TfmZfChildGen : public QWidget, public TZfHelpTopic {
   QPointer<TZfFrame> currentFrame;
   bool shown = false;
   bool activationWatched = false;
+  QMetaObject::Connection focusWatch;
+  QMetaObject::Connection activationWatch;
 };

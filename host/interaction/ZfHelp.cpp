@@ -1,5 +1,7 @@
 #include "host/interaction/ZfHelp.h"
 
+#include <QApplication>
+
 #include <QFileInfo>
 #include <QPointer>
 #include <QTextBrowser>
@@ -36,9 +38,20 @@ QUrl ZfShowHelp(const QString &helpFile, int helpContext) {
   return page;
 }
 
+namespace {
+
+QPointer<QWidget> &helpOwner() {
+  static QPointer<QWidget> owner;
+  return owner;
+}
+
+}  // namespace
+
+void ZfSetHelpOwner(QWidget *owner) { helpOwner() = owner; }
+
 TfmZfHelp *TfmZfHelp::Instance() {
   static QPointer<TfmZfHelp> window;
-  if (!window) window = new TfmZfHelp;
+  if (!window) window = new TfmZfHelp(helpOwner());
   return window;
 }
 
@@ -62,6 +75,14 @@ TfmZfHelp::TfmZfHelp(QWidget *parent) : QWidget(parent, Qt::Window) {
 }
 
 void TfmZfHelp::ShowPage(const QUrl &page) {
+  // A modal dialog blocks every window but its own children: help asked for from it belongs to it meanwhile.
+  QWidget *owner = QApplication::activeModalWidget();
+  if (!owner || owner == this) owner = helpOwner();
+  if (parentWidget() != owner) {
+    const QRect geometry = this->geometry();
+    setParent(owner, Qt::Window);
+    setGeometry(geometry);
+  }
   tbHelp->setSource(page);
   show();
   raise();

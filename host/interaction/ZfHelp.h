@@ -32,6 +32,10 @@ ZFHOST_EXPORT QUrl ZfHelpPage(const QString &helpFile, int helpContext);
 /// Shows the help window on a topic; answers the page shown.
 ZFHOST_EXPORT QUrl ZfShowHelp(const QString &helpFile, int helpContext);
 
+/// The window the help window belongs to (the main window): it closes with it. While a modal dialog is open the
+/// help window belongs to the dialog, so it stays usable above it.
+ZFHOST_EXPORT void ZfSetHelpOwner(QWidget *owner);
+
 /// The help window: one per program, brought forward on every request.
 class ZFHOST_EXPORT TfmZfHelp : public QWidget {
   Q_OBJECT

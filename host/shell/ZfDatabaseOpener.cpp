@@ -26,7 +26,18 @@ std::unique_ptr<TZfSQLConnection> TZfDatabaseOpener::Open(TZfDatabaseChoice &cho
 std::unique_ptr<TZfSQLConnection> TZfDatabaseOpener::openEmbedded(const TZfDatabaseChoice &choice, int lockTimeout) {
   const QString path = QFileInfo(choice.path).absoluteFilePath();
   if (!QFileInfo::exists(path)) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    // A mistyped path must not become a new empty school: a folder that does not exist is created only when
+    // the user says so (the default database's own folder excepted).
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool isDefault = path == QFileInfo(TZfHostSettings::DefaultDatabasePath()).absoluteFilePath();
+    if (!isDefault && !QFileInfo(folder).isDir() &&
+        ZfMessageBox(QStringLiteral("Creare una nuova base dati vuota in %1?\n\nLa cartella %2 non esiste.")
+                         .arg(path, folder),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+      throw EZfError(QStringLiteral("La base dati %1 non esiste e non è stata creata: la cartella %2 non esiste.")
+                         .arg(path, folder),
+                     0, TZfErrorKind::DatabaseMissing);
+    if (!QDir().mkpath(folder))
       throw EZfError(QStringLiteral("Impossibile creare la cartella della base dati %1.").arg(path), 0,
                      TZfErrorKind::DatabaseMissing);
     TZfSchema::CreateDatabase(path);

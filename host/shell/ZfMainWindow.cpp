@@ -4,7 +4,9 @@
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfSchema.h"
 #include "host/forms/ZfAttForm.h"
 #include "host/forms/ZfFormsHost.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -16,17 +18,26 @@
 #include "host/shell/ZfDatabaseOpener.h"
 #include "host/shell/ZfModuleLoader.h"
 #include "host/shell/ZfOptionsDialog.h"
+#include "host/shell/ZfSignalHandler.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QSettings>
 #include <QStatusBar>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +51,14 @@ QLabel *statusLabel(QStatusBar *bar, const QString &name) {
 QString shownText(const QComboBox *combo) {
   return combo->currentIndex() < 0 ? QStringLiteral("-") : combo->currentText();
 }
+
+// The window's own layout, per user, in the program's settings.
+const char *const geometryKey = "finestra/geometria";
+const char *const stateKey = "finestra/stato";
+const char *const maximizedKey = "finestra/schedeIngrandite";
+
+// Seconds a quit without questions waits for open dialogs to end before it ends the process itself.
+constexpr qint64 quitGraceMs = 5000;
 
 }  // namespace
 
@@ -80,6 +99,14 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
 
   buildMenus();
   updateStatus();
+  ZfSetHelpOwner(this);
+  restoreLayout();
+  // A window opened while the last one was maximized opens maximized too.
+  connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+    if (!sub || sub->property("zfLayoutApplied").toBool()) return;
+    sub->setProperty("zfLayoutApplied", true);
+    if (QSettings().value(QLatin1String(maximizedKey)).toBool()) sub->showMaximized();
+  });
 }
 
 TZfMainWindow::~TZfMainWindow() {
@@ -110,10 +137,7 @@ void TZfMainWindow::buildMenus() {
                                     &TZfMainWindow::showHelp);
   help->setObjectName(QStringLiteral("acGuida"));
   help->setShortcut(QKeySequence::HelpContents);
-  QAction *about = mnHelp->addAction(QStringLiteral("&Informazioni su Segreteria"), this, [] {
-    ZfMessageBox(QStringLiteral("Segreteria\nGestione dell'anagrafe e delle classi della scuola."),
-                 MB_OK | MB_ICONINFORMATION);
-  });
+  QAction *about = mnHelp->addAction(QStringLiteral("&Informazioni su Segreteria"), this, &TZfMainWindow::showAbout);
   about->setObjectName(QStringLiteral("acInformazioni"));
 }
 
@@ -125,10 +149,11 @@ void TZfMainWindow::fillWindowMenu() {
       ->setObjectName(QStringLiteral("acAffianca"));
   mnFinestre->addAction(QStringLiteral("&Chiudi tutte"), mdiArea, &QMdiArea::closeAllSubWindows)
       ->setObjectName(QStringLiteral("acChiudiTutte"));
-  mnFinestre->addSeparator();
-  mnFinestre->addAction(dwLog->toggleViewAction());
   QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
   windows.removeIf([](const QMdiSubWindow *sub) { return sub->isHidden(); });
+  for (QAction *action : mnFinestre->actions()) action->setEnabled(!windows.isEmpty());
+  mnFinestre->addSeparator();
+  mnFinestre->addAction(dwLog->toggleViewAction());
   if (!windows.isEmpty()) mnFinestre->addSeparator();
   int number = 0;
   for (QMdiSubWindow *sub : windows) {
@@ -147,20 +172,26 @@ void TZfMainWindow::fillWindowMenu() {
 
 bool TZfMainWindow::Start(const TZfStartOptions &startOptions) {
   options = startOptions;
+  starting = true;
   openDatabase(options.database.value_or(TZfHostSettings::Database()));
+  starting = false;
   return connection != nullptr;
 }
 
 void TZfMainWindow::openDatabase(TZfDatabaseChoice choice) {
   const TZfDatabaseChoice asked = choice;
+  current = choice;
   TZfDatabaseOpener opener(options.passwordStore);
   std::unique_ptr<TZfSQLConnection> opened = opener.OpenWithRecovery(choice, TZfHostSettings::LockTimeout());
+  // The engine installs its own signal handlers when it starts: the program's come back on top.
+  TZfSignalHandler::Install();
   if (!opened) {
     updateStatus();
     return;
   }
   // What the user chose on the way (another database, a user, the keyring) is kept for the next start.
   if (!(choice == asked)) TZfHostSettings::SetDatabase(choice);
+  current = choice;
   connection = std::move(opened);
   qqoZfGlobConn = connection.get();
   ZfTry([this] { xgvmGlobalVar.SetConnection(connection.get()); });
@@ -169,12 +200,51 @@ void TZfMainWindow::openDatabase(TZfDatabaseChoice choice) {
   updateStatus();
 }
 
-void TZfMainWindow::startModules() {
-  if (modulesStarted) return;
-  modulesStarted = true;
+bool TZfMainWindow::closeDatabase() {
+  mdiArea->closeAllSubWindows();
+  for (QMdiSubWindow *sub : mdiArea->subWindowList())
+    if (!sub->isHidden()) return false;
+  for (QMdiSubWindow *sub : mdiArea->subWindowList()) delete sub;
+  qDeleteAll(moduleMenus);
+  moduleMenus.clear();
+  modules->FinalizeAll();
+  if (connection) {
+    if (qqoZfGlobConn == connection.get()) qqoZfGlobConn = nullptr;
+    ZfTry([] { xgvmGlobalVar.SetConnection(nullptr); });
+    ZfTry([this] { connection->Close(); });
+    connection.reset();
+  }
+  updateStatus();
+  return true;
+}
+
+bool TZfMainWindow::SwitchDatabase(const TZfDatabaseChoice &choice) {
+  if (!closeDatabase()) return false;
+  options.demo = false;
+  openDatabase(choice);
+  return connection != nullptr;
+}
+
+void TZfMainWindow::loadModules() {
+  if (modulesLoaded) return;
+  modulesLoaded = true;
   if (!options.pluginDirectory.isEmpty()) modules->LoadDirectory(options.pluginDirectory);
-  if (!modules->Refused().isEmpty())
-    ZfMessageBox(modules->Refused().join(QStringLiteral("\n\n")), MB_OK | MB_ICONWARNING);
+  reportModules();
+}
+
+void TZfMainWindow::reportModules() {
+  if (modules->Refused().isEmpty()) return;
+  const int count = int(modules->Refused().size());
+  statusBar()->showMessage(count == 1 ? modules->Refused().first()
+                                      : QStringLiteral("%1 problemi nel caricamento dei moduli: vedere il registro "
+                                                       "messaggi (menu Finestre).")
+                                            .arg(count));
+  const QStringList versions = modules->RefusedModules();
+  if (!versions.isEmpty()) ZfMessageBox(versions.join(QStringLiteral("\n\n")), MB_OK | MB_ICONWARNING);
+}
+
+void TZfMainWindow::startModules() {
+  loadModules();
   TZfModuleContext context;
   context.connection = connection.get();
   context.mainWindow = this;
@@ -217,6 +287,7 @@ void TZfMainWindow::addModuleMenu(const TZfLoadedModule &module) {
     connect(action, &QAction::triggered, this, [this, command] { ExecuteCommand(command); });
   }
   menuBar()->insertMenu(mnFinestre->menuAction(), menu);
+  moduleMenus << menu;
 }
 
 void TZfMainWindow::ExecuteCommand(TZfAttBase *command) {
@@ -224,30 +295,52 @@ void TZfMainWindow::ExecuteCommand(TZfAttBase *command) {
 }
 
 void TZfMainWindow::chooseDatabase() {
-  TfmZfDatabase dialog(
-      connection ? TZfHostSettings::Database() : options.database.value_or(TZfHostSettings::Database()), this);
+  TfmZfDatabase dialog(current, this);
   if (ZfShowModal(&dialog) != IDOK) return;
-  if (connection) {
-    TZfHostSettings::SetDatabase(dialog.Choice());
-    ZfMessageBox(QStringLiteral("La base dati scelta sarà aperta al prossimo avvio del programma."),
-                 MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  openDatabase(dialog.Choice());
+  SwitchDatabase(dialog.Choice());
 }
 
 void TZfMainWindow::showOptions() {
   TfmZfOptions dialog(connection.get(), this);
   if (ZfShowModal(&dialog) != IDOK) return;
-  if (dialog.DatabaseChanged()) {
-    if (connection)
-      ZfMessageBox(QStringLiteral("La base dati scelta sarà aperta al prossimo avvio del programma."),
-                   MB_OK | MB_ICONINFORMATION);
-    else
-      openDatabase(TZfHostSettings::Database());
-  }
+  if (dialog.DatabaseChanged()) SwitchDatabase(TZfHostSettings::Database());
   updateStatus();
 }
+
+QString TZfMainWindow::AboutText() const {
+  QStringList lines;
+  lines << QStringLiteral("Segreteria %1").arg(QCoreApplication::applicationVersion())
+        << QStringLiteral("Gestione dell'anagrafe e delle classi della scuola.") << QString();
+  if (connection && connection->Connected()) {
+    lines << QStringLiteral("Base dati: %1").arg(connection->Database());
+    QString schema = QStringLiteral("?");
+    QString engine = QStringLiteral("?");
+    ZfTry([&] {
+      schema = QString::number(TZfSchema::Version(connection.get()));
+      TZfQuery q(connection.get());
+      q.SetSQL(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"));
+      q.Open();
+      engine = q.Fields(0).AsString();
+    });
+    lines << QStringLiteral("Versione dello schema: %1 (programma: %2)").arg(schema).arg(TZfSchema::LatestVersion())
+          << QStringLiteral("Motore Firebird: %1").arg(engine);
+  } else {
+    lines << QStringLiteral("Nessuna base dati aperta.");
+  }
+  lines << QString() << QStringLiteral("Moduli:");
+  if (modules->Modules().empty()) lines << QStringLiteral("  nessuno");
+  for (const TZfLoadedModule &module : modules->Modules())
+    lines << QStringLiteral("  %1 %2 (%3)%4")
+                 .arg(module.name, module.version.isEmpty() ? QStringLiteral("-") : module.version, module.file,
+                      module.initialized ? QString() : QStringLiteral(", non avviato"));
+  lines << QString()
+        << QStringLiteral("Elenchi di comuni, province e stati: dati del Ministero dell'Interno (ANPR), "
+                          "dell'Agenzia delle Entrate (licenza CC BY 4.0) e dell'ISTAT (licenza CC BY 3.0), "
+                          "modificati; fonti e modifiche in db/data/PLACES-LICENSE.md.");
+  return lines.join(QLatin1Char('\n'));
+}
+
+void TZfMainWindow::showAbout() { ZfMessageBox(AboutText(), MB_OK | MB_ICONINFORMATION); }
 
 void TZfMainWindow::showHelp() {
   QMdiSubWindow *active = mdiArea->activeSubWindow();
@@ -273,9 +366,69 @@ void TZfMainWindow::updateStatus() {
   laIstituto->setText(QStringLiteral("Istituto: %1").arg(shownText(tbContesto->cbIstituto)));
   laAnnoFinanziario->setText(QStringLiteral("A.F. %1").arg(shownText(tbContesto->cbAnnoFinanziario)));
   tbContesto->setEnabled(open);
+  updateTitle();
+}
+
+void TZfMainWindow::updateTitle() {
+  QString title = QStringLiteral("Segreteria");
+  if (connection && connection->Connected()) {
+    if (options.demo) title += QStringLiteral(" - DEMO");
+    title += QStringLiteral(" - ") + connection->Database();
+  }
+  setWindowTitle(title);
+}
+
+void TZfMainWindow::rememberLayout() {
+  QSettings settings;
+  settings.setValue(QLatin1String(geometryKey), saveGeometry());
+  settings.setValue(QLatin1String(stateKey), saveState());
+  QMdiSubWindow *active = mdiArea->activeSubWindow();
+  if (active || !mdiArea->subWindowList().isEmpty())
+    settings.setValue(QLatin1String(maximizedKey), active && active->isMaximized());
+}
+
+void TZfMainWindow::restoreLayout() {
+  const QSettings settings;
+  restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray());
+  restoreState(settings.value(QLatin1String(stateKey)).toByteArray());
+}
+
+void TZfMainWindow::QuitWithoutQuestions() {
+  if (!quitting) {
+    quitting = true;
+    quitStarted = QDateTime::currentMSecsSinceEpoch();
+    ZfLog(QStringLiteral("Il programma viene chiuso su richiesta del sistema."));
+  }
+  // An open dialog or question (a nested event loop) ends first, as if cancelled; the windows can go only
+  // once every such loop has returned.
+  QWidget *modal = QApplication::activeModalWidget();
+  // During Start the questions run before the program's own event loop: that one has to be reached too.
+  const bool nested = starting || QThread::currentThread()->loopLevel() > 1;
+  if (modal || nested) {
+    if (QDateTime::currentMSecsSinceEpoch() - quitStarted > quitGraceMs) {
+      // A dialog that will not end: nothing is saved, the database connection is closed and the process ends.
+      if (connection) ZfTry([this] { connection->Close(); });
+      ::_exit(0);
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+      dialog->reject();
+    else if (modal)
+      modal->close();
+    QTimer::singleShot(50, this, &TZfMainWindow::QuitWithoutQuestions);
+    return;
+  }
+  shutDown();
+  hide();
+  QCoreApplication::exit(0);
 }
 
 void TZfMainWindow::closeEvent(QCloseEvent *event) {
+  if (quitting) {
+    shutDown();
+    event->accept();
+    return;
+  }
+  rememberLayout();
   mdiArea->closeAllSubWindows();
   for (QMdiSubWindow *sub : mdiArea->subWindowList())
     if (!sub->isHidden()) {
@@ -290,7 +443,10 @@ void TZfMainWindow::closeEvent(QCloseEvent *event) {
 void TZfMainWindow::shutDown() {
   if (shutDownDone) return;
   shutDownDone = true;
+  if (quitting) rememberLayout();
   for (QMdiSubWindow *sub : mdiArea->subWindowList()) delete sub;
+  qDeleteAll(moduleMenus);
+  moduleMenus.clear();
   modules->FinalizeAll();
   if (!connection) return;
   if (qqoZfGlobConn == connection.get()) qqoZfGlobConn = nullptr;

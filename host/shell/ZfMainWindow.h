@@ -27,6 +27,8 @@ struct ZFHOST_EXPORT TZfStartOptions {
   std::optional<TZfDatabaseChoice> database;
   QString pluginDirectory;
   TZfPasswordStore *passwordStore = nullptr;
+  /// The database is the demo school: the title says so.
+  bool demo = false;
 };
 
 /// The program's main window: the MDI area of the modules' windows, a menu per module built from its commands
@@ -47,6 +49,17 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   const TZfModuleLoader &Modules() const { return *modules; }
   /// Runs a command and reports its error, if any, through the interaction service.
   void ExecuteCommand(TZfAttBase *command);
+  /// Ends the program as Esci would, without questions: open dialogs are cancelled, the windows closed with their
+  /// unsaved edits, the modules finalized and the connection closed (open transactions rolled back); then the
+  /// event loop ends with 0. For SIGTERM and SIGINT.
+  void QuitWithoutQuestions();
+  /// The database that is open (or, with none, the one last asked for).
+  TZfDatabaseChoice CurrentDatabase() const { return current; }
+  /// Closes the windows (their unsaved edits are asked about first), the modules and the database, then opens
+  /// the choice and starts the modules on it. False when a window stayed open or the choice could not be opened.
+  bool SwitchDatabase(const TZfDatabaseChoice &choice);
+  /// The text of "Informazioni": program, schema and engine versions, modules, place data licences.
+  QString AboutText() const;
 
   QMdiArea *mdiArea;
   TZfContextBar *tbContesto;
@@ -67,7 +80,14 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
  private:
   void buildMenus();
   void openDatabase(TZfDatabaseChoice choice);
+  bool closeDatabase();
+  void loadModules();
   void startModules();
+  void reportModules();
+  void updateTitle();
+  void showAbout();
+  void rememberLayout();
+  void restoreLayout();
   void addModuleMenu(const TZfLoadedModule &module);
   void fillWindowMenu();
   void chooseDatabase();
@@ -81,6 +101,11 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   std::unique_ptr<TZfModuleLoader> modules;
   std::unique_ptr<TZfMdiFormsHost> formsHost;
   TZfFormsHost *previousFormsHost = nullptr;
-  bool modulesStarted = false;
+  TZfDatabaseChoice current;
+  QList<QMenu *> moduleMenus;
+  bool modulesLoaded = false;
   bool shutDownDone = false;
+  bool quitting = false;
+  bool starting = false;
+  qint64 quitStarted = 0;
 };

@@ -13,23 +13,38 @@ TZfModuleLoader::TZfModuleLoader() = default;
 
 TZfModuleLoader::~TZfModuleLoader() { FinalizeAll(); }
 
+void TZfModuleLoader::report(const QString &message, bool aboutModule) {
+  refused << message;
+  if (aboutModule) refusedModules << message;
+  ZfLog(message);
+}
+
 void TZfModuleLoader::LoadDirectory(const QString &directory) {
   const QDir dir(directory);
+  if (!dir.exists()) {
+    report(QStringLiteral("La cartella dei moduli %1 non esiste: nessun modulo caricato.").arg(dir.absolutePath()),
+           false);
+    return;
+  }
   const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+  int libraries = 0;
   for (const QString &file : files) {
     const QString path = dir.absoluteFilePath(file);
-    if (QLibrary::isLibrary(path)) loadFile(path);
+    if (!QLibrary::isLibrary(path)) continue;
+    ++libraries;
+    loadFile(path);
   }
+  if (libraries == 0)
+    report(QStringLiteral("La cartella dei moduli %1 non contiene moduli: nessun modulo caricato.")
+               .arg(dir.absolutePath()),
+           false);
 }
 
 void TZfModuleLoader::loadFile(const QString &path) {
   const QString file = QFileInfo(path).fileName();
   auto loader = std::make_unique<QPluginLoader>(path);
   const QJsonObject meta = loader->metaData();
-  auto refuse = [&](const QString &message) {
-    refused << message;
-    ZfLog(message);
-  };
+  auto refuse = [&](const QString &message) { report(message, true); };
   if (meta.isEmpty()) {
     refuse(QStringLiteral("Il file %1 non è un modulo di Segreteria: %2").arg(file, loader->errorString()));
     return;
@@ -61,6 +76,7 @@ void TZfModuleLoader::loadFile(const QString &path) {
   loaded.name = name;
   loaded.description = data.value(QLatin1String("Description")).toString();
   loaded.menu = data.value(QLatin1String("Menu")).toString();
+  loaded.version = data.value(QLatin1String("Version")).toVariant().toString();
   if (loaded.menu.isEmpty()) loaded.menu = loaded.description.isEmpty() ? name : loaded.description;
   loaded.module = module;
   modules.push_back(loaded);

@@ -17,6 +17,8 @@ struct ZFHOST_EXPORT TZfLoadedModule {
   QString description;
   /// Caption of the module's menu ("Menu" of its metadata, else its description or name).
   QString menu;
+  /// "Version" of its metadata; empty when it names none.
+  QString version;
   ZfModuleInterface *module = nullptr;
   bool initialized = false;
 };
@@ -30,7 +32,8 @@ class ZFHOST_EXPORT TZfModuleLoader {
   TZfModuleLoader(const TZfModuleLoader &) = delete;
   TZfModuleLoader &operator=(const TZfModuleLoader &) = delete;
 
-  /// Loads every module of the directory in file-name order; a refused module leaves a message in Refused().
+  /// Loads every module of the directory in file-name order; a refused module, a missing directory and one
+  /// without modules each leave a message in Refused() and in the message log.
   void LoadDirectory(const QString &directory);
   /// Initializes the loaded modules, each with its own settings; a module whose Initialize fails is reported
   /// through the interaction service and left out.
@@ -40,13 +43,17 @@ class ZFHOST_EXPORT TZfModuleLoader {
   void FinalizeAll();
 
   const std::vector<TZfLoadedModule> &Modules() const { return modules; }
-  /// The Italian messages of the modules refused so far.
+  /// The Italian messages of everything that kept modules from loading so far.
   QStringList Refused() const { return refused; }
+  /// Those of Refused() about a module file (another version, a library that does not load).
+  QStringList RefusedModules() const { return refusedModules; }
 
  private:
   void loadFile(const QString &path);
+  void report(const QString &message, bool aboutModule);
 
   std::vector<TZfLoadedModule> modules;
   std::vector<std::unique_ptr<QPluginLoader>> loaders;
   QStringList refused;
+  QStringList refusedModules;
 };
