@@ -17,9 +17,24 @@ packages=(
   qtkeychain-qt6-dev
   # Firebird 3: client library and C++ interface, embedded engine, isql/gbak
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  # the Firebird server, run privately on loopback by scripts/fbserver.sh for the tests of several workstations
+  firebird3.0-server
   # benchmarks
   libbenchmark-dev
 )
+
+# Installing the server package may start and enable the system's own server: the only server the project runs is
+# the private one on loopback (scripts/fbserver.sh), so the system's is stopped and disabled.
+stop_system_server() {
+  local runner=("$@")
+  if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
+    "${runner[@]}" systemctl disable --now firebird3.0.service >/dev/null 2>&1 || true
+  else
+    "${runner[@]}" rm -f /etc/systemd/system/multi-user.target.wants/firebird3.0.service
+    [ -x /etc/init.d/firebird3.0 ] && "${runner[@]}" /etc/init.d/firebird3.0 stop >/dev/null 2>&1 || true
+    command -v update-rc.d >/dev/null 2>&1 && "${runner[@]}" update-rc.d firebird3.0 disable >/dev/null 2>&1 || true
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -46,3 +61,4 @@ if ! "${runner[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; 
   "${runner[@]}" apt-get update
   "${runner[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 fi
+stop_system_server "${runner[@]}"

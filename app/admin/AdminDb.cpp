@@ -1,5 +1,6 @@
 #include "app/admin/AdminDb.h"
 
+#include "app/admin/AdminCredentials.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
@@ -24,19 +25,23 @@ int scalar(TZfSQLConnection *connection, const QString &sql) {
 
 }  // namespace
 
-int runDatabaseCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+int runDatabaseCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+  QStringList args = arguments;
+  TAdminCredentials credentials = TakeCredentials(args);
   if (args.size() < 2) return usage(err);
   const QString action = args.at(0);
   const QString path = args.at(1);
+  CompleteCredentials(credentials, path, err);
   if (action == QLatin1String("create")) {
     const bool forcedWrites = !args.contains(QStringLiteral("--no-sync"));
-    TZfSchema::CreateDatabase(path, forcedWrites);
-    out << "Base dati creata: " << QFileInfo(path).absoluteFilePath() << " (versione " << TZfSchema::LatestVersion()
-        << ")\n";
+    TZfSchema::CreateDatabase(path, credentials.user, credentials.password, forcedWrites);
+    out << "Base dati creata: " << (TZfSQLConnection::IsEmbeddedName(path) ? QFileInfo(path).absoluteFilePath() : path)
+        << " (versione " << TZfSchema::LatestVersion() << ")\n";
     return 0;
   }
   TZfSQLConnection connection;
   connection.SetDatabase(path);
+  ApplyCredentials(connection, credentials);
   if (action == QLatin1String("upgrade")) {
     connection.Open();
     const int before = TZfSchema::Version(&connection);

@@ -3,6 +3,7 @@
 #include "app/admin/AdminDb.h"
 #include "app/admin/AdminDemo.h"
 #include "app/admin/AdminPlaces.h"
+#include "app/admin/AdminUsers.h"
 #include "host/db/ZfError.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,10 @@ int usage(QTextStream &err) {
          "  cf compute COGNOME NOME SESSO NASCITA(AAAA-MM-GG) CODICE_LUOGO   calcola il codice fiscale\n"
          "  cf check CODICE         controlla un codice fiscale (uscita 0 valido, 1 non valido)\n"
          "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n"
-         "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n";
+         "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n"
+         "  user add|remove|list ... --database SERVER   utenti di una base dati su un server\n"
+         "Su un server (host[/porta]:percorso) si entra con --user NOME e --password-file FILE (o ISC_USER,\n"
+         "ISC_PASSWORD, o la password chiesta al terminale).\n";
   return 2;
 }
 
@@ -40,6 +44,7 @@ int main(int argc, char **argv) {
     if (command == QLatin1String("cf")) return runTaxCodeCommand(args, out, err);
     if (command == QLatin1String("places")) return runPlacesCommand(args, out, err);
     if (command == QLatin1String("demo")) return runDemoCommand(args, out, err);
+    if (command == QLatin1String("user")) return runUserCommand(args, out, err);
     return usage(err);
   } catch (const EZfError &e) {
     err << "errore: " << e.Message() << "\n";

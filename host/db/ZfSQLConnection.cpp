@@ -2,6 +2,7 @@
 
 #include "host/db/ZfDatabaseProbe.h"
 #include "host/db/ZfFirebird.h"
+#include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfStatementCache.h"
 
@@ -43,6 +44,8 @@ QByteArray attachDpb(const QString &user, const QByteArray &password) {
   ZfFb::Xpb dpb(IXpbBuilder::DPB);
   dpb.string(isc_dpb_user_name, user.toUtf8());
   if (!password.isEmpty()) dpb.string(isc_dpb_password, password);
+  // The program's rights on a server come with its role; a user without it attaches with none.
+  dpb.string(isc_dpb_sql_role_name, TZfProgramRole::Name().toUtf8());
   dpb.string(isc_dpb_lc_ctype, "UTF8");
   dpb.integer(isc_dpb_sql_dialect, 3);
   return QByteArray(reinterpret_cast<const char *>(dpb.buffer()), int(dpb.length()));
@@ -102,6 +105,28 @@ void TZfSQLConnection::Open() {
   }
   attachment = a;
   emit AfterConnect();
+}
+
+void TZfSQLConnection::DropDatabase() {
+  if (!attachment) return;
+  emit BeforeDisconnect();
+  releaseQueries(nullptr);
+  ZfFb::Status st;
+  for (ITransaction **t : {&writeTransaction, &readTransaction}) {
+    if (!*t) continue;
+    (*t)->rollback(&st);
+    if (st.failed()) (*t)->release();
+    *t = nullptr;
+    st.clear();
+  }
+  attachment->dropDatabase(&st);
+  if (st.failed()) {
+    EZfError e = ZfFb::errorFromStatus(&st, {});
+    attachment->detach(&st);
+    attachment = nullptr;
+    throw e;
+  }
+  attachment = nullptr;
 }
 
 void TZfSQLConnection::Close() {

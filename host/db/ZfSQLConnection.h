@@ -44,6 +44,8 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
 
   void Open();
   void Close();
+  /// Drops the open database and closes the connection; nothing happens when it is not open.
+  void DropDatabase();
   bool Connected() const { return attachment != nullptr; }
   /// True while a read-write transaction of this connection is active.
   bool InTransaction() const { return writeTransaction != nullptr; }

@@ -2,6 +2,7 @@
 
 #include "host/db/ZfError.h"
 #include "host/db/ZfPlacesLoader.h"
+#include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfScriptRunner.h"
@@ -80,20 +81,34 @@ int TZfSchema::Upgrade(TZfSQLConnection *connection) {
     mark.ExecSQL();
     ++applied;
   }
+  if (applied > 0) TZfProgramRole::Grant(connection);
   return applied;
 }
 
 void TZfSchema::CreateDatabase(const QString &path, bool forcedWrites) {
-  TZfSQLConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), {}, forcedWrites);
+  CreateDatabase(path, QStringLiteral("SYSDBA"), {}, forcedWrites);
+}
+
+void TZfSchema::CreateDatabase(const QString &database, const QString &user, const QString &password,
+                               bool forcedWrites) {
+  TZfSQLConnection::CreateDatabase(database, user, password, forcedWrites);
+  TZfSQLConnection connection;
+  connection.SetCheckBeforeOpen(false);
+  connection.SetDatabase(database);
+  connection.SetUserName(user);
+  connection.SetPassword(password);
   try {
-    TZfSQLConnection connection;
-    connection.SetCheckBeforeOpen(false);
-    connection.SetDatabase(path);
     connection.Open();
     Upgrade(&connection);
     connection.Close();
   } catch (...) {
-    QFile::remove(path);
+    // A half-made database is never left behind: a file is removed, a server database dropped.
+    if (TZfSQLConnection::IsEmbeddedName(database)) {
+      connection.Close();
+      QFile::remove(database);
+    } else {
+      connection.DropDatabase();
+    }
     throw;
   }
 }

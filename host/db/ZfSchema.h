@@ -18,6 +18,9 @@ class ZFHOST_EXPORT TZfSchema {
   static int Upgrade(TZfSQLConnection *connection);
   /// Creates a new database file with the whole schema and its reference data; nothing is left on failure.
   static void CreateDatabase(const QString &path, bool forcedWrites = true);
+  /// The same on a server ("host[/port]:path"), as the given user (the new database's owner).
+  static void CreateDatabase(const QString &database, const QString &user, const QString &password,
+                             bool forcedWrites = true);
   /// Raises every table's identifier counter above the highest key it holds.
   static void SeedCounters(TZfSQLConnection *connection);
 };

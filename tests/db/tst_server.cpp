@@ -1,0 +1,238 @@
+// The program against a real Firebird server on loopback: several workstations on one database, the server's
+// users and the program's role and rights, failures of the network and of the login.
+#include "../support/ZfTestAdmin.h"
+#include "../support/ZfTestServer.h"
+
+#include "host/data/ZfHostServices.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfProgramRole.h"
+#include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfTransaction.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QVariant scalar(TZfSQLConnection *c, const QString &sql) {
+  TZfQuery q(c);
+  q.SetSQL(sql);
+  q.Open();
+  return q.Eof() ? QVariant() : q.Fields(0).Value();
+}
+
+void exec(TZfSQLConnection *c, const QString &sql) {
+  TZfQuery q(c);
+  q.SetSQL(sql);
+  q.ExecSQL();
+}
+
+QString writePassword(const QTemporaryDir &dir, const QString &name, const QString &password) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  f.open(QIODevice::WriteOnly);
+  f.write(password.toUtf8() + "\n");
+  return path;
+}
+
+}  // namespace
+
+class TestServer : public QObject {
+  Q_OBJECT
+
+  ZfTestServer server;
+  QTemporaryDir dir;
+  QString database;
+
+  ZfAdminResult admin(QStringList args) {
+    args << QStringLiteral("--database") << database << QStringLiteral("--password-file") << server.PasswordFile();
+    return ZfRunAdmin(args);
+  }
+
+  void addUser(const QString &name, const QString &password, const QStringList &more = {}) {
+    const ZfAdminResult r = admin(QStringList{QStringLiteral("user"), QStringLiteral("add"), name,
+                                              QStringLiteral("--new-password-file"),
+                                              writePassword(dir, name, password)} +
+                                  more);
+    QVERIFY2(r.exit == 0, qPrintable(r.err));
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(server.Address().startsWith(QStringLiteral("127.0.0.1/")));
+    database = server.CreateDatabase(QStringLiteral("scuola.fdb"));
+  }
+
+  void attachesThroughLoopback() {
+    auto c = server.Connect(database);
+    QVERIFY(!c->IsEmbedded());
+    QVERIFY(scalar(c.get(), QStringLiteral("SELECT MON$REMOTE_ADDRESS FROM MON$ATTACHMENTS "
+                                           "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+                .toString()
+                .startsWith(QStringLiteral("127.0.0.1")));
+    QVERIFY(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM TSRPC")).toInt() > 9000);
+  }
+
+  // A user of the program gets the role, works on the program's tables and draws keys; without the role the
+  // same user could read nothing.
+  void programUserWorksThroughTheRole() {
+    addUser(QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    auto c = server.Connect(database, QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT CURRENT_ROLE FROM RDB$DATABASE")).toString().trimmed(),
+             TZfProgramRole::Name());
+    TZfTransaction t(c.get());
+    t.StartTransaction();
+    const int id = scalar(c.get(), QStringLiteral("SELECT L_ICNTID FROM PYSETGETID('TPRF_PROFESSIONI', NULL)")).toInt();
+    QVERIFY(id > 0);
+    TZfQuery insert(c.get());
+    insert.SetSQL(QStringLiteral("INSERT INTO TPRF_PROFESSIONI (IPRFID, SPRFSDESC) VALUES (:id, 'MAESTRA')"));
+    insert.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+    insert.ExecSQL();
+    t.Commit();
+    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM TPRF_PROFESSIONI WHERE SPRFSDESC = 'MAESTRA'")).toInt(),
+             1);
+
+    exec(server.Connect(database).get(), QStringLiteral("REVOKE %1 FROM MARIA").arg(TZfProgramRole::Name()));
+    auto without = server.Connect(database, QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    try {
+      scalar(without.get(), QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE"));
+      QFAIL("a user without the program's role read a table");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::NoPermission);
+    }
+    addUser(QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+  }
+
+  void rightsFollowTheProgramsTable() {
+    addUser(QStringLiteral("LUCA"), QStringLiteral("luca"));
+    addUser(QStringLiteral("ANNA"), QStringLiteral("anna"), {QStringLiteral("--right"), QStringLiteral("960")});
+    auto luca = server.Connect(database, QStringLiteral("LUCA"), QStringLiteral("luca"));
+    ZfLoadAccessProfile(luca.get());
+    QVERIFY(!luca->AccessProfile(960));
+    auto anna = server.Connect(database, QStringLiteral("ANNA"), QStringLiteral("anna"));
+    ZfLoadAccessProfile(anna.get());
+    QVERIFY(anna->AccessProfile(960));
+    QVERIFY(!anna->AccessProfile(961));
+    const ZfAdminResult list = admin({QStringLiteral("user"), QStringLiteral("list")});
+    QCOMPARE(list.exit, 0);
+    QVERIFY2(list.out.contains(QStringLiteral("ANNA\tsì\t960")), qPrintable(list.out));
+    QVERIFY2(list.out.contains(QStringLiteral("LUCA\tsì\tnessuno")), qPrintable(list.out));
+  }
+
+  void removedUserCannotLogIn() {
+    addUser(QStringLiteral("TEMP"), QStringLiteral("temp"));
+    QCOMPARE(admin({QStringLiteral("user"), QStringLiteral("remove"), QStringLiteral("TEMP")}).exit, 0);
+    try {
+      server.Connect(database, QStringLiteral("TEMP"), QStringLiteral("temp"));
+      QFAIL("a removed user logged in");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::LoginFailed);
+    }
+  }
+
+  void adminRefusesBadNamesAndLocalDatabases_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("quote in the name") << QStringList{QStringLiteral("user"), QStringLiteral("add"),
+                                                      QStringLiteral("X\"; DROP USER SYSDBA; --")}
+                                       << QStringLiteral("Nome utente non valido");
+    QTest::newRow("no new password") << QStringList{QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("NEW")}
+                                     << QStringLiteral("Manca la password");
+    QTest::newRow("unknown user") << QStringList{QStringLiteral("user"), QStringLiteral("remove"),
+                                                 QStringLiteral("NESSUNO")}
+                                  << QStringLiteral("non esiste");
+  }
+  void adminRefusesBadNamesAndLocalDatabases() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const ZfAdminResult r = admin(args);
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    const ZfAdminResult local = ZfRunAdmin({QStringLiteral("user"), QStringLiteral("list"), QStringLiteral("--database"),
+                                            dir.filePath(QStringLiteral("local.fdb"))});
+    QCOMPARE(local.exit, 1);
+  }
+
+  // The password a user types must never reach the screen of a failed statement.
+  void aFailedUserCommandShowsNoPassword() {
+    const ZfAdminResult r = ZfRunAdmin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("NOPE"),
+                                        QStringLiteral("--database"), database, QStringLiteral("--password-file"),
+                                        writePassword(dir, QStringLiteral("wrong"), QStringLiteral("sbagliata")),
+                                        QStringLiteral("--new-password-file"),
+                                        writePassword(dir, QStringLiteral("nope"), QStringLiteral("Segreto42"))});
+    QCOMPARE(r.exit, 1);
+    QVERIFY(!r.err.contains(QStringLiteral("Segreto42")));
+    QVERIFY(!r.err.contains(QStringLiteral("sbagliata")));
+  }
+
+  void wrongPasswordIsALoginFailure() {
+    try {
+      server.Connect(database, QStringLiteral("SYSDBA"), QStringLiteral("not-the-password"));
+      QFAIL("a wrong password opened the database");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::LoginFailed);
+      QVERIFY(!e.Message().contains(QStringLiteral("not-the-password")));
+      QVERIFY(!e.Details().contains(QStringLiteral("not-the-password")));
+    }
+  }
+
+  // A row another workstation is changing: the save waits for the lock timeout, then says so.
+  void lockHeldByAnotherWorkstation() {
+    auto first = server.Connect(database);
+    // The engine counts the lock timeout in whole seconds of its clock: 2 s waits at least one full second.
+    auto second = server.Connect(database, QStringLiteral("SYSDBA"), {}, 2);
+    exec(first.get(), QStringLiteral("UPDATE OR INSERT INTO TPRF_PROFESSIONI (IPRFID, SPRFSDESC) VALUES (900001, 'A')"));
+    TZfTransaction holding(first.get());
+    holding.StartTransaction();
+    exec(first.get(), QStringLiteral("UPDATE TPRF_PROFESSIONI SET SPRFSDESC = 'B' WHERE IPRFID = 900001"));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      TZfTransaction waiting(second.get());
+      waiting.StartTransaction();
+      exec(second.get(), QStringLiteral("UPDATE TPRF_PROFESSIONI SET SPRFSDESC = 'C' WHERE IPRFID = 900001"));
+      QFAIL("the second workstation did not wait for the first");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::LockConflict);
+      QVERIFY(e.Message().contains(QStringLiteral("altro utente")));
+    }
+    QVERIFY2(timer.elapsed() >= 1000, "the conflict came before the lock timeout");
+    QVERIFY(timer.elapsed() < 10000);
+    holding.Commit();
+    QCOMPARE(scalar(second.get(), QStringLiteral("SELECT SPRFSDESC FROM TPRF_PROFESSIONI WHERE IPRFID = 900001"))
+                 .toString(),
+             QStringLiteral("B"));
+  }
+
+  // The server goes away in the middle of a session: the next save says the connection is lost and keeps what the
+  // user typed.
+  void lostServerKeepsTheEdit() {
+    auto own = ZfTestServer::StartPrivate(dir.filePath(QStringLiteral("other-server")));
+    const QString name = own->CreateDatabase(QStringLiteral("lost.fdb"));
+    auto c = own->Connect(name);
+    TZfQueryCollection list;
+    list.SetConnection(c.get());
+    list.SetCommandText(QStringLiteral("SELECT IPRFID, SPRFSDESC FROM TPRF_PROFESSIONI ORDER BY IPRFID"));
+    list.SetAutoBuildSQL(true);
+    list.Open();
+    QVERIFY(list.RecordCount() > 0);
+    list.Edit();
+    list.FieldByName(QStringLiteral("SPRFSDESC")).SetValue(QStringLiteral("CAMBIATA"));
+    own->Stop();
+    try {
+      list.Post();
+      QFAIL("a save on a stopped server succeeded");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::ConnectionLost);
+    }
+    QVERIFY(list.State() == TZfDataSetState::Edit);
+    QCOMPARE(list.FieldByName(QStringLiteral("SPRFSDESC")).Value().toString(), QStringLiteral("CAMBIATA"));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestServer)
+#include "tst_server.moc"

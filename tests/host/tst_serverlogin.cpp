@@ -1,0 +1,104 @@
+// The program's login on a server database: the real user in the status bar, a wrong password asked again, and
+// the password never written to the settings or the message log.
+#include "../support/ZfTestServer.h"
+
+#include "host/db/ZfSQLConnection.h"
+#include "host/forms/ZfDialog.h"
+#include "host/interaction/ZfLog.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "host/shell/ZfLoginDialog.h"
+#include "host/shell/ZfMainWindow.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int typeLogin(QDialog *dialog, const QString &user, const QString &password) {
+  auto *login = qobject_cast<TfmZfLogin *>(dialog);
+  if (!login) return IDCANCEL;
+  login->edUtente->setText(user);
+  login->edPassword->setText(password);
+  return IDOK;
+}
+
+// Every byte the program wrote under a folder.
+QByteArray everythingUnder(const QString &folder) {
+  QByteArray all;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    QFile f(it.next());
+    if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+  }
+  return all;
+}
+
+}  // namespace
+
+class TestServerLogin : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir home;
+  ZfTestServer server;
+  QString database;
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    database = server.CreateDatabase(QStringLiteral("login.fdb"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("p"));
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("Chiave-Segreta-7\n");
+    f.close();
+    QProcess admin;
+    admin.start(QStringLiteral(ZF_ADMIN), {QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("ROSSI"),
+                                           QStringLiteral("--database"), database, QStringLiteral("--password-file"),
+                                           server.PasswordFile(), QStringLiteral("--new-password-file"), file});
+    QVERIFY(admin.waitForFinished(60000));
+    QCOMPARE(admin.exitCode(), 0);
+  }
+
+  void wrongThenRightPasswordAndNothingStored() {
+    TZfScriptedInteraction script;
+    script.QueueModal([](QDialog *d) { return typeLogin(d, QStringLiteral("ROSSI"), QStringLiteral("Sbagliata-3")); });
+    script.QueueModal(
+        [](QDialog *d) { return typeLogin(d, QStringLiteral("ROSSI"), QStringLiteral("Chiave-Segreta-7")); });
+    TZfStartOptions options;
+    TZfDatabaseChoice choice;
+    choice.kind = TZfDatabaseChoice::Server;
+    choice.server = database;
+    options.database = choice;
+    options.pluginDirectory = home.filePath(QStringLiteral("no-plugins"));
+    QDir().mkpath(options.pluginDirectory);
+    {
+      TZfMainWindow window;
+      QVERIFY(window.Start(options));
+      QCOMPARE(window.Connection()->UserName(), QStringLiteral("ROSSI"));
+      QCOMPARE(window.laUtente->text(), QStringLiteral("Utente: ROSSI"));
+      window.close();
+    }
+    QCOMPARE(script.PendingAnswers(), 0);
+    QSettings().sync();
+    const QByteArray written = everythingUnder(home.path());
+    QVERIFY(!written.contains("Chiave-Segreta-7"));
+    QVERIFY(!written.contains("Sbagliata-3"));
+    const QString log = TZfLog::Instance().Lines().join(QLatin1Char('\n'));
+    QVERIFY(!log.contains(QStringLiteral("Chiave-Segreta-7")));
+    QVERIFY(!log.contains(QStringLiteral("Sbagliata-3")));
+    for (const auto &shown : script.History()) QVERIFY(!shown.text.contains(QStringLiteral("Chiave")));
+  }
+};
+
+QTEST_MAIN(TestServerLogin)
+#include "tst_serverlogin.moc"
