@@ -96,12 +96,10 @@ const char *const ClassiPianiDelete =
     "UPDATE TClsPst SET dDelete = :ZFCURRDATETIME WHERE iClsPstId = :ZFCURRID AND dDelete IS NULL";
 const char *const ClassiPianiReferences = "SELECT COUNT(*) FROM TSit_Situazioni WHERE iClsPstId = :iClsPstId";
 
-// DISTINCT allows no order by a column it does not return: the subjects are grouped and ordered by their first
-// position in the class's plans.
 const char *const CMDMaterieSelect =
-    "SELECT VMatPst.iMatId, VMatPst.sMatLDesc FROM VMatPst VMatPst INNER JOIN TClsPst TClsPst ON (TClsPst.iPstId = "
-    "VMatPst.iPstId AND TClsPst.dDelete IS NULL) WHERE (TClsPst.iClsId = :iClsId) GROUP BY VMatPst.iMatId, "
-    "VMatPst.sMatLDesc ORDER BY MIN(VMatPst.iMatRmaPstOrdine)";
+    "SELECT DISTINCT VMatPst.iMatId, VMatPst.sMatLDesc FROM VMatPst VMatPst INNER JOIN TClsPst TClsPst ON "
+    "(TClsPst.iPstId = VMatPst.iPstId AND TClsPst.dDelete IS NULL) WHERE (TClsPst.iClsId = :iClsId) "
+    "ORDER BY VMatPst.iMatRmaPstOrdine";
 const char *const CMDDocentiSelect =
     "SELECT TClsMatAna.iClsMatAnaId, TClsMatAna.iAnaId, TAna.sAnaCognome, TAna.sAnaNome, TClsMatAna.dStart, "
     "TClsMatAna.dEnd, TClsMatAna.dDelete, TClsMatAna.iClsMatAnaOre, TClsMatAna.lClsMatAnaCoord, "

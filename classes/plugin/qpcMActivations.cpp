@@ -146,12 +146,7 @@ TZfAttForm *TdmqpcActivations::makeCommand(const char *name, const QString &capt
   return command;
 }
 
-QList<TZfAttBase *> TdmqpcActivations::Commands() const {
-  // The report command was made first; the menu shows it after the windows.
-  QList<TZfAttBase *> list = commands.mid(1);
-  list << commands.first();
-  return list;
-}
+QList<TZfAttBase *> TdmqpcActivations::Commands() const { return commands; }
 
 void TdmqpcActivations::xafClassiInizializedForm(QWidget *form, TZfAttForm *) {
   fmqpcClassi = form;
