@@ -1,15 +1,18 @@
 #include "qpcTestSchool.h"
 
 #include "classes/forms/qpcFClassi.h"
+#include "classes/forms/qpcFSearchSper.h"
 #include "classes/frames/qpcRClassi.h"
 #include "classes/frames/qpcRClassiPiani.h"
 #include "classes/frames/qpcRClassiPianiMatierie.h"
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfRecordAction.h"
+#include "host/controls/ZfDBEdit.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/forms/ZfAttForm.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfHelp.h"
+#include "classes/data/qpcUQueryText.h"
 
 #include <QComboBox>
 #include <QMdiSubWindow>
@@ -351,6 +354,149 @@ class TestQpcClassi : public QObject {
     QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TClsPst WHERE iClsPstId = %1 AND dDelete IS NULL")
                             .arg(link)),
              1);
+  }
+
+  // Programmes by school type: the default type comes from the institute's open site (letters 3 and 4 of its
+  // ministry code), an institute without one falls back to the first type, choosing a type reloads the list.
+  void programmeSearchBySchoolType() {
+    TZfSQLConnection *db = school.Db();
+    ZfTest::exec(db, "INSERT INTO TSpz_SpecSper VALUES (901, 'TF', 'S1', 'P1', 'Tecnico sperimentale', "
+                     "'2000-01-01', NULL)");
+    ZfTest::exec(db, "INSERT INTO TSpz_SpecSper VALUES (902, 'PS', 'S2', 'P2', 'Liceo sperimentale', "
+                     "'2000-01-01', NULL)");
+    ZfTest::exec(db, "INSERT INTO TDow_DataOwner (iDowId, sDowLDesc, sDowSDesc, dStart) VALUES (990001, "
+                     "'Liceo di prova', 'LP', '2000-01-01')");
+    ZfTest::exec(db, "INSERT INTO TDwg_DataOwnerGrp (iDwgId, iDowId, iDowId_P, dStart) VALUES (990001, 990001, "
+                     "990001, '2000-01-01')");
+    ZfTest::exec(db, "INSERT INTO TSed_Sedi (iSedId, sSedMecCod, sSedNomLDesc, dStart) VALUES (990001, "
+                     "'VIPS01000T', 'Sede di prova', '2000-01-01')");
+    ZfTest::exec(db, "INSERT INTO TDwgSed (iDwgSedId, iDwgId, iSedId, dStart) VALUES (990001, 990001, 990001, "
+                     "'2000-01-01')");
+    ZfTest::exec(db, "INSERT INTO TDwg_DataOwnerGrp (iDwgId, iDowId, iDowId_P, dStart) VALUES (990002, 990001, "
+                     "990001, '2000-01-01')");
+    TfmQpcSearchSper search;
+    search.SetDBConnection(db);
+    QCOMPARE(search.GetDefaultSchoolType(990001), QStringLiteral("PS"));
+    QCOMPARE(search.GetDefaultSchoolType(990002), QString());
+    QStringList types;
+    for (int i = 0; i < search.cbSchoolType->count(); ++i) types << search.cbSchoolType->itemText(i);
+    QCOMPARE(types, QStringList({"PS", "TF"}));
+
+    search.SetCommandText(QString::asprintf(qpcUQueryText::LookupSpecSper, yearId)
+                              .replace(QStringLiteral("##WHERE##"),
+                                       QStringLiteral("(TSpz.sSpzTipoScuola = :sSpzTipoScuola)")));
+    search.SetDataOwner(990002);
+    search.SetSchoolTypeCod(QString());
+    QCOMPARE(search.SchoolTypeCod(), QStringLiteral("PS"));
+    QCOMPARE(search.GetDataSet()->RecordCount(), 1);
+    QCOMPARE(search.GetDataSet()->FieldByName(QStringLiteral("iSpzId")).AsInteger(), 902);
+    search.cbSchoolType->setCurrentIndex(1);
+    emit search.cbSchoolType->activated(1);
+    QCOMPARE(search.SchoolTypeCod(), QStringLiteral("TF"));
+    QCOMPARE(search.GetDataSet()->FieldByName(QStringLiteral("iSpzId")).AsInteger(), 901);
+  }
+
+  // The programme of a new class is searched among the types of the chosen institute's site; choosing one shows its
+  // codes. Only programmes valid in the year are offered.
+  void programmeChosenForANewClass() {
+    TZfSQLConnection *db = school.Db();
+    const QString type = ZfTest::scalar(db, QStringLiteral("SELECT FIRST 1 SUBSTRING(sSedMecCod FROM 3 FOR 2) FROM "
+                                                           "VSed_Sedi WHERE iDwgId = %1 AND dEnd_Sed IS NULL")
+                                                .arg(instituteId))
+                             .toString();
+    QVERIFY(!type.isEmpty());
+    ZfTest::exec(db, QStringLiteral("INSERT INTO TSpz_SpecSper VALUES (911, '%1', 'SPC', 'SPR', 'Valida', "
+                                    "'2000-01-01', NULL)")
+                         .arg(type));
+    ZfTest::exec(db, QStringLiteral("INSERT INTO TSpz_SpecSper VALUES (912, '%1', 'OLD', 'OLD', 'Scaduta', "
+                                    "'2000-01-01', '2001-01-01')")
+                         .arg(type));
+    ZfTest::exec(db, "INSERT INTO TSpz_SpecSper VALUES (913, 'XX', 'X', 'X', 'Altro tipo', '2000-01-01', NULL)");
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    TfrqpcClassi *frame = form->frqpcClassi;
+    typeNewClass(frame);
+    QString shownType;
+    int offered = 0;
+    school.user->QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmQpcSearchSper *>(dialog);
+      if (!search) return int(IDCANCEL);
+      shownType = search->cbSchoolType->currentText();
+      offered = search->GetDataSet()->RecordCount();
+      search->GetDataSet()->Locate(QStringLiteral("iSpzId"), 911);
+      return int(IDOK);
+    });
+    frame->xdliSpzId->ShowSearchForm();
+    QCOMPARE(shownType, type);
+    QCOMPARE(offered, 1);
+    QCOMPARE(frame->xdliSpzId->KeyValue().toInt(), 911);
+    QCOMPARE(frame->xdesSpzSperim->text(), QStringLiteral("SPR"));
+    QCOMPARE(frame->xdesSpzSpecial->text(), QStringLiteral("SPC"));
+    frame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList());
+    QCOMPARE(school.Int("SELECT iSpzId FROM TCls_Classi WHERE iClsId = (SELECT MAX(iClsId) FROM TCls_Classi)"), 911);
+  }
+
+  // Sites are offered for the year when their link to the institute started by the year's start and has not ended
+  // before it.
+  void sitesValidInTheYear() {
+    TZfSQLConnection *db = school.Db();
+    const int site = school.Int(QStringLiteral("SELECT MIN(iSedId) FROM VSed_Sedi WHERE iDwgId = %1").arg(instituteId));
+    ZfTest::exec(db, QStringLiteral("INSERT INTO TDwgSed (iDwgSedId, iDwgId, iSedId, dStart, dEnd) VALUES (990011, "
+                                    "%1, %2, '2000-01-01', '2001-01-01')")
+                         .arg(instituteId)
+                         .arg(site));
+    ZfTest::exec(db, QStringLiteral("INSERT INTO TDwgSed (iDwgSedId, iDwgId, iSedId, dStart) VALUES (990012, %1, %2, "
+                                    "'2000-01-01')")
+                         .arg(instituteId)
+                         .arg(site));
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    TZfDBLookupEdit *sites = form->frqpcClassi->xdliDwgSedId;
+    sites->RefreshList();
+    TZfQueryCollection *offered = sites->LookupDataSet();
+    QVERIFY(offered->Locate(QStringLiteral("iDwgSedId"), 990012));
+    QVERIFY(!offered->Locate(QStringLiteral("iDwgSedId"), 990011));
+    QCOMPARE(offered->RecordCount(),
+             school.Int(QStringLiteral("SELECT COUNT(*) FROM VSed_Sedi s, TAns_AnniScolast a WHERE a.iAnsId = %1 AND "
+                                       "s.iDwgId = %2 AND s.dStart_DwgSed <= a.dAnsZefroInizio AND (s.dEnd_DwgSed IS "
+                                       "NULL OR a.dAnsZefroInizio <= s.dEnd_DwgSed)")
+                            .arg(yearId)
+                            .arg(instituteId)));
+  }
+
+  void institutesBarShownOnlyWhenTheFormChoseTheInstitute_data() {
+    QTest::addColumn<bool>("current");
+    QTest::newRow("current institute set") << true;
+    QTest::newRow("no current institute") << false;
+  }
+  void institutesBarShownOnlyWhenTheFormChoseTheInstitute() {
+    QFETCH(bool, current);
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), current ? QVariant(instituteId) : QVariant());
+    command("xafClassi")->Execute();
+    auto *form = qobject_cast<TfmqpcClassi *>(command("xafClassi")->Forms().value(0));
+    QVERIFY(form);
+    QCOMPARE(form->xoaIstituto->isVisible(), !current);
+    QVERIFY(form->GetSelectediDwgId() > 0);
+    if (current) QCOMPARE(form->GetSelectediDwgId(), instituteId);
+    QVERIFY(form->GetSelectediAnsId() > 0);
+    QVERIFY(dmqpcDataSets->xqcClassi->Active());
+  }
+
+  // The plans pane is read again when the class changes, not while a field of the same class is edited.
+  void plansFollowTheClassNotItsFields() {
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    TZfQueryCollection *plans = dmqpcDataSets->xqcClassiPiani;
+    int opened = 0;
+    plans->AfterOpen = [&](TZfQueryCollection *) { ++opened; };
+    form->frqpcClassi->xacEdit->trigger();
+    QVERIFY(form->frqpcClassi->xdliSezId->SetKeyValue(school.Int("SELECT MIN(iSezId) FROM TSez_Sezioni")));
+    QCOMPARE(opened, 0);
+    form->frqpcClassi->xacCancel->trigger();
+    dmqpcDataSets->xqcClassi->Next();
+    QCOMPARE(opened, 1);
+    plans->AfterOpen = nullptr;
   }
 
   void classDeletion_data() {
