@@ -7,6 +7,7 @@
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfDBLookupEdit.h"
+#include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 
@@ -34,6 +35,9 @@ void qpcSyncDetail(TZfQueryCollection *master, const char *keyField, TZfQueryCol
 }
 
 TfrqpcClassi::TfrqpcClassi(QWidget *owner) : TfrZfOrdGrid(owner) {
+  // A class is deleted (logically, after its checks) with the delete command; the trash would only rewrite the row.
+  xacTrash->SetLocked(true);
+  xacTrash->setVisible(false);
   grFrame->AddColumn(QStringLiteral("iClsOrdine"), QStringLiteral("Ordine"));
   grFrame->AddColumn(QStringLiteral("sAcsSDesc"), QStringLiteral("Anno classe"));
   grFrame->AddColumn(QStringLiteral("sSezLDesc"), QStringLiteral("Sezione"));

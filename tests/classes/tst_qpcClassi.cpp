@@ -215,6 +215,8 @@ class TestQpcClassi : public QObject {
     QCOMPARE(list->RecordCount(), classes());
     QVERIFY(list->RecordCount() > 1);
     QCOMPARE(form->obClassiClone->text(), QStringLiteral("Duplicazione Classi"));
+    QVERIFY(!form->frqpcClassi->xacTrash->isEnabled());
+    QVERIFY(form->frqpcClassi->xacDelete->isEnabled());
     // The plans of the current class and the subjects of its plan follow the list.
     TZfQueryCollection *plans = dmqpcDataSets->xqcClassiPiani;
     QVERIFY(plans->Active());

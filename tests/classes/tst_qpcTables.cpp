@@ -58,7 +58,12 @@ class TestQpcTables : public QObject {
 
   // The current school year is a key: the window opens on that year, not on the year whose value equals the key.
   void schoolYearsOpenOnTheCurrentYear() {
-    const int key = school.Int("SELECT FIRST 1 iAnsId FROM TAns_AnniScolast ORDER BY iAnsValore DESC");
+    // Neither the year of today's date nor the first row, so that only the key can lead there.
+    const int key = school.Int(QStringLiteral("SELECT FIRST 1 iAnsId FROM TAns_AnniScolast WHERE iAnsValore <> %1 AND "
+                                              "iAnsId > (SELECT MIN(iAnsId) FROM TAns_AnniScolast) ORDER BY "
+                                              "iAnsValore DESC")
+                                   .arg(qpcSchoolYearOf(QDate::currentDate())));
+    QVERIFY(key > 0);
     xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"), key);
     auto *form = open<TfmqpcAnniScol>(QStringLiteral("xafAnniScol"));
     QVERIFY(form);
