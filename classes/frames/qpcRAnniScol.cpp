@@ -14,9 +14,9 @@ TfrqpcAnniScol::TfrqpcAnniScol(QWidget *owner) : TfrZfDBRWGrid(owner) {
   xacDelete->setVisible(false);
   xacDelete->SetLocked(true);
 
-  grFrame->AddColumn(QStringLiteral("sAnsAnnoDesc"), QStringLiteral("Anno scolastico"));
-  grFrame->AddColumn(QStringLiteral("dAnsInizio"), QStringLiteral("Data inizio"));
-  grFrame->AddColumn(QStringLiteral("dAnsFine"), QStringLiteral("Data fine"));
+  grFrame->AddColumn(QStringLiteral("sAnsAnnoDesc"), QStringLiteral("Anno scolastico"), 140);
+  grFrame->AddColumn(QStringLiteral("dAnsInizio"), QStringLiteral("Data inizio"), 110);
+  grFrame->AddColumn(QStringLiteral("dAnsFine"), QStringLiteral("Data fine"), 110);
 
   auto *layout = new QFormLayout(tsDetail);
   xdeAnnoScol = new TZfDBEdit(tsDetail);

@@ -38,11 +38,11 @@ TfrqpcClassi::TfrqpcClassi(QWidget *owner) : TfrZfOrdGrid(owner) {
   // A class is deleted (logically, after its checks) with the delete command; the trash would only rewrite the row.
   xacTrash->SetLocked(true);
   xacTrash->setVisible(false);
-  grFrame->AddColumn(QStringLiteral("iClsOrdine"), QStringLiteral("Ordine"));
-  grFrame->AddColumn(QStringLiteral("sAcsSDesc"), QStringLiteral("Anno classe"));
-  grFrame->AddColumn(QStringLiteral("sSezLDesc"), QStringLiteral("Sezione"));
-  grFrame->AddColumn(QStringLiteral("sIndLDesc"), QStringLiteral("Indirizzo"));
-  grFrame->AddColumn(QStringLiteral("sSedMecCod"), QStringLiteral("Sede"));
+  grFrame->AddColumn(QStringLiteral("iClsOrdine"), QStringLiteral("Ordine"), 60);
+  grFrame->AddColumn(QStringLiteral("sAcsSDesc"), QStringLiteral("Anno classe"), 90);
+  grFrame->AddColumn(QStringLiteral("sSezLDesc"), QStringLiteral("Sezione"), 140);
+  grFrame->AddColumn(QStringLiteral("sIndLDesc"), QStringLiteral("Indirizzo"), 280);
+  grFrame->AddColumn(QStringLiteral("sSedMecCod"), QStringLiteral("Sede"), 120);
 
   using namespace qpcUQueryText;
   auto *layout = new QFormLayout(tsDetail);

@@ -10,7 +10,7 @@
 #include <QFormLayout>
 
 TfrqpcClassiPiani::TfrqpcClassiPiani(QWidget *owner) : TfrZfDBRWGrid(owner) {
-  grFrame->AddColumn(QStringLiteral("sPstLDesc"), QStringLiteral("Piani di studio"));
+  grFrame->AddColumn(QStringLiteral("sPstLDesc"), QStringLiteral("Piani di studio"), 380);
   auto *layout = new QFormLayout(tsDetail);
   xdliPstId = new TZfDBLookupEdit(tsDetail);
   xdliPstId->setObjectName(QStringLiteral("xdliPstId"));

@@ -7,7 +7,7 @@
 
 TfrqpcClassiPianiMaterie::TfrqpcClassiPianiMaterie(QWidget *owner) : TfrZfDBROGrid(owner) {
   pcMain->tabBar()->hide();
-  grFrame->AddColumn(QStringLiteral("iMatRmaPstOrdine"), QStringLiteral("Ordine"));
-  grFrame->AddColumn(QStringLiteral("sMatLDesc"), QStringLiteral("Materia"));
-  grFrame->AddColumn(QStringLiteral("iOanSettimanali"), QStringLiteral("Ore settimanali"));
+  grFrame->AddColumn(QStringLiteral("iMatRmaPstOrdine"), QStringLiteral("Ordine"), 60);
+  grFrame->AddColumn(QStringLiteral("sMatLDesc"), QStringLiteral("Materia"), 300);
+  grFrame->AddColumn(QStringLiteral("iOanSettimanali"), QStringLiteral("Ore settimanali"), 110);
 }

@@ -10,8 +10,8 @@
 
 TfrqpcIndirizzi::TfrqpcIndirizzi(QWidget *owner) : TfrZfDBRWGrid(owner) {
   // The record commands sit on the context bar of these frames, so the bar stays.
-  grFrame->AddColumn(QStringLiteral("sIndLDesc"), QStringLiteral("Descrizione"));
-  grFrame->AddColumn(QStringLiteral("sIndSDesc"), QStringLiteral("Sigla"));
+  grFrame->AddColumn(QStringLiteral("sIndLDesc"), QStringLiteral("Descrizione"), 320);
+  grFrame->AddColumn(QStringLiteral("sIndSDesc"), QStringLiteral("Sigla"), 120);
 
   auto *layout = new QFormLayout(tsDetail);
   auto edit = [this, layout](const char *name, const char *field, const QString &label) {
