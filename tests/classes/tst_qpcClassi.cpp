@@ -501,6 +501,25 @@ class TestQpcClassi : public QObject {
     plans->AfterOpen = nullptr;
   }
 
+  // Choosing another year while a class is being changed asks first; staying keeps the year, the list and the entry.
+  void otherYearWhileEditingAsksFirst() {
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    QVERIFY(form->cbAnniScolastici->count() > 1);
+    TfrqpcClassi *frame = form->frqpcClassi;
+    frame->xacEdit->trigger();
+    const int section = school.Int("SELECT MIN(iSezId) FROM TSez_Sezioni");
+    QVERIFY(frame->xdliSezId->SetKeyValue(section));
+    school.user->QueueAnswer(IDCANCEL);
+    const int other = form->cbAnniScolastici->currentIndex() == 0 ? 1 : 0;
+    form->cbAnniScolastici->setCurrentIndex(other);
+    emit form->cbAnniScolastici->activated(other);
+    QCOMPARE(school.user->MessageTexts().size(), 1);
+    QCOMPARE(form->GetSelectediAnsId(), yearId);
+    QCOMPARE(frame->DataSet()->State(), TZfDataSetState::Edit);
+    QCOMPARE(frame->xdliSezId->KeyValue().toInt(), section);
+  }
+
   void classDeletion_data() {
     QTest::addColumn<bool>("empty");
     QTest::newRow("class with pupils and teachers") << false;
