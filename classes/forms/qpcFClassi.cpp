@@ -1,0 +1,162 @@
+#include "classes/forms/qpcFClassi.h"
+
+#include "classes/data/qpcMDataSets.h"
+#include "classes/data/qpcUUnitInit.h"
+#include "classes/frames/qpcRClassi.h"
+#include "classes/frames/qpcRClassiPiani.h"
+#include "classes/frames/qpcRClassiPianiMatierie.h"
+#include "host/controls/ZfImages.h"
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfInteraction.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void Initialization() { RegisterClass<TfmqpcClassi>(QStringLiteral("TfmqpcClassi")); }
+void Finalization() { UnRegisterClass(QStringLiteral("TfmqpcClassi")); }
+
+[[maybe_unused]] const bool unitInit = QpcAddUnitInit("qpcFClassi", &Initialization, &Finalization);
+
+QVariant globalKey(const char *name) {
+  try {
+    const QVariant value = xgvmGlobalVar.GetValues(QLatin1String(name));
+    return value.isNull() ? QVariant(0) : QVariant(value.toInt());
+  } catch (const EZfError &) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+TfmqpcClassi::TfmqpcClassi(QWidget *owner) : TfmZfuFASDwg(owner) {
+  if (!dmqpcDataSets) throw EZfInternalError(QStringLiteral("Operazione non disponibile qui."));
+  setObjectName(QStringLiteral("fmqpcClassi"));
+  setWindowTitle(QStringLiteral("Classi"));
+  resize(820, 600);
+
+  ilClassi = new TZfImageList(this);
+  ilClassi->setObjectName(QStringLiteral("ilClassi"));
+  LoadDefaultImages(ilClassi, {QStringLiteral("DUPLICAZIONE")});
+  xoaAnnoScolastico->addSeparator();
+  obClassiClone = new QToolButton(xoaAnnoScolastico);
+  obClassiClone->setObjectName(QStringLiteral("obClassiClone"));
+  obClassiClone->setText(QStringLiteral("Duplicazione Classi"));
+  obClassiClone->setToolTip(QStringLiteral("Duplicazione classi in altri anni"));
+  obClassiClone->setIcon(ilClassi->Icon(0));
+  obClassiClone->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  xoaAnnoScolastico->addWidget(obClassiClone);
+  connect(obClassiClone, &QToolButton::clicked, this, [this] { ZfTry([this] { obClassiCloneClick(); }); });
+
+  spClassi = new QSplitter(Qt::Vertical, paClient);
+  spClassi->setObjectName(QStringLiteral("spClassi"));
+  frqpcClassi = new TfrqpcClassi(spClassi);
+  frqpcClassi->setObjectName(QStringLiteral("frqpcClassi"));
+  frqpcClassi->setToolTip(QStringLiteral("Classi"));
+  paBottom = new QSplitter(Qt::Horizontal, spClassi);
+  paBottom->setObjectName(QStringLiteral("paBottom"));
+  frqpcClassiPiani = new TfrqpcClassiPiani(paBottom);
+  frqpcClassiPiani->setObjectName(QStringLiteral("frqpcClassiPiani"));
+  frqpcClassiPiani->setToolTip(QStringLiteral("Piani di studio"));
+  frqpcClassiPianiMaterie = new TfrqpcClassiPianiMaterie(paBottom);
+  frqpcClassiPianiMaterie->setObjectName(QStringLiteral("frqpcClassiPianiMaterie"));
+  frqpcClassiPianiMaterie->setToolTip(QStringLiteral("Materie"));
+  spClassi->setStretchFactor(0, 3);
+  spClassi->setStretchFactor(1, 2);
+  ClientLayout()->addWidget(spClassi);
+
+  frqpcClassi->SetDataSet(dmqpcDataSets->xqcClassi);
+  frqpcClassiPiani->SetDataSet(dmqpcDataSets->xqcClassiPiani);
+  frqpcClassiPianiMaterie->SetDataSet(dmqpcDataSets->xqcClassiPianiMaterieRO);
+  frqpcClassi->SetOrderQuery(dmqpcDataSets->qquOrderClassi);
+  frqpcClassi->SetKeyField(QStringLiteral("iClsId"));
+  frqpcClassi->SetOrderField(QStringLiteral("iClsOrdine"));
+  frqpcClassiPianiMaterie->pcMain->setCurrentIndex(0);
+}
+
+void TfmqpcClassi::FormShow() {
+  TfmZfuFASDwg::FormShow();
+  dmqpcDataSets->xqcClassi->ParamByName(QStringLiteral("iAnsId")).SetValue(globalKey("ZFUP_AnsId"));
+  dmqpcDataSets->xqcClassi->ParamByName(QStringLiteral("iDwgId")).SetValue(globalKey("ZFUP_DwgId"));
+  cbAnniScolasticiChange();
+  cbIstitutiChange();
+}
+
+void TfmqpcClassi::FormClose() {
+  TfmZfuFASDwg::FormClose();
+  dmqpcDataSets->xqcClassiPianiMaterieRO->Close();
+  dmqpcDataSets->xqcClassiPiani->Close();
+  dmqpcDataSets->xqcClassi->Close();
+}
+
+void TfmqpcClassi::FillcbAnniScolastici() {
+  TfmZfuFASDwg::FillcbAnniScolastici();
+  if (cbAnniScolastici->currentIndex() >= 0 || cbAnniScolastici->count() == 0) return;
+  // No current school year of the user: the year of today's date, else the latest.
+  const QSignalBlocker block(cbAnniScolastici);
+  const QDate today = QDate::currentDate();
+  int chosen = cbAnniScolastici->count() - 1;
+  for (int i = 0; i < cbAnniScolastici->count(); ++i) {
+    cbAnniScolastici->setCurrentIndex(i);
+    if (GetSelectedAnsZefroInizio() <= today && today <= GetSelectedAnsZefroFine()) chosen = i;
+  }
+  cbAnniScolastici->setCurrentIndex(chosen);
+}
+
+void TfmqpcClassi::FillcbIstituti() {
+  TfmZfuFASDwg::FillcbIstituti();
+  if (cbIstituti->currentIndex() < 0 && cbIstituti->count() > 0) {
+    const QSignalBlocker block(cbIstituti);
+    cbIstituti->setCurrentIndex(0);
+    xoaIstituto->show();
+  } else {
+    xoaIstituto->hide();
+  }
+}
+
+bool TfmqpcClassi::leaveRows() {
+  if (frqpcClassiPiani->CheckUnsaved() && frqpcClassi->CheckUnsaved()) return true;
+  // The user stays on the rows being edited: the selectors show the year and institute of the list again.
+  const QSignalBlocker blockYears(cbAnniScolastici);
+  const QSignalBlocker blockInstitutes(cbIstituti);
+  cbAnniScolastici->setCurrentIndex(cbAnniScolastici->findData(shownAnsId));
+  cbIstituti->setCurrentIndex(cbIstituti->findData(shownDwgId));
+  return false;
+}
+
+void TfmqpcClassi::reopenClasses() {
+  TZfQueryCollection *classes = dmqpcDataSets->xqcClassi;
+  classes->Close();
+  classes->ParamByName(QStringLiteral("iAnsId")).SetValue(GetSelectediAnsId());
+  classes->ParamByName(QStringLiteral("iDwgId")).SetValue(GetSelectediDwgId());
+  shownAnsId = GetSelectediAnsId();
+  shownDwgId = GetSelectediDwgId();
+  classes->Open();
+}
+
+void TfmqpcClassi::cbAnniScolasticiChange() {
+  if (!leaveRows()) return;
+  frqpcClassi->SetSediDataOwnerAnnoScol(GetSelectediAnsId(), GetSelectediDwgId());
+  reopenClasses();
+}
+
+void TfmqpcClassi::cbIstitutiChange() {
+  if (!leaveRows()) return;
+  frqpcClassi->SetSediDataOwnerAnnoScol(GetSelectediAnsId(), GetSelectediDwgId());
+  reopenClasses();
+}
+
+void TfmqpcClassi::obClassiCloneClick() {
+  ZfMessageBox(QStringLiteral("Operazione non disponibile qui."), MB_OK | MB_ICONINFORMATION);
+}
