@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QDir>
 #include <QScopeGuard>
 #include <QTextStream>
@@ -21,6 +22,7 @@ namespace {
 int usage(QTextStream &err) {
   err << "uso: segreteria-admin report CODICE --database PATH                 le stampe di un'applicazione\n"
          "       segreteria-admin report CODICE NOME --database PATH --pdf FILE   una stampa in un file PDF\n"
+         "       segreteria-admin report CODICE NOME --database PATH --template   il suo modello, da copiare e cambiare\n"
          "  [--plugins CARTELLA] la cartella dei moduli (quella del programma se manca)\n"
          "  [--institute N] [--year N] l'istituto (iDwgId) e l'anno scolastico (iAnsId) delle stampe; senza,\n"
          "  quelli dell'utente, o come all'avvio del programma l'anno di oggi e l'istituto se è uno solo\n";
@@ -79,7 +81,9 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
   QString plugins = takeOption(args, QStringLiteral("--plugins"));
   const QString institute = takeOption(args, QStringLiteral("--institute"));
   const QString year = takeOption(args, QStringLiteral("--year"));
-  if (database.isEmpty() || args.isEmpty() || args.size() > 2 || (args.size() == 2) != !pdf.isEmpty())
+  const bool showTemplate = args.removeAll(QStringLiteral("--template")) > 0;
+  if (database.isEmpty() || args.isEmpty() || args.size() > 2 ||
+      (args.size() == 2) != (!pdf.isEmpty() || showTemplate) || (showTemplate && !pdf.isEmpty()))
     return usage(err);
   if (plugins.isEmpty())
     plugins = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../plugins"));
@@ -116,6 +120,14 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
     return 0;
   }
   const TZfReportDef report = TZfReportService::Find(code, args.at(1));
+  if (showTemplate) {
+    QFile file(TZfReportService::TemplatePath(report));
+    if (!file.open(QIODevice::ReadOnly)) throw EZfError(QStringLiteral("Non si può leggere %1.").arg(file.fileName()));
+    out << QString::fromUtf8(file.readAll());
+    err << "Copiarlo in " << TZfReportService::UserTemplateFolder(code) << "/" << report.name
+        << ".html per cambiarlo.\n";
+    return 0;
+  }
   TZfReportService::WritePdf(report, &connection, pdf);
   out << "Stampa \"" << report.title << "\" scritta in " << pdf << "\n";
   return 0;

@@ -215,6 +215,10 @@ class TestQpcReports : public QObject {
                     QStringLiteral(ZF_PLUGIN_DIR)});
     QVERIFY2(written.exit == 0, qPrintable(written.err));
     QVERIFY(pdfText(file).contains(QStringLiteral("Matematica")));
+    const ZfAdminResult shown = ZfRunAdmin({"report", "QVR", "alunni", "--database", school.Db()->Database(),
+                                            "--template", "--plugins", QStringLiteral(ZF_PLUGIN_DIR)});
+    QCOMPARE(shown.exit, 0);
+    QVERIFY(shown.out.contains(QStringLiteral("<!-- band frdAlunniClasse -->")));
     const ZfAdminResult unknown = ZfRunAdmin({"report", "QVR", "nessuna", "--database", school.Db()->Database(),
                                               "--pdf", file, "--plugins", QStringLiteral(ZF_PLUGIN_DIR)});
     QCOMPARE(unknown.exit, 1);
