@@ -3,10 +3,13 @@
 #include "app/admin/AdminDb.h"
 #include "app/admin/AdminDemo.h"
 #include "app/admin/AdminPlaces.h"
+#include "app/admin/AdminReport.h"
 #include "app/admin/AdminUsers.h"
 #include "host/db/ZfError.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <memory>
 #include <QTextStream>
 
 namespace {
@@ -23,6 +26,7 @@ int usage(QTextStream &err) {
          "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n"
          "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n"
          "  user add|remove|list ... --database SERVER   utenti di una base dati su un server\n"
+         "  report CODICE [NOME --pdf FILE] --database PATH   le stampe di un'applicazione, o una in PDF\n"
          "Su un server (host[/porta]:percorso) si entra con --user NOME e --password-file FILE (o ISC_USER,\n"
          "ISC_PASSWORD, o la password chiesta al terminale).\n";
   return 2;
@@ -30,8 +34,20 @@ int usage(QTextStream &err) {
 
 }  // namespace
 
+// Reports lay out text with the fonts of a user interface: only that command starts one (offscreen without a display).
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv) {
+  if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QApplication>(argc, argv);
+  }
+  return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
+  QCoreApplication &app = *application;
   QTextStream out(stdout);
   QTextStream err(stderr);
   QStringList args = app.arguments().mid(1);
@@ -45,6 +61,7 @@ int main(int argc, char **argv) {
     if (command == QLatin1String("places")) return runPlacesCommand(args, out, err);
     if (command == QLatin1String("demo")) return runDemoCommand(args, out, err);
     if (command == QLatin1String("user")) return runUserCommand(args, out, err);
+    if (command == QLatin1String("report")) return runReportCommand(args, out, err);
     return usage(err);
   } catch (const EZfError &e) {
     err << "errore: " << e.Message() << "\n";

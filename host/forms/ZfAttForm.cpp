@@ -1,10 +1,14 @@
 #include "host/forms/ZfAttForm.h"
 
-#include "host/interaction/ZfClassRegistry.h"
+#include "host/data/ZfHostServices.h"
 #include "host/db/ZfError.h"
 #include "host/forms/ZfFormsHost.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfHelp.h"
 #include "host/interaction/ZfInteraction.h"
+#include "host/report/ZfReportChooser.h"
+#include "host/report/ZfReportService.h"
 
 #include <QDialog>
 
@@ -113,7 +117,19 @@ TZfAttReport::TZfAttReport(QObject *owner) : TZfAttBase(owner) { SetCaption(QStr
 
 void TZfAttReport::Execute() {
   if (!Enabled()) return;
-  // Until the report service exists no report is registered for any application code.
-  ZfMessageBox(QStringLiteral("Nessuna stampa disponibile per l'applicazione %1.").arg(codAppl),
-               MB_OK | MB_ICONINFORMATION);
+  const QList<TZfReportDef> reports = TZfReportService::Reports(codAppl);
+  if (reports.isEmpty()) {
+    ZfMessageBox(QStringLiteral("Nessuna stampa disponibile per l'applicazione %1.").arg(codAppl),
+                 MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  ZfTry([&] {
+    TZfReportDef chosen = reports.first();
+    if (reports.size() > 1) {
+      TfmZfReportChooser chooser(reports);
+      if (ZfShowModal(&chooser) != IDOK) return;
+      chosen = chooser.Chosen();
+    }
+    TZfReportService::Preview(chosen, qqoZfGlobConn);
+  });
 }

@@ -1,0 +1,134 @@
+#include "app/admin/AdminReport.h"
+
+#include "app/admin/AdminCredentials.h"
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/data/ZfHostServices.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfSQLConnection.h"
+#include "host/forms/ZfContextLists.h"
+#include "host/report/ZfReportService.h"
+#include "host/shell/ZfHostSettings.h"
+#include "host/shell/ZfModuleLoader.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTextStream>
+
+namespace {
+
+int usage(QTextStream &err) {
+  err << "uso: segreteria-admin report CODICE --database PATH                 le stampe di un'applicazione\n"
+         "       segreteria-admin report CODICE NOME --database PATH --pdf FILE   una stampa in un file PDF\n"
+         "       segreteria-admin report CODICE NOME --database PATH --template   il suo modello, da copiare e cambiare\n"
+         "  [--plugins CARTELLA] la cartella dei moduli (quella del programma se manca)\n"
+         "  [--institute N] [--year N] l'istituto (iDwgId) e l'anno scolastico (iAnsId) delle stampe; senza,\n"
+         "  quelli dell'utente, o come all'avvio del programma l'anno di oggi e l'istituto se è uno solo\n";
+  return 2;
+}
+
+QString takeOption(QStringList &args, const QString &name) {
+  const int at = args.indexOf(name);
+  if (at < 0) return {};
+  if (at + 1 >= args.size()) throw EZfError(QStringLiteral("Manca il valore di %1.").arg(name));
+  const QString value = args.at(at + 1);
+  args.remove(at, 2);
+  return value;
+}
+
+// The user's current institute and school year, as the program's tool bar keeps them: given ones are stored,
+// missing ones get the program's first-start choice (the year of today, the only institute).
+void chooseContext(TZfSQLConnection *connection, const QString &institute, const QString &year) {
+  auto number = [](const QString &text, const QString &what) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value <= 0) throw EZfError(QStringLiteral("%1 non valido: %2.").arg(what, text));
+    return value;
+  };
+  if (!institute.isEmpty()) {
+    const int id = number(institute, QStringLiteral("Istituto"));
+    bool known = false;
+    for (const TZfInstitute &i : ZfLoadInstitutes(connection)) known = known || i.iDwgId == id;
+    if (!known) throw EZfError(QStringLiteral("L'istituto %1 non esiste.").arg(id));
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), id);
+  } else if (xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_DwgId")).isNull()) {
+    const QList<TZfInstitute> all = ZfLoadInstitutes(connection);
+    if (all.size() == 1) xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), all.first().iDwgId);
+  }
+  if (!year.isEmpty()) {
+    const int id = number(year, QStringLiteral("Anno scolastico"));
+    bool known = false;
+    for (const TZfSchoolYear &y : ZfLoadSchoolYears(connection)) known = known || y.iAnsId == id;
+    if (!known) throw EZfError(QStringLiteral("L'anno scolastico %1 non esiste.").arg(id));
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"), id);
+  } else if (xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_AnsId")).isNull()) {
+    const QDate today = QDate::currentDate();
+    for (const TZfSchoolYear &y : ZfLoadSchoolYears(connection))
+      if (y.dAnsZefroInizio <= today && today <= y.dAnsZefroFine)
+        xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"), y.iAnsId);
+  }
+}
+
+}  // namespace
+
+int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+  QStringList args = arguments;
+  TAdminCredentials credentials = TakeCredentials(args);
+  const QString database = takeOption(args, QStringLiteral("--database"));
+  const QString pdf = takeOption(args, QStringLiteral("--pdf"));
+  QString plugins = takeOption(args, QStringLiteral("--plugins"));
+  const QString institute = takeOption(args, QStringLiteral("--institute"));
+  const QString year = takeOption(args, QStringLiteral("--year"));
+  const bool showTemplate = args.removeAll(QStringLiteral("--template")) > 0;
+  if (database.isEmpty() || args.isEmpty() || args.size() > 2 ||
+      (args.size() == 2) != (!pdf.isEmpty() || showTemplate) || (showTemplate && !pdf.isEmpty()))
+    return usage(err);
+  if (plugins.isEmpty())
+    plugins = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../plugins"));
+  if (!QFileInfo(plugins).isDir()) throw EZfError(QStringLiteral("La cartella dei moduli %1 non esiste.").arg(plugins));
+
+  CompleteCredentials(credentials, database, err);
+  TZfSQLConnection connection;
+  connection.SetDatabase(database);
+  ApplyCredentials(connection, credentials);
+  connection.Open();
+  qqoZfGlobConn = &connection;
+  xgvmGlobalVar.SetConnection(&connection);
+  chooseContext(&connection, institute, year);
+  TZfModuleLoader loader;
+  const auto cleanup = qScopeGuard([&] {
+    loader.FinalizeAll();
+    xgvmGlobalVar.SetConnection(nullptr);
+    qqoZfGlobConn = nullptr;
+  });
+  loader.LoadDirectory(plugins);
+  TZfModuleContext context;
+  context.connection = &connection;
+  loader.InitializeAll(context,
+                       [](const QString &name) { return TZfModuleConfig(name, TZfHostSettings::ModuleValues(name)); });
+
+  const QString code = args.at(0);
+  if (args.size() == 1) {
+    const QList<TZfReportDef> reports = TZfReportService::Reports(code);
+    if (reports.isEmpty()) {
+      out << "Nessuna stampa disponibile per l'applicazione " << code << ".\n";
+      return 1;
+    }
+    for (const TZfReportDef &r : reports) out << r.name << "\t" << r.title << "\n";
+    return 0;
+  }
+  const TZfReportDef report = TZfReportService::Find(code, args.at(1));
+  if (showTemplate) {
+    QFile file(TZfReportService::TemplatePath(report));
+    if (!file.open(QIODevice::ReadOnly)) throw EZfError(QStringLiteral("Non si può leggere %1.").arg(file.fileName()));
+    out << QString::fromUtf8(file.readAll());
+    err << "Copiarlo in " << TZfReportService::UserTemplateFolder(code) << "/" << report.name
+        << ".html per cambiarlo.\n";
+    return 0;
+  }
+  TZfReportService::WritePdf(report, &connection, pdf);
+  out << "Stampa \"" << report.title << "\" scritta in " << pdf << "\n";
+  return 0;
+}

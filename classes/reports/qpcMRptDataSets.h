@@ -1,0 +1,58 @@
+#pragma once
+
+#include "host/report/ZfReportTemplate.h"
+
+#include <QObject>
+
+class TZfQueryCollection;
+class TZfSQLConnection;
+
+// The datasets of the classes module's reports, by the names the templates use. Each is a read-only query; the
+// scroll handlers chain the details to their masters, so a band over a master walks the master's own details.
+class TdmqpcRptDataSets : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit TdmqpcRptDataSets(TZfSQLConnection *connection, QObject *owner = nullptr);
+
+  // Gives every query the connection; closes them, so the next report reads them again.
+  void SetConnection(TZfSQLConnection *connection);
+  void CloseAll();
+  // The report datasets (frdMaterie, frdPainiStudio, ...) by name.
+  TZfReportDataSets DataSets() const;
+
+  TZfQueryCollection *qquMaterie;
+  TZfQueryCollection *qquPianiStudio;
+  TZfQueryCollection *qquMateriePst;
+  TZfQueryCollection *qquClassi;
+  TZfQueryCollection *qquClassiPst;
+  TZfQueryCollection *qquClsMat;
+  TZfQueryCollection *qquClsMatAna;
+  TZfQueryCollection *qquAna;
+  TZfQueryCollection *qquAnaCls;
+  TZfQueryCollection *qquAnaClsMat;
+  TZfQueryCollection *qquOreSettimanali;
+  TZfQueryCollection *qquAreeDisciplinari;
+  TZfQueryCollection *qquAnniCorso;
+  TZfQueryCollection *qquSezioni;
+  TZfQueryCollection *qquSperimentazioni;
+  TZfQueryCollection *qquIndirizzi;
+  TZfQueryCollection *qquClassiAnno;
+  TZfQueryCollection *qquAlunniClasse;
+  TZfQueryCollection *qquControlloOre;
+
+ private:
+  TZfQueryCollection *query(const char *name, const QString &sql, const QString &reportName);
+  void SetSQLTest();
+  void qquClassiBeforeOpen(TZfQueryCollection *);
+  void qquClassiAnnoBeforeOpen(TZfQueryCollection *);
+  void qquPianiStudioAfterScroll(TZfQueryCollection *);
+  void qquClassiAfterScroll(TZfQueryCollection *);
+  void qquClassiPstAfterScroll(TZfQueryCollection *);
+  void qquClsMatAfterScroll(TZfQueryCollection *);
+  void qquAnaAfterScroll(TZfQueryCollection *);
+  void qquAnaClsAfterScroll(TZfQueryCollection *);
+  void qquClassiAnnoAfterScroll(TZfQueryCollection *);
+
+  TZfReportDataSets reportDataSets;
+};

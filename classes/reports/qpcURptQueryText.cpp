@@ -1,0 +1,170 @@
+#include "classes/reports/qpcURptQueryText.h"
+
+namespace qpcURptQueryText {
+
+QString Materie() {
+  return QStringLiteral(
+      "SELECT TMat.sMatLDesc, TMat.sMatSDesc, TMat.sMatCodMin, TMat_p.sMatLDesc sMatLDesc_p, "
+      "TMat_p.sMatSDesc sMatSDesc_p, TMat_p.sMatCodMin sMatCodMin_p, TAdi.sAdiLDesc, TAdi.sAdiSDesc "
+      "FROM TMatRma TMatRma INNER JOIN TMat_Materie TMat ON (TMat.iMatId = TMatRma.iMatId) "
+      "INNER JOIN TMat_Materie TMat_p ON (TMat_p.iMatId = TMatRma.iMatId_p) "
+      "LEFT OUTER JOIN TAdi_AreeDiscip TAdi ON (TAdi.iAdiId = TMat.iAdiId) "
+      "WHERE TMatRma.dDelete IS NULL ORDER BY TMat.sMatLDesc");
+}
+
+QString PianiStudio() {
+  return QStringLiteral(
+      "SELECT TPst.iPstId, TPst.sPstLDesc, TPst.sPstSDesc, (SELECT SUM(TOan.iOanSettimanali) "
+      "FROM TMatRmaPst TMatRmaPst INNER JOIN TOan_OreAn TOan ON (TOan.iOanId = TMatRmaPst.iOanId) "
+      "WHERE TMatRmaPst.iPstId = TPst.iPstId AND TMatRmaPst.dDelete IS NULL ) iPstTotOreSett "
+      "FROM TPst_PianiStudio TPst WHERE TPst.dDelete IS NULL ORDER BY TPst.sPstLDesc");
+}
+
+QString MateriePst() {
+  return QStringLiteral(
+      "SELECT VMatPst.iMatRmaPstOrdine, VMatPst.iMatRmaPstnInseg, VMatPst.sMatLDesc, VMatPst.sMatSDesc, "
+      "VMatPst.sMatCodMin, VMatPst.sMatLDesc_p, VMatPst.sMatSDesc_p, VMatPst.sMatCodMin_p, VMatPst.sAdiLDesc, "
+      "VMatPst.sAdiSDesc, VMatPst.sCmaDesc, VMatPst.sOanLDesc, VMatPst.iOanSettimanali, VMatPst.iOanAnnuali, "
+      "TTst.sTstLDesc, TTst.sTstSDesc, TUst.sUstLDesc, TUst.sUstSDesc FROM VMatPst VMatPst "
+      "LEFT OUTER JOIN TTstUst TTstUst ON (TTstUst.iTstUstId = VMatPst.iTstUstId) "
+      "LEFT OUTER JOIN TTst_TipoStanza TTst ON (TTst.iTstId = TTstUst.iTstId) "
+      "LEFT OUTER JOIN TUst_UsoStanza TUst ON (TUst.iUstId = TTstUst.iUstId) "
+      "WHERE VMatPst.iPstId = :iPstId ORDER BY VMatPst.iMatRmaPstOrdine");
+}
+
+QString Classi() {
+  return QStringLiteral(
+      "SELECT VCls.iClsId, VCls.iClsOrdine, VCls.sAcsLDesc, VCls.sAcsSDesc, VCls.iAcsAnnoCorso, VCls.sSezLDesc, "
+      "VCls.sSezSDesc, VCls.sIndLDesc, VCls.sIndSDesc, VCls.sIndCodMin, VCls.sIndCod, VCls.sSpeDesc, VCls.sSpeCod, "
+      "VSed.sSedMecCod, VCls.sClsAnnoScol, VCls.sClsDesc sClsSDesc, VCls.sClsDesc||' '||VSed.sSedMecCod sClsLDesc "
+      "FROM VCls_Classi VCls INNER JOIN VSed_Sedi VSed ON (VSed.iDwgSedId = VCls.iDwgSedId) "
+      "WHERE VCls.iDwgId = :iDwgId ORDER BY VCls.sClsAnnoScol, VCls.iClsOrdine");
+}
+
+QString ClassiPst() {
+  return QStringLiteral(
+      "SELECT TPst.iPstId, TPst.sPstLDesc, TPst.sPstSDesc, (SELECT SUM(TOan.iOanSettimanali) "
+      "FROM TMatRmaPst TMatRmaPst INNER JOIN TOan_OreAn TOan ON (TOan.iOanId = TMatRmaPst.iOanId) "
+      "WHERE TMatRmaPst.iPstId = TPst.iPstId AND TMatRmaPst.dDelete IS NULL ) iPstTotOreSett "
+      "FROM TClsPst TClsPst INNER JOIN TPst_PianiStudio TPst ON (TPst.iPstId = TClsPst.iPstId) "
+      "WHERE iClsId = :iClsId AND TClsPst.dDelete IS NULL ORDER BY TPst.sPstLDesc");
+}
+
+QString ClsMat() {
+  return QStringLiteral(
+      "SELECT DISTINCT TMat.SMatLDesc, TMat.iMatId FROM TClsMatAna "
+      "INNER JOIN TMat_Materie TMat ON (TMat.IMatId = TClsMatAna.IMatId) "
+      "WHERE TMat.dDelete IS NULL AND TClsMatAna.iClsId = :iClsId ORDER BY TMat.SMatLDesc");
+}
+
+QString ClsMatAna() {
+  return QStringLiteral(
+      "SELECT TAna.sAnaNome, TAna.sAnaCognome FROM TClsMatAna "
+      "INNER JOIN TAna_Anagrafiche TAna ON (TAna.IAnaId = TClsMatAna.IAnaId) "
+      "INNER JOIN TAnaCag ON (TAna.iAnaId=TAnaCag.iAnaId) WHERE TAna.dDelete IS NULL "
+      "AND TClsMatAna.iMatId = :iMatId AND TClsMatAna.iClsId = :iClsId AND TAnaCag.iCagId = 3 "
+      "ORDER BY TAna.sAnaCognome");
+}
+
+QString Ana() {
+  return QStringLiteral(
+      "SELECT TAna.sAnaNome,TAna.sAnaCognome,TAna.iAnaId FROM TAna_Anagrafiche TAna "
+      "INNER JOIN TAnaCag ON (TAnaCag.iAnaId=TAna.iAnaId) WHERE TAnaCag.iCagId = 3 ORDER BY TAna.sAnaCognome");
+}
+
+// With the school year of each class: a teacher's classes of several years are told apart, year by year.
+QString AnaCls() {
+  return QStringLiteral(
+      "SELECT DISTINCT TClsMatAna.iClsId, VCls.sClsDesc, VCls.sClsAnnoScol FROM TClsMatAna "
+      "INNER JOIN VCls_Classi VCls ON (VCls.iClsId = TClsMatAna.iClsId) "
+      "WHERE TClsMatAna.dDelete IS NULL AND TClsMatAna.iAnaId = :iAnaId "
+      "ORDER BY VCls.sClsAnnoScol, VCls.sClsDesc");
+}
+
+QString AnaClsMat() {
+  return QStringLiteral(
+      "SELECT TMat.sMatLDesc, TClsMatAna.iClsId FROM TClsMatAna "
+      "INNER JOIN TMat_Materie TMat ON (TClsMatAna.iMatId = TMat.iMatId) WHERE TMat.dDelete IS NULL "
+      "AND TClsMatAna.iAnaId = :iAnaId AND TClsMatAna.iClsId = :iClsId ORDER BY TMat.sMatLDesc");
+}
+
+QString OreSettimanali() {
+  return QStringLiteral(
+      "SELECT TOan.sOanLDesc, TOan.sOanSDesc, TOan.iOanSettimanali, TOan.iOanAnnuali FROM TOan_OreAn TOan "
+      "WHERE TOan.dDelete IS NULL ORDER BY TOan.iOanSettimanali");
+}
+
+QString AreeDisciplinari() {
+  return QStringLiteral(
+      "SELECT TAdi.sAdiLDesc, TAdi.sAdiSDesc FROM TAdi_AreeDiscip TAdi WHERE TAdi.dDelete IS NULL "
+      "ORDER BY TAdi.sAdiLDesc");
+}
+
+QString AnniCorso() {
+  return QStringLiteral(
+      "SELECT TAcs.sAcsLDesc, TAcs.sAcsSDesc, TAcs.iAcsAnnoCorso FROM TAcs_AnniCorso TAcs WHERE TAcs.dDelete IS NULL "
+      "ORDER BY TAcs.sAcsSDesc");
+}
+
+QString Sezioni() {
+  return QStringLiteral(
+      "SELECT TSez.sSezLDesc, TSez.sSezSDesc FROM TSez_Sezioni TSez WHERE TSez.dDelete IS NULL "
+      "ORDER BY TSez.sSezLDesc");
+}
+
+QString Sperimentazioni() {
+  return QStringLiteral(
+      "SELECT TSpe.sSpeDesc, TSpe.sSpeCod FROM TSpe_Sperimentaz TSpe WHERE TSpe.dDelete IS NULL "
+      "ORDER BY TSpe.sSpeDesc");
+}
+
+QString Indirizzi() {
+  return QStringLiteral(
+      "SELECT TInd.sIndLDesc, TInd.sIndSDesc, TInd.sIndCodMin, TInd.sIndCod, TSpe.sSpeDesc, TSpe.sSpeCod "
+      "FROM TInd_Indirizzo TInd LEFT OUTER JOIN TSpe_Sperimentaz TSpe ON (TSpe.iSpeId = TInd.iSpeId) "
+      "WHERE TInd.dDelete IS NULL ORDER BY TInd.sIndLDesc");
+}
+
+QString ClassiAnno() {
+  return QStringLiteral(
+      "SELECT VCls.iClsId, VCls.sClsDesc, VCls.sClsAnnoScol, VSed.sSedMecCod, VCls.sIndLDesc "
+      "FROM VCls_Classi VCls INNER JOIN VSed_Sedi VSed ON (VSed.iDwgSedId = VCls.iDwgSedId) "
+      "INNER JOIN TAns_AnniScolast TAns ON (VCls.dStart_Cls BETWEEN TAns.dAnsZefroInizio AND TAns.dAnsZefroFine) "
+      "WHERE VCls.iDwgId = :iDwgId AND TAns.iAnsId = :iAnsId ORDER BY VCls.iClsOrdine, VCls.sClsDesc");
+}
+
+QString AlunniClasse() {
+  return QStringLiteral(
+      "SELECT TAna.iAnaId, TAna.sAnaCognome, TAna.sAnaNome, TAna.dAnaNascita, TAna.sAnaCodFiscale, "
+      "TAnaCag.sAnaCagCode, "
+      "COALESCE(TCom.sComDesc || COALESCE(' (' || TPro.sProSigla || ')', ''), TSta.sStaLDesc) sLuogoNascita "
+      "FROM TSit_Situazioni TSit INNER JOIN TClsPst TClsPst ON (TClsPst.iClsPstId = TSit.iClsPstId) "
+      "INNER JOIN TAna_Anagrafiche TAna ON (TAna.iAnaId = TSit.iAnaId) "
+      "LEFT OUTER JOIN TAnaCag TAnaCag ON (TAnaCag.iAnaId = TAna.iAnaId AND TAnaCag.iCagId = 1) "
+      "LEFT OUTER JOIN TSrpc TSrpc ON (TSrpc.iSrpcId = TAna.iSrpcId) "
+      "LEFT OUTER JOIN TCom_Comuni TCom ON (TCom.iComId = TSrpc.iComId) "
+      "LEFT OUTER JOIN TPro_Province TPro ON (TPro.iProId = TSrpc.iProId) "
+      "LEFT OUTER JOIN TSta_Stati TSta ON (TSta.iStaId = TSrpc.iStaId) "
+      "WHERE TClsPst.iClsId = :iClsId AND TClsPst.dDelete IS NULL AND TAna.dDelete IS NULL "
+      "ORDER BY TAna.sAnaCognome, TAna.sAnaNome, TAna.iAnaId");
+}
+
+QString ControlloOre() {
+  return QStringLiteral(
+      "SELECT x.sMatLDesc, x.iOrePiano, x.iOreDocenti, x.iOreCompresenza, x.iDocenti, "
+      "CASE WHEN x.iDocenti = 0 THEN 'senza docente' "
+      "     WHEN x.iOreDocenti < COALESCE(x.iOrePiano, 0) THEN 'ore in meno' "
+      "     WHEN x.iOreDocenti > COALESCE(x.iOrePiano, 0) THEN 'ore in più' ELSE '' END sEsito "
+      "FROM (SELECT VMatPst.iMatRmaPstOrdine, VMatPst.sMatLDesc, VMatPst.iOanSettimanali iOrePiano, "
+      "  (SELECT COALESCE(SUM(a.iClsMatAnaOre), 0) FROM TClsMatAna a WHERE a.iClsId = TClsPst.iClsId "
+      "     AND a.iMatId = VMatPst.iMatId AND a.dDelete IS NULL AND COALESCE(a.lClsMatAnaComp, 0) = 0) iOreDocenti, "
+      "  (SELECT COALESCE(SUM(a.iClsMatAnaOre), 0) FROM TClsMatAna a WHERE a.iClsId = TClsPst.iClsId "
+      "     AND a.iMatId = VMatPst.iMatId AND a.dDelete IS NULL AND a.lClsMatAnaComp = 1) iOreCompresenza, "
+      "  (SELECT COUNT(*) FROM TClsMatAna a WHERE a.iClsId = TClsPst.iClsId AND a.iMatId = VMatPst.iMatId "
+      "     AND a.dDelete IS NULL) iDocenti "
+      "  FROM TClsPst TClsPst INNER JOIN VMatPst VMatPst ON (VMatPst.iPstId = TClsPst.iPstId) "
+      "  WHERE TClsPst.iClsId = :iClsId AND TClsPst.dDelete IS NULL) x "
+      "ORDER BY x.iMatRmaPstOrdine");
+}
+
+}  // namespace qpcURptQueryText

@@ -1,0 +1,190 @@
+#include "host/report/ZfReportService.h"
+
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+
+namespace {
+
+QList<TZfReportDef> &registry() {
+  static QList<TZfReportDef> reports;
+  return reports;
+}
+
+QString readTemplate(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EZfError(QStringLiteral("Non si può leggere il modello di stampa %1.").arg(path));
+  return QString::fromUtf8(file.readAll());
+}
+
+const char *const reportStyle =
+    "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }"
+    "h1 { font-size: 13pt; } h2 { font-size: 11pt; } h3 { font-size: 10pt; }"
+    "table { border-collapse: collapse; } th { text-align: left; background-color: #e8e8e8; }"
+    "td, th { padding: 2px 6px; }";
+
+}  // namespace
+
+void TZfReportService::Register(const TZfReportDef &report) {
+  for (TZfReportDef &r : registry())
+    if (r.codAppl.compare(report.codAppl, Qt::CaseInsensitive) == 0 &&
+        r.name.compare(report.name, Qt::CaseInsensitive) == 0) {
+      r = report;
+      return;
+    }
+  registry().append(report);
+}
+
+void TZfReportService::Unregister(const QString &codAppl) {
+  registry().removeIf(
+      [&](const TZfReportDef &r) { return r.codAppl.compare(codAppl, Qt::CaseInsensitive) == 0; });
+}
+
+QList<TZfReportDef> TZfReportService::Reports(const QString &codAppl) {
+  QList<TZfReportDef> found;
+  for (const TZfReportDef &r : registry())
+    if (r.codAppl.compare(codAppl, Qt::CaseInsensitive) == 0) found << r;
+  return found;
+}
+
+TZfReportDef TZfReportService::Find(const QString &codAppl, const QString &name) {
+  for (const TZfReportDef &r : registry())
+    if (r.codAppl.compare(codAppl, Qt::CaseInsensitive) == 0 && r.name.compare(name, Qt::CaseInsensitive) == 0)
+      return r;
+  throw EZfError(QStringLiteral("Non esiste la stampa %1 dell'applicazione %2.").arg(name, codAppl));
+}
+
+QString TZfReportService::UserTemplateFolder(const QString &codAppl) {
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/stampe/") +
+         codAppl.toUpper();
+}
+
+QString TZfReportService::TemplatePath(const TZfReportDef &report) {
+  const QString own = UserTemplateFolder(report.codAppl) + QLatin1Char('/') + report.name + QStringLiteral(".html");
+  return QFileInfo::exists(own) ? own : report.shippedTemplate;
+}
+
+QString TZfReportService::SchoolName(TZfSQLConnection *connection) {
+  if (!connection || !connection->Connected()) return {};
+  try {
+    const QVariant dwg = xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_DwgId"));
+    if (dwg.isNull()) return {};
+    TZfQuery q(connection);
+    q.SetSQL(QStringLiteral("SELECT dow.sDowLDesc FROM TDWG_DATAOWNERGRP dwg "
+                            "JOIN TDOW_DATAOWNER dow ON dow.iDowId = COALESCE(dwg.iDowId, dwg.iDowId_P) "
+                            "WHERE dwg.iDwgId = :dwg"));
+    q.ParamByName(QStringLiteral("dwg")).SetAsInteger(dwg.toInt());
+    q.Open();
+    return q.Eof() ? QString() : q.Fields(0).AsString();
+  } catch (const EZfError &) {
+    // A header without the school's name is better than no report.
+    return {};
+  }
+}
+
+QString TZfReportService::Html(const TZfReportDef &report, TZfSQLConnection *connection) {
+  const TZfReportTemplate layout(readTemplate(TemplatePath(report)));
+  if (report.beforeRun) report.beforeRun();
+  const TZfReportDataSets dataSets = report.dataSets ? report.dataSets() : TZfReportDataSets();
+  const QMap<QString, QString> values{{QStringLiteral("scuola"), SchoolName(connection)},
+                                      {QStringLiteral("titolo"), report.title},
+                                      {QStringLiteral("data"),
+                                       QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}};
+  QString body = layout.Fill(dataSets, values);
+  // Bands with no rows leave an empty page unless the template says what to show instead.
+  bool anyRow = layout.OuterBands().isEmpty();
+  bool ownText = false;
+  for (const QString &band : layout.OuterBands()) {
+    ownText = ownText || layout.NoneTexts().contains(band);
+    for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it)
+      if (it.key().toUpper() == band && !it.value()->IsEmpty()) anyRow = true;
+  }
+  if (!anyRow && !ownText) body += QStringLiteral("<p><i>Nessun dato da stampare.</i></p>");
+  return body;
+}
+
+int TZfReportService::Paint(const QString &title, const QString &school, const QString &html,
+                            QPagedPaintDevice *device) {
+  device->setPageSize(QPageSize(QPageSize::A4));
+  device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  QPainter painter(device);
+  const QRect page = painter.viewport();
+  const int dpi = device->logicalDpiY();
+  const int headerHeight = dpi * 9 / 25;  // about 9 mm
+  const int footerHeight = dpi * 6 / 25;
+  const QRectF body(0, 0, page.width(), page.height() - headerHeight - footerHeight);
+
+  QTextDocument document;
+  document.setDefaultStyleSheet(QString::fromLatin1(reportStyle));
+  document.setHtml(html);
+  document.documentLayout()->setPaintDevice(device);
+  document.setPageSize(body.size());
+  QTextFrameFormat frame = document.rootFrame()->frameFormat();
+  frame.setMargin(0);
+  document.rootFrame()->setFrameFormat(frame);
+  const int pages = qMax(1, document.pageCount());
+
+  QFont small = painter.font();
+  small.setPointSizeF(8);
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  for (int n = 0; n < pages; ++n) {
+    if (n > 0) device->newPage();
+    painter.save();
+    painter.setFont(small);
+    const QRect header(0, 0, page.width(), headerHeight - dpi / 25);
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, school);
+    QFont bold = small;
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(header, Qt::AlignHCenter | Qt::AlignVCenter, title);
+    painter.setFont(small);
+    painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, today);
+    painter.drawLine(0, headerHeight - dpi / 25, page.width(), headerHeight - dpi / 25);
+    painter.drawText(QRect(0, page.height() - footerHeight, page.width(), footerHeight),
+                     Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pages));
+    painter.translate(0, headerHeight - n * body.height());
+    document.drawContents(&painter, QRectF(0, n * body.height(), body.width(), body.height()));
+    painter.restore();
+  }
+  return pages;
+}
+
+void TZfReportService::WritePdf(const QString &title, const QString &school, const QString &html,
+                                const QString &file) {
+  // Written beside the target and renamed at the end: a failed run never leaves half a file under its name.
+  const QString partial = file + QStringLiteral(".partial");
+  try {
+    QPdfWriter writer(partial);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Segreteria"));
+    writer.setResolution(300);
+    Paint(title, school, html, &writer);
+  } catch (...) {
+    QFile::remove(partial);
+    throw;
+  }
+  QFile::remove(file);
+  if (!QFile::rename(partial, file)) {
+    QFile::remove(partial);
+    throw EZfError(QStringLiteral("Impossibile scrivere il file %1.").arg(file));
+  }
+}
+
+void TZfReportService::WritePdf(const TZfReportDef &report, TZfSQLConnection *connection, const QString &file) {
+  WritePdf(report.title, SchoolName(connection), Html(report, connection), file);
+}

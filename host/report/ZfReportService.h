@@ -1,0 +1,59 @@
+#pragma once
+
+#include "host/ZfHostGlobal.h"
+#include "host/report/ZfReportTemplate.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QPagedPaintDevice;
+class QTextDocument;
+class TZfSQLConnection;
+
+/// A report as a module hands it to the service: the application code of its report command, a name (also the
+/// file name of its template, without ".html"), a title, the template shipped with the module (a file or a Qt
+/// resource path) and the datasets it reads, by the names its template uses. The datasets belong to the module;
+/// BeforeRun lets it set their parameters (and close them so they are read again).
+struct ZFHOST_EXPORT TZfReportDef {
+  QString codAppl;
+  QString name;
+  QString title;
+  QString shippedTemplate;
+  std::function<TZfReportDataSets()> dataSets;
+  std::function<void()> beforeRun;
+};
+
+/// The host's report service: the reports the modules register, their templates (a copy in the user's folder
+/// takes precedence over the shipped one), the page layout with a header (school, title, date) and page numbers,
+/// preview, print and PDF.
+class ZFHOST_EXPORT TZfReportService {
+ public:
+  /// Adds a report; one of the same code and name is replaced.
+  static void Register(const TZfReportDef &report);
+  /// Removes every report of the application code.
+  static void Unregister(const QString &codAppl);
+  /// The reports of the code, in the order they were registered.
+  static QList<TZfReportDef> Reports(const QString &codAppl);
+  /// The report of the code with the name (without regard to case); EZfError naming both when there is none.
+  static TZfReportDef Find(const QString &codAppl, const QString &name);
+
+  /// The folder of the user's own templates of a code: <settings folder>/stampe/<code>.
+  static QString UserTemplateFolder(const QString &codAppl);
+  /// Where the template of the report is read from: the user's copy when there is one, else the shipped one.
+  static QString TemplatePath(const TZfReportDef &report);
+
+  /// The report's body as HTML, its datasets read on the connection's behalf (the school's name comes from it).
+  /// A report whose outer bands have no rows and no "none" text of their own says so in its body.
+  static QString Html(const TZfReportDef &report, TZfSQLConnection *connection);
+  /// Lays the HTML out on the pages of the device, with the header and "Pagina n di m" on each; answers the pages.
+  static int Paint(const QString &title, const QString &school, const QString &html, QPagedPaintDevice *device);
+  /// Writes the report as a PDF file (A4).
+  static void WritePdf(const TZfReportDef &report, TZfSQLConnection *connection, const QString &file);
+  static void WritePdf(const QString &title, const QString &school, const QString &html, const QString &file);
+  /// Opens the preview window, from which the user prints or saves a PDF.
+  static void Preview(const TZfReportDef &report, TZfSQLConnection *connection);
+
+  /// The name of the school shown in headers: the institute chosen by the user (ZFUP_DwgId), else empty.
+  static QString SchoolName(TZfSQLConnection *connection);
+};

@@ -1,0 +1,230 @@
+// The classes module's reports on a copy of the demo school: each report's PDF holds the rows its datasets give,
+// checked against independent queries; the datasets follow their masters; the command line writes them too.
+#include "qpcTestSchool.h"
+
+#include "classes/reports/qpcMRptDataSets.h"
+#include "classes/reports/qpcRptReports.h"
+#include "host/data/ZfDataField.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/report/ZfReportService.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace {
+
+QString pdfText(const QString &file) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  // The PDF's own ligatures ("ﬁ") read back as the letters they join.
+  return QString::fromUtf8(p.readAllStandardOutput())
+      .replace(QChar(0xFB01), QStringLiteral("fi"))
+      .replace(QChar(0xFB02), QStringLiteral("fl"));
+}
+
+// The text with every run of blanks made one, so table columns compare as words.
+QString words(const QString &text) { return text.simplified(); }
+
+QStringList column(TZfSQLConnection *c, const QString &sql, const QVariantList &args = {}) {
+  TZfQuery q(c);
+  q.SetSQL(sql);
+  for (int i = 0; i < args.size(); ++i) q.Params()[size_t(i)].SetValue(args[i]);
+  QStringList values;
+  for (q.Open(); !q.Eof(); q.Next()) values << q.Fields(0).AsString();
+  return values;
+}
+
+}  // namespace
+
+class TestQpcReports : public QObject {
+  Q_OBJECT
+
+  QpcTestSchool school;
+  QTemporaryDir dir;
+  int institute = 0;
+
+  void exec(const QString &sql, int id) {
+    TZfQuery q(school.Db());
+    q.SetSQL(sql);
+    q.ParamByName(QStringLiteral("id")).SetAsInteger(id);
+    q.ExecSQL();
+  }
+
+  QString report(const QString &name) {
+    const QString file = dir.filePath(name + QStringLiteral(".pdf"));
+    TZfReportService::WritePdf(TZfReportService::Find(qpcRptCodAppl, name), school.Db(), file);
+    return pdfText(file);
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(school.MakeDemo(150)); }
+
+  void init() {
+    school.Start();
+    institute = school.Int(QStringLiteral("SELECT MIN(iDwgId) FROM TCLS_CLASSI"));
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), institute);
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"), school.Int(QStringLiteral("SELECT MAX(iAnsId) FROM TANS_ANNISCOLAST")));
+  }
+  void cleanup() { school.Stop(); }
+
+  void theModuleRegistersItsReports() {
+    QStringList names;
+    for (const TZfReportDef &r : TZfReportService::Reports(QStringLiteral("QVR"))) names << r.name;
+    QCOMPARE(names, (QStringList{"classi", "alunni", "docenti", "pianistudio", "materie", "controlloore", "tabelle"}));
+  }
+
+  void planTotalsAreTheSumOfTheirSubjects() {
+    const QString text = words(report(QStringLiteral("pianistudio")));
+    TZfQuery plans(school.Db());
+    plans.SetSQL(QStringLiteral(
+        "SELECT p.sPstLDesc, SUM(o.iOanSettimanali) FROM TPST_PIANISTUDIO p JOIN TMATRMAPST m ON m.iPstId = p.iPstId "
+        "AND m.dDelete IS NULL JOIN TOAN_OREAN o ON o.iOanId = m.iOanId WHERE p.dDelete IS NULL GROUP BY 1"));
+    int checked = 0;
+    for (plans.Open(); !plans.Eof(); plans.Next(), ++checked) {
+      const qsizetype at = text.indexOf(plans.Fields(0).AsString());
+      QVERIFY2(at >= 0, qPrintable(plans.Fields(0).AsString()));
+      const QRegularExpression total(QStringLiteral("Totale ore settimanali: (\\d+)"));
+      const QRegularExpressionMatch m = total.match(text, at);
+      QVERIFY(m.hasMatch());
+      QCOMPARE(m.captured(1).toInt(), plans.Fields(1).AsInteger());
+    }
+    QVERIFY(checked > 0);
+  }
+
+  // The datasets walk like the report engine walks them: each class shows its own plans and teachers.
+  void detailsFollowTheirMaster() {
+    TdmqpcRptDataSets *d = QpcRptDataSets();
+    d->SetConnection(school.Db());
+    int classes = 0;
+    for (d->qquClassi->Open(); !d->qquClassi->Eof(); d->qquClassi->Next(), ++classes) {
+      const int cls = d->qquClassi->FieldByName(QStringLiteral("iClsId")).AsInteger();
+      QStringList plans;
+      for (d->qquClassiPst->First(); !d->qquClassiPst->Eof(); d->qquClassiPst->Next())
+        plans << d->qquClassiPst->FieldByName(QStringLiteral("sPstLDesc")).AsString();
+      QCOMPARE(plans, column(school.Db(), QStringLiteral("SELECT p.sPstLDesc FROM TCLSPST cp JOIN TPST_PIANISTUDIO p "
+                                                          "ON p.iPstId = cp.iPstId WHERE cp.iClsId = :cls AND cp.dDelete IS "
+                                                          "NULL ORDER BY 1"),
+                               {cls}));
+      for (d->qquClsMat->First(); !d->qquClsMat->Eof(); d->qquClsMat->Next()) {
+        const int mat = d->qquClsMat->FieldByName(QStringLiteral("iMatId")).AsInteger();
+        QStringList teachers;
+        for (d->qquClsMatAna->First(); !d->qquClsMatAna->Eof(); d->qquClsMatAna->Next())
+          teachers << d->qquClsMatAna->FieldByName(QStringLiteral("sAnaCognome")).AsString();
+        QCOMPARE(teachers, column(school.Db(),
+                                  QStringLiteral("SELECT a.sAnaCognome FROM TCLSMATANA x JOIN TANA_ANAGRAFICHE a ON "
+                                                 "a.iAnaId = x.iAnaId JOIN TANACAG c ON c.iAnaId = a.iAnaId AND "
+                                                 "c.iCagId = 3 WHERE x.iClsId = :cls AND x.iMatId = :mat AND a.dDelete IS "
+                                                 "NULL ORDER BY 1"),
+                                  {cls, mat}));
+      }
+    }
+    QVERIFY(classes > 0);
+  }
+
+  void aTeachersClassesCarryTheirSchoolYear() {
+    TZfQuery who(school.Db());
+    who.SetSQL(QStringLiteral(
+        "SELECT FIRST 1 a.sAnaCognome || ' ' || a.sAnaNome, COUNT(DISTINCT x.iClsId) FROM TCLSMATANA x JOIN "
+        "TANA_ANAGRAFICHE a ON a.iAnaId = x.iAnaId WHERE x.dDelete IS NULL GROUP BY 1 ORDER BY 2 DESC"));
+    who.Open();
+    const QString teacher = who.Fields(0).AsString();
+    const QString text = report(QStringLiteral("docenti"));
+    QStringList years;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+      if (words(line).startsWith(teacher + QLatin1Char(' '))) years << words(line).mid(teacher.size() + 1, 9);
+    QCOMPARE(years.size(), who.Fields(1).AsInteger());
+    QStringList sorted = years;
+    sorted.sort();
+    QCOMPARE(years, sorted);
+    QVERIFY(years.first().contains(QLatin1Char('/')));
+  }
+
+  void pupilsOfEachClassAreThoseItHolds() {
+    const QString text = words(report(QStringLiteral("alunni")));
+    const QStringList expected = column(
+        school.Db(),
+        QStringLiteral("SELECT c.sAnaCagCode || ' ' || a.sAnaCognome FROM "
+                       "TSIT_SITUAZIONI s JOIN TCLSPST cp ON cp.iClsPstId = s.iClsPstId JOIN TCLS_CLASSI k ON "
+                       "k.iClsId = cp.iClsId JOIN TANS_ANNISCOLAST y ON k.dStart BETWEEN y.dAnsZefroInizio AND "
+                       "y.dAnsZefroFine JOIN TANA_ANAGRAFICHE a ON a.iAnaId = s.iAnaId LEFT JOIN TANACAG c ON "
+                       "c.iAnaId = a.iAnaId AND c.iCagId = 1 WHERE y.iAnsId = (SELECT MAX(iAnsId) FROM "
+                       "TANS_ANNISCOLAST) AND k.iDwgId = :dwg AND cp.dDelete IS NULL AND k.dDelete IS NULL"),
+        {institute});
+    QVERIFY(!expected.isEmpty());
+    // A long name wraps in its cell: the code and the surname are checked, each pupil once.
+    for (const QString &pupil : expected) {
+      const QString code = pupil.section(QLatin1Char(' '), 0, 0);
+      const QString surname = pupil.section(QLatin1Char(' '), 1);
+      QCOMPARE(text.count(code), 1);
+      QVERIFY2(text.contains(surname), qPrintable(surname));
+    }
+    QCOMPARE(text.count(QRegularExpression(QStringLiteral("\\b\\d{10}\\b"))), expected.size());
+  }
+
+  void theHoursCheckMarksMissingAndExtraHours() {
+    TZfQuery pick(school.Db());
+    pick.SetSQL(QStringLiteral(
+        "SELECT FIRST 2 x.iClsMatAnaId, m.sMatLDesc, (SELECT v.sClsDesc FROM VCLS_CLASSI v WHERE v.iClsId = k.iClsId) "
+        "FROM TCLSMATANA x JOIN TMAT_MATERIE m ON m.iMatId = "
+        "x.iMatId JOIN TCLS_CLASSI k ON k.iClsId = x.iClsId JOIN TANS_ANNISCOLAST y ON k.dStart BETWEEN "
+        "y.dAnsZefroInizio AND y.dAnsZefroFine WHERE y.iAnsId = (SELECT MAX(iAnsId) FROM TANS_ANNISCOLAST) AND "
+        "k.iDwgId = :dwg AND x.dDelete IS NULL ORDER BY k.iClsOrdine, x.iClsMatAnaId"));
+    pick.Params()[0].SetValue(institute);
+    pick.Open();
+    const int removed = pick.Fields(0).AsInteger();
+    const QString lost = pick.Fields(1).AsString();
+    const QString cls = pick.Fields(2).AsString();
+    pick.Next();
+    const int raised = pick.Fields(0).AsInteger();
+    const QString more = pick.Fields(1).AsString();
+    QCOMPARE(pick.Fields(2).AsString(), cls);
+    pick.Close();
+    exec(QStringLiteral("UPDATE TCLSMATANA SET dDelete = CURRENT_TIMESTAMP WHERE iClsMatAnaId = :id"), removed);
+    exec(QStringLiteral("UPDATE TCLSMATANA SET iClsMatAnaOre = iClsMatAnaOre + 2 WHERE iClsMatAnaId = :id"), raised);
+    const QString text = report(QStringLiteral("controlloore"));
+    QStringList lines;
+    for (const QString &l : text.split(QLatin1Char('\n'))) lines << words(l);
+    // The subject's line in the section of its own class; a long name wraps, so its first words are enough.
+    auto lineOf = [&](const QString &name) {
+      const QString subject = name.section(QLatin1Char(' '), 0, 2);
+      bool inClass = false;
+      for (const QString &l : lines) {
+        if (l.startsWith(QStringLiteral("Classe "))) inClass = l.startsWith(QStringLiteral("Classe %1 ").arg(cls));
+        if (inClass && l.startsWith(subject)) return l;
+      }
+      return QString();
+    };
+    QVERIFY2(lineOf(lost).endsWith(QStringLiteral("0 senza docente")), qPrintable(lineOf(lost)));
+    QVERIFY2(lineOf(more).endsWith(QStringLiteral("ore in più")), qPrintable(lineOf(more)));
+  }
+
+  void withoutClassesTheReportSaysSo() {
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), 999999);
+    QVERIFY(report(QStringLiteral("classi")).contains(QStringLiteral("Nessuna classe per l'istituto scelto.")));
+  }
+
+  void theCommandLineWritesAReport() {
+    const QString file = dir.filePath(QStringLiteral("riga-di-comando.pdf"));
+    const ZfAdminResult listed = ZfRunAdmin({"report", "QVR", "--database", school.Db()->Database(), "--plugins",
+                                             QStringLiteral(ZF_PLUGIN_DIR)});
+    QCOMPARE(listed.exit, 0);
+    QVERIFY(listed.out.contains(QStringLiteral("alunni\tElenco alunni per classe")));
+    const ZfAdminResult written =
+        ZfRunAdmin({"report", "QVR", "materie", "--database", school.Db()->Database(), "--pdf", file, "--plugins",
+                    QStringLiteral(ZF_PLUGIN_DIR)});
+    QVERIFY2(written.exit == 0, qPrintable(written.err));
+    QVERIFY(pdfText(file).contains(QStringLiteral("Matematica")));
+    const ZfAdminResult shown = ZfRunAdmin({"report", "QVR", "alunni", "--database", school.Db()->Database(),
+                                            "--template", "--plugins", QStringLiteral(ZF_PLUGIN_DIR)});
+    QCOMPARE(shown.exit, 0);
+    QVERIFY(shown.out.contains(QStringLiteral("<!-- band frdAlunniClasse -->")));
+    const ZfAdminResult unknown = ZfRunAdmin({"report", "QVR", "nessuna", "--database", school.Db()->Database(),
+                                              "--pdf", file, "--plugins", QStringLiteral(ZF_PLUGIN_DIR)});
+    QCOMPARE(unknown.exit, 1);
+    QVERIFY(unknown.err.contains(QStringLiteral("Non esiste la stampa nessuna")));
+  }
+};
+
+QTEST_MAIN(TestQpcReports)
+#include "tst_qpcReports.moc"

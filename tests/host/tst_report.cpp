@@ -1,0 +1,230 @@
+// The report service: templates with master–detail bands filled from datasets chained by their scroll handlers,
+// the user's copy of a template, the PDF with its header and page numbers, and the report command.
+#include "../support/ZfTestDatabase.h"
+
+#include "host/data/ZfHostServices.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/forms/ZfAttForm.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "host/report/ZfReportChooser.h"
+#include "host/report/ZfReportPreview.h"
+#include "host/report/ZfReportService.h"
+#include "host/report/ZfReportTemplate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Two plans with their subjects and weekly hours; a third plan without subjects.
+const char *fixture = R"(
+CREATE TABLE T_PLAN (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40));
+CREATE TABLE T_SUBJECT (ID INTEGER NOT NULL PRIMARY KEY, PLAN_ID INTEGER, NAME VARCHAR(40), HOURS INTEGER,
+                        FROM_DAY DATE, WEIGHT NUMERIC(9,2));
+INSERT INTO T_PLAN VALUES (1, 'LICEO <SCIENTIFICO>');
+INSERT INTO T_PLAN VALUES (2, 'TECNICO');
+INSERT INTO T_PLAN VALUES (3, 'VUOTO');
+INSERT INTO T_SUBJECT VALUES (1, 1, 'MATEMATICA', 5, '2024-09-01', 1.5);
+INSERT INTO T_SUBJECT VALUES (2, 1, 'FISICA', 3, NULL, 2.25);
+INSERT INTO T_SUBJECT VALUES (3, 2, 'INFORMATICA', 6, NULL, NULL);
+)";
+
+QString pdfText(const QString &file) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void write(const QString &path, const QString &text) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  f.write(text.toUtf8());
+}
+
+const char *planTemplate = R"(<h1>{{@titolo}}</h1>
+<!-- band plans --><h2>{{NAME}}</h2>
+<table><!-- band subjects --><tr><td>{{NAME}}</td><td>{{HOURS}}</td><td>{{FROM_DAY}}</td></tr><!-- end subjects -->
+</table>
+<!-- none subjects --><p>Piano senza materie.</p><!-- end subjects -->
+<p>Totale {{plans.NAME}}: {{sum subjects.HOURS}} ore, {{count subjects}} materie, peso {{sum subjects.WEIGHT}}</p>
+<!-- end plans -->)";
+
+}  // namespace
+
+class TestReport : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<ZfTestDatabase> db;
+  std::unique_ptr<TZfSQLConnection> connection;
+  QTemporaryDir dir;
+  TZfQueryCollection plans;
+  TZfQueryCollection subjects;
+
+  TZfReportDataSets dataSets() { return {{QStringLiteral("plans"), &plans}, {QStringLiteral("subjects"), &subjects}}; }
+
+  TZfReportDef report(const QString &name, const QString &text, const QString &filter = {}) {
+    const QString shipped = dir.filePath(QStringLiteral("shipped/") + name + QStringLiteral(".html"));
+    write(shipped, text);
+    TZfReportDef r;
+    r.codAppl = QStringLiteral("TST");
+    r.name = name;
+    r.title = QStringLiteral("Piani di studio");
+    r.shippedTemplate = shipped;
+    r.dataSets = [this] { return dataSets(); };
+    r.beforeRun = [this, filter] {
+      plans.Close();
+      plans.SetCommandText(QStringLiteral("SELECT ID, NAME FROM T_PLAN %1 ORDER BY ID").arg(filter));
+    };
+    return r;
+  }
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(TZfReportService::UserTemplateFolder(QStringLiteral("TST"))).removeRecursively();
+    db = std::make_unique<ZfTestDatabase>(QString::fromUtf8(fixture));
+    connection = db->Connect();
+    plans.SetConnection(connection.get());
+    subjects.SetConnection(connection.get());
+    subjects.SetCommandText(QStringLiteral("SELECT NAME, HOURS, FROM_DAY, WEIGHT FROM T_SUBJECT "
+                                           "WHERE PLAN_ID = :PLAN ORDER BY ID"));
+    subjects.CreateParams();
+    subjects.ParamByName(QStringLiteral("PLAN")).SetDataType(TZfFieldType::Integer);
+    // The detail follows the master as the report walks it.
+    plans.AfterScroll = [this](TZfQueryCollection *) {
+      subjects.Close();
+      subjects.ParamByName(QStringLiteral("PLAN")).SetValue(plans.FieldByName(QStringLiteral("ID")).Value());
+      subjects.Open();
+    };
+  }
+
+  void bandsFollowTheMaster() {
+    const QString html = TZfReportService::Html(report(QStringLiteral("piani"), QString::fromUtf8(planTemplate)),
+                                                connection.get());
+    QVERIFY2(html.contains(QStringLiteral("<h2>LICEO &lt;SCIENTIFICO&gt;</h2>")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("<td>MATEMATICA</td><td>5</td><td>01/09/2024</td>")));
+    QVERIFY(html.contains(QStringLiteral("Totale LICEO &lt;SCIENTIFICO&gt;: 8 ore, 2 materie, peso 3,75")));
+    QVERIFY(html.contains(QStringLiteral("<td>INFORMATICA</td><td>6</td><td></td>")));
+    QVERIFY(html.contains(QStringLiteral("Totale TECNICO: 6 ore, 1 materie")));
+    QVERIFY(html.contains(QStringLiteral("Totale VUOTO: 0 ore, 0 materie")));
+    QCOMPARE(html.count(QStringLiteral("Piano senza materie.")), 1);
+    // Subjects of one plan never show under another.
+    const qsizetype tecnico = html.indexOf(QStringLiteral("TECNICO"));
+    QVERIFY(html.indexOf(QStringLiteral("FISICA")) < tecnico);
+    QVERIFY(html.indexOf(QStringLiteral("INFORMATICA")) > tecnico);
+  }
+
+  void malformedTemplatesAreRefused_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("band left open") << "a\n<!-- band plans -->{{NAME}}" << "riga 2: la banda PLANS non è chiusa";
+    QTest::newRow("wrong end") << "<!-- band plans -->\n<!-- end subjects -->" << "riga 2: <!-- end subjects -->";
+    QTest::newRow("unknown marker") << "{{ drop table }}" << "segnaposto sconosciuto";
+    QTest::newRow("unknown value") << "{{@segreto}}" << "valore sconosciuto @segreto";
+    QTest::newRow("unknown dataset") << "<!-- band other -->x<!-- end other -->" << "non ha i dati OTHER";
+    QTest::newRow("unknown field") << "<!-- band plans -->{{NOME}}<!-- end plans -->" << "non hanno il campo NOME";
+    QTest::newRow("field outside bands") << "{{NAME}}" << "fuori da ogni banda";
+  }
+  void malformedTemplatesAreRefused() {
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    try {
+      TZfReportService::Html(report(QStringLiteral("rotta"), text), connection.get());
+      QFAIL("a malformed template was filled");
+    } catch (const EZfError &e) {
+      QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
+    }
+  }
+
+  void theUsersCopyOfATemplateComesFirst() {
+    const TZfReportDef r = report(QStringLiteral("propria"), QStringLiteral("<!-- band plans -->[{{NAME}}]<!-- end plans -->"));
+    QCOMPARE(TZfReportService::TemplatePath(r), r.shippedTemplate);
+    const QString own = TZfReportService::UserTemplateFolder(QStringLiteral("TST")) + QStringLiteral("/propria.html");
+    write(own, QStringLiteral("<!-- band plans -->({{NAME}})<!-- end plans -->"));
+    QCOMPARE(TZfReportService::TemplatePath(r), own);
+    QVERIFY(TZfReportService::Html(r, connection.get()).contains(QStringLiteral("(TECNICO)")));
+    QFile::remove(own);
+    QVERIFY(TZfReportService::Html(r, connection.get()).contains(QStringLiteral("[TECNICO]")));
+  }
+
+  void pdfHoldsTheRowsTheHeaderAndThePages() {
+    const QString file = dir.filePath(QStringLiteral("piani.pdf"));
+    TZfReportService::WritePdf(report(QStringLiteral("piani"), QString::fromUtf8(planTemplate)), connection.get(),
+                               file);
+    QVERIFY(!QFile::exists(file + QStringLiteral(".partial")));
+    const QString text = pdfText(file);
+    QVERIFY2(text.contains(QStringLiteral("LICEO <SCIENTIFICO>")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("MATEMATICA")));
+    QVERIFY(text.contains(QStringLiteral("Totale TECNICO: 6 ore")));
+    QVERIFY(text.contains(QStringLiteral("Pagina 1 di 1")));
+    QVERIFY(text.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+  }
+
+  void manyRowsMakeManyPages() {
+    QString rows = QStringLiteral("<!-- band plans -->");
+    for (int i = 0; i < 60; ++i) rows += QStringLiteral("<p>{{NAME}} riga %1</p>").arg(i);
+    rows += QStringLiteral("<!-- end plans -->");
+    const QString file = dir.filePath(QStringLiteral("lunga.pdf"));
+    TZfReportService::WritePdf(report(QStringLiteral("lunga"), rows), connection.get(), file);
+    const QString text = pdfText(file);
+    QVERIFY2(text.contains(QStringLiteral("Pagina 2 di")), qPrintable(text.left(400)));
+    QVERIFY(text.contains(QStringLiteral("VUOTO riga 59")));
+  }
+
+  void aReportWithNoRowsSaysSo() {
+    const QString file = dir.filePath(QStringLiteral("nulla.pdf"));
+    TZfReportService::WritePdf(report(QStringLiteral("nulla"), QStringLiteral("<!-- band plans -->{{NAME}}<!-- end plans -->"),
+                                      QStringLiteral("WHERE ID < 0")),
+                               connection.get(), file);
+    QVERIFY(pdfText(file).contains(QStringLiteral("Nessun dato da stampare.")));
+  }
+
+  void theReportCommandListsAndPreviews() {
+    TZfScriptedInteraction script;
+    TZfAttReport command;
+    command.SetCodAppl(QStringLiteral("NESSUNA"));
+    command.Execute();
+    QCOMPARE(script.MessageTexts(), QStringList{QStringLiteral("Nessuna stampa disponibile per l'applicazione NESSUNA.")});
+
+    TZfReportService::Unregister(QStringLiteral("TST"));
+    TZfReportService::Register(report(QStringLiteral("piani"), QString::fromUtf8(planTemplate)));
+    TZfReportService::Register(report(QStringLiteral("elenco"), QStringLiteral("<!-- band plans -->{{NAME}}<br><!-- end plans -->")));
+    QCOMPARE(TZfReportService::Reports(QStringLiteral("tst")).size(), 2);
+    const QString file = dir.filePath(QStringLiteral("dall-anteprima.pdf"));
+    qqoZfGlobConn = connection.get();
+    int pages = 0;
+    script.QueueModal([](QDialog *d) {
+      auto *chooser = qobject_cast<TfmZfReportChooser *>(d);
+      if (!chooser) return IDCANCEL;
+      chooser->lbReports->setCurrentRow(1);
+      return IDOK;
+    });
+    script.QueueModal([&](QDialog *d) {
+      auto *preview = qobject_cast<TfmZfReportPreview *>(d);
+      if (!preview) return IDCANCEL;
+      pages = preview->PageCount();
+      preview->acSavePdf->trigger();
+      return IDOK;
+    });
+    script.QueueFileName(file);
+    command.SetCodAppl(QStringLiteral("TST"));
+    command.Execute();
+    qqoZfGlobConn = nullptr;
+    QCOMPARE(script.PendingAnswers(), 0);
+    QCOMPARE(pages, 1);
+    const QString text = pdfText(file);
+    QVERIFY2(text.contains(QStringLiteral("TECNICO")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Totale")));  // the second report, not the first
+  }
+};
+
+QTEST_MAIN(TestReport)
+#include "tst_report.moc"
