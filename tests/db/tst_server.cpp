@@ -180,6 +180,48 @@ class TestServer : public QObject {
     }
   }
 
+  // Two workstations change one row: the second save names what the first changed, writes nothing and keeps the
+  // edit; a refresh then shows the first workstation's values.
+  void twoWorkstationsEditOneRow() {
+    auto setup = server.Connect(database);
+    exec(setup.get(), QStringLiteral("UPDATE OR INSERT INTO TPRF_PROFESSIONI (IPRFID, SPRFSDESC, SPRFLDESC) "
+                                     "VALUES (900002, 'ORIGINALE', 'LUNGA')"));
+    addUser(QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    auto a = server.Connect(database);
+    auto b = server.Connect(database, QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    auto open = [](TZfSQLConnection *c, TZfQueryCollection &list) {
+      list.SetConnection(c);
+      list.SetCommandText(QStringLiteral("SELECT prf.IPRFID, prf.SPRFSDESC AS \"Descrizione\", prf.SPRFLDESC "
+                                         "FROM TPRF_PROFESSIONI prf WHERE prf.IPRFID = 900002"));
+      list.SetAutoBuildSQL(true);
+      list.Open();
+    };
+    TZfQueryCollection first, second;
+    open(a.get(), first);
+    open(b.get(), second);
+    first.Edit();
+    first.FieldByName(QStringLiteral("Descrizione")).SetValue(QStringLiteral("DA A"));
+    second.Edit();
+    second.FieldByName(QStringLiteral("SPRFLDESC")).SetValue(QStringLiteral("DA B"));
+    first.Post();
+    try {
+      second.Post();
+      QFAIL("the second workstation overwrote the first one's change");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::RowChanged);
+      QVERIFY2(e.Message().contains(QStringLiteral("Descrizione")), qPrintable(e.Message()));
+    }
+    QCOMPARE(second.State(), TZfDataSetState::Edit);
+    QCOMPARE(second.FieldByName(QStringLiteral("SPRFLDESC")).Value().toString(), QStringLiteral("DA B"));
+    QCOMPARE(scalar(setup.get(), QStringLiteral("SELECT SPRFSDESC || '/' || SPRFLDESC FROM TPRF_PROFESSIONI "
+                                                "WHERE IPRFID = 900002"))
+                 .toString(),
+             QStringLiteral("DA A/LUNGA"));
+    second.Cancel();
+    second.Refresh();
+    QCOMPARE(second.FieldByName(QStringLiteral("Descrizione")).Value().toString(), QStringLiteral("DA A"));
+  }
+
   // A row another workstation is changing: the save waits for the lock timeout, then says so.
   void lockHeldByAnotherWorkstation() {
     auto first = server.Connect(database);

@@ -4,10 +4,39 @@
 #include "host/db/ZfScriptRunner.h"
 
 #include <QFile>
+#include <QUuid>
 #include <QTest>
 
+namespace {
+
+QString firstLine(const QString &file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file));
+  return QString::fromUtf8(f.readLine()).trimmed();
+}
+
+}  // namespace
+
+void ZfTestDatabase::place(const QString &fileName) {
+  const QString home = qEnvironmentVariable("ZF_TEST_ON_SERVER");
+  if (home.isEmpty()) {
+    path = dir.filePath(fileName);
+    name = path;
+    return;
+  }
+  server = QStringLiteral("127.0.0.1/") + firstLine(home + QStringLiteral("/port"));
+  password = firstLine(home + QStringLiteral("/password"));
+  path = home + QStringLiteral("/data/") + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('-') +
+         fileName;
+  name = server + QLatin1Char(':') + path;
+}
+
+ZfTestDatabase::~ZfTestDatabase() {
+  if (OnServer()) QFile::remove(path);
+}
+
 ZfTestDatabase::ZfTestDatabase() {
-  path = dir.filePath(QStringLiteral("test.fdb"));
+  place(QStringLiteral("test.fdb"));
   if (!QFile::copy(QStringLiteral(ZF_TEMPLATE_DB), path))
     qFatal("cannot copy the template database %s", ZF_TEMPLATE_DB);
   QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -15,15 +44,16 @@ ZfTestDatabase::ZfTestDatabase() {
 
 std::unique_ptr<TZfSQLConnection> ZfTestDatabase::Connect(int lockTimeoutSeconds) const {
   auto connection = std::make_unique<TZfSQLConnection>();
-  connection->SetDatabase(path);
+  connection->SetDatabase(name);
+  if (OnServer()) connection->SetPassword(password);
   connection->SetLockTimeout(lockTimeoutSeconds);
   connection->Open();
   return connection;
 }
 
 ZfTestDatabase::ZfTestDatabase(const QString &script) {
-  path = dir.filePath(QStringLiteral("scratch.fdb"));
-  TZfSQLConnection::CreateDatabase(path, QStringLiteral("SYSDBA"), {}, false);
+  place(QStringLiteral("scratch.fdb"));
+  TZfSQLConnection::CreateDatabase(name, QStringLiteral("SYSDBA"), password, false);
   auto connection = Connect();
   TZfScriptRunner::Run(connection.get(), script, QStringLiteral("fixture"));
 }
