@@ -6,6 +6,7 @@
 #include "classes/frames/qpcRClassiPiani.h"
 #include "classes/frames/qpcRClassiPianiMatierie.h"
 #include "host/controls/ZfDBLookupEdit.h"
+#include "host/report/ZfReportChooser.h"
 #include "host/controls/ZfRecordAction.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/data/ZfQueryCollection.h"
@@ -14,6 +15,7 @@
 #include "host/interaction/ZfHelp.h"
 #include "classes/data/qpcUQueryText.h"
 
+#include <QListWidget>
 #include <QComboBox>
 #include <QMdiSubWindow>
 #include <QToolBar>
@@ -200,8 +202,17 @@ class TestQpcClassi : public QObject {
   }
 
   void reportCommandListsTheModulesReports() {
+    QStringList offered;
+    school.user->QueueModal([&](QDialog *dialog) {
+      if (auto *chooser = qobject_cast<TfmZfReportChooser *>(dialog))
+        for (int i = 0; i < chooser->lbReports->count(); ++i) offered << chooser->lbReports->item(i)->text();
+      return IDCANCEL;
+    });
     school.activations->xarReport->Execute();
-    QCOMPARE(school.user->MessageTexts(), QStringList({"Nessuna stampa disponibile per l'applicazione QVR."}));
+    QVERIFY(school.user->MessageTexts().isEmpty());
+    QCOMPARE(offered.size(), 7);
+    QCOMPARE(offered.first(), QStringLiteral("Classi con piani di studio e docenti"));
+    QVERIFY(offered.contains(QStringLiteral("Elenco alunni per classe")));
   }
 
   void classesFormShowsTheChosenYearAndInstitute() {
