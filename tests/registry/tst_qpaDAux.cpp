@@ -2,6 +2,7 @@
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"
+#include "host/db/ZfDecimal.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfStoredProc.h"
@@ -101,7 +102,7 @@ class TestDAux : public QObject {
     dm.SetConnessione(c.get());
     dm.qsoServerDate->Open();
     const QDateTime server = dm.qsoServerDate->FieldByName(QStringLiteral("ServerDate")).AsDateTime();
-    QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 120);
+    QVERIFY(qAbs(server.secsTo(ZfWallClockNow())) < 120);  // the server's clock, as a wall-clock value
   }
 
   void checkParamsLeavesParametersUnbound() {
