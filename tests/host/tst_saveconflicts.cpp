@@ -248,6 +248,8 @@ class TestSaveConflicts : public QObject {
 
   void anotherRowOfTheSameTableIsNotCompared() {
     const int key = newPerson(), parent = newPerson();
+    ZfTest::exec(connection.get(),
+                 QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'PADRE' WHERE iAnaId = %1").arg(parent));
     TZfQueryCollection d;
     d.SetConnection(connection.get());
     d.SetCommandText(QStringLiteral("SELECT ANA.iAnaId, ANA.sAnaNome, P.sAnaCognome AS sGenitore "
