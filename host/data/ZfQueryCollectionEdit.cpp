@@ -231,6 +231,7 @@ void TZfQueryCollection::Post() {
   if (!inserting && ZfBeforeUpdate) ZfBeforeUpdate(this);
   const TZfStatementList &list = inserting ? sqlInsert : sqlUpdate;
   refuseIfUnavailable(list);
+  checkColumnNames(true);
 
   TZfFieldValue values;
   for (size_t i = 0; i < fields.size(); ++i) values.Add(fields[i]->FieldName(), buffer[i]);
@@ -299,6 +300,7 @@ void TZfQueryCollection::Delete() {
   if (readOnly || isClone) refuseIfUnavailable(sqlDelete);
   if (ZfBeforeDelete) ZfBeforeDelete(this);
   refuseIfUnavailable(sqlDelete);
+  checkColumnNames(true);
 
   TZfFieldValue values;
   for (size_t i = 0; i < fields.size(); ++i) values.Add(fields[i]->FieldName(), store->Value(row, int(i)));

@@ -117,6 +117,8 @@ class TestSaveConflicts : public QObject {
   void initTestCase() {
     db = std::make_unique<ZfTestDatabase>();
     connection = db->Connect(1);
+    ZfTest::exec(connection.get(), QStringLiteral("INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaNome) "
+                                                  "VALUES (91001, 'ROSSI', 'MARIO')"));
   }
 
   void cleanupTestCase() {
@@ -231,19 +233,39 @@ class TestSaveConflicts : public QObject {
     }
   }
 
+  void aSelectWithTwoColumnsOfOneNameIsRefused_data() {
+    QTest::addColumn<QString>("when");
+    QTest::newRow("a list that saves, on open") << "open";
+    QTest::newRow("statements added after the open, on save") << "save";
+    QTest::newRow("a read-only list opens") << "readonly";
+  }
+
   void aSelectWithTwoColumnsOfOneNameIsRefused() {
+    QFETCH(QString, when);
     TZfQueryCollection d;
     d.setObjectName(QStringLiteral("xqcDoppia"));
     d.SetConnection(connection.get());
     d.SetCommandText(QStringLiteral("SELECT ANA.iAnaId, ANA.sAnaCognome, CAG.iAnaId FROM TANA_ANAGRAFICHE ANA "
-                                    "LEFT JOIN TANACAG CAG ON CAG.iAnaId = ANA.iAnaId"));
+                                    "LEFT JOIN TANACAG CAG ON CAG.iAnaId = ANA.iAnaId WHERE ANA.iAnaId = 91001"));
+    const QString update = QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = :sAnaCognome WHERE iAnaId = :iAnaId");
+    if (when == QLatin1String("open")) d.SQLUpdate().Add(update);
     try {
       d.Open();
-      QFAIL("opened");
+      if (when == QLatin1String("readonly")) {
+        QCOMPARE(d.FieldCount(), 3);
+        return;
+      }
+      QCOMPARE(when, QStringLiteral("save"));
+      d.SQLUpdate().Add(update);
+      d.Edit();
+      d.FieldByName(QStringLiteral("SANACOGNOME")).SetValue(QStringLiteral("DOPPIO"));
+      d.Post();
+      QFAIL("saved");
     } catch (const EZfError &e) {
       QVERIFY2(e.Message().contains(QLatin1String("IANAID")), qPrintable(e.Message()));
     }
-    QVERIFY(!d.Active());
+    QCOMPARE(d.Active(), when == QLatin1String("save"));
+    QCOMPARE(person(91001), QStringLiteral("ROSSI|MARIO"));
   }
 
   void anotherRowOfTheSameTableIsNotCompared() {
