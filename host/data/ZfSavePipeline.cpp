@@ -4,10 +4,10 @@
 #include "host/data/ZfQueryProp.h"
 #include "host/data/ZfSqlText.h"
 #include "host/data/ZfStatementList.h"
-#include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfTransaction.h"
+#include "host/db/ZfWallClock.h"
 
 #include <QStringList>
 

@@ -5,6 +5,7 @@
 #include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfWallClock.h"
 
 #include <QTest>
 

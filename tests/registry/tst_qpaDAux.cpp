@@ -2,10 +2,10 @@
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"
-#include "host/db/ZfDecimal.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfStoredProc.h"
+#include "host/db/ZfWallClock.h"
 #include "registry/data/qpaDAux.h"
 #include "registry/data/qpaUQrySupport.h"
 

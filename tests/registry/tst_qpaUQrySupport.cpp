@@ -1,10 +1,10 @@
 #include "../support/ZfTestDatabase.h"
 
-#include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
+#include "host/db/ZfWallClock.h"
 #include "registry/data/qpaUQrySupport.h"
 
 #include <QTest>
