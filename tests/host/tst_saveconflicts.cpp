@@ -140,6 +140,11 @@ class TestSaveConflicts : public QObject {
     QTest::newRow("the first not yet committed")
         << "A:r B:r A:b A:s=BIANCHI A:p B:n=LUIGI B:p# A:k B:p! B:c B:r B:n=LUIGI B:p" << "BIANCHI|LUIGI"
         << "Un altro utente sta modificando gli stessi dati. Riprovare tra qualche istante.";
+    QTest::newRow("read while the first was not committed")
+        << "A:r A:b A:s=BIANCHI A:p B:r A:k B:n=LUIGI B:p! B:c B:r B:n=LUIGI B:p" << "BIANCHI|LUIGI"
+        << changedMessage.arg(QStringLiteral("Cognome, Ultima modifica"));
+    QTest::newRow("read again before editing") << "A:r B:r A:s=BIANCHI A:p B:r B:n=LUIGI B:p" << "BIANCHI|LUIGI"
+                                               << "";
     QTest::newRow("the first rolled back") << "A:r B:r A:b A:s=BIANCHI A:p A:x B:n=LUIGI B:p" << "ROSSI|LUIGI" << "";
     QTest::newRow("the same change twice") << "A:r B:r A:s=BIANCHI A:p B:s=BIANCHI B:p!" << "BIANCHI|MARIO"
                                            << changedMessage.arg(QStringLiteral("Cognome, Ultima modifica"));
