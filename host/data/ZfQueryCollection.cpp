@@ -295,6 +295,7 @@ bool TZfQueryCollection::ensureRow(int index) {
 
 void TZfQueryCollection::Close() {
   if (!active) return;
+  refuseWhileSaving();  // the save still needs the rows
   if (state != TZfDataSetState::Browse) {
     state = TZfDataSetState::Browse;
     buffer.clear();

@@ -70,6 +70,7 @@ void TZfQueryCollection::Append() {
 
 void TZfQueryCollection::Edit() {
   checkActive();
+  refuseWhileSaving();
   if (state != TZfDataSetState::Browse) return;
   if (currentRow() < 0) {
     Insert();  // nothing to edit yet: editing an empty list starts its first row

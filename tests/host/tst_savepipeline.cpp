@@ -477,7 +477,7 @@ class TestSavePipeline : public QObject {
 
   void aHookCannotMoveTheCursorOrSaveAgain_data() {
     QTest::addColumn<QString>("action");
-    for (const char *a : {"next", "first", "locate", "post", "cancel", "delete", "refresh", "filter"})
+    for (const char *a : {"next", "first", "locate", "post", "cancel", "delete", "refresh", "filter", "close"})
       QTest::newRow(a) << a;
   }
 
@@ -495,6 +495,7 @@ class TestSavePipeline : public QObject {
       if (action == QLatin1String("delete")) ds->Delete();
       if (action == QLatin1String("refresh")) ds->Refresh();
       if (action == QLatin1String("filter")) ds->SetFiltered(!ds->Filtered());
+      if (action == QLatin1String("close")) ds->Close();
     };
     d->SetFilter(QStringLiteral("IANAID > 0"));
     typePerson(*d, QStringLiteral("Rientrata"));
