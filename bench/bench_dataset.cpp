@@ -1,6 +1,7 @@
-// A 100 000-row person list (the joins of the registry's person select) read through TZfQueryCollection, against
-// a plain TZfQuery loop over the same SELECT in the same run: the first packet of 25 rows, every row, and the
-// memory the collection holds for the rows against the size of the data itself.
+// The person list (the joins of the registry's person select) read through TZfQueryCollection, against the raw
+// Firebird client (OO API) reading the same rows and columns and turning each value into a QVariant, in the same
+// run: the first packet of 25 rows at 10 000 and at 100 000 persons, every one of 100 000 rows, and the memory the
+// collection holds for the rows against the size of the data itself. Medians and minimums of both sides.
 #include "BenchSupport.h"
 
 #include "host/data/ZfQueryCollection.h"
@@ -8,8 +9,11 @@
 #include "host/db/ZfTransaction.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTextStream>
 #include <malloc.h>
+
+using namespace Firebird;
 
 namespace {
 
@@ -81,39 +85,100 @@ qint64 dataBytes(const TZfField &f) {
 
 size_t heapInUse() { return mallinfo2().uordblks; }
 
+void fill(TZfSQLConnection *c, int count) {
+  TZfTransaction t(c);
+  t.StartTransaction();
+  TZfQuery q(c);
+  q.SetSQL(QString::fromUtf8(generator).arg(count));
+  q.ExecSQL();
+  t.Commit();
+}
+
+// The raw client reads the same SELECT: a cursor in a read-only transaction, every value of every row turned into
+// the QVariant a program would use; the statement is prepared once, as the connection keeps ours.
+struct RawReader {
+  BenchRawClient client;
+  IStatement *statement = nullptr;
+  std::unique_ptr<BenchMessage> row;
+
+  RawReader(const QString &path, const QString &sql) : client(path) {
+    ITransaction *t = client.Start(true);
+    statement = client.Prepare(t, sql.toUtf8().constData());
+    t->commit(&client.status);
+    row = std::make_unique<BenchMessage>(statement->getOutputMetadata(&client.status), client.status);
+  }
+  ~RawReader() { statement->free(&client.status); }
+
+  int read(int limit, std::vector<QVariant> &values) {
+    ITransaction *t = client.Start(true);
+    IResultSet *rs = statement->openCursor(&client.status, t, nullptr, nullptr, row->Metadata(), 0);
+    int rows = 0;
+    while ((limit < 0 || rows < limit) && rs->fetchNext(&client.status, row->Data()) == IStatus::RESULT_OK) {
+      for (unsigned i = 0; i < row->Count(); ++i) values[i] = row->Value(i, client.util);
+      ++rows;
+    }
+    rs->close(&client.status);
+    t->commit(&client.status);
+    return rows;
+  }
+};
+
+// First packet of the person list at one size, ours against the raw client, both absolute.
+void firstPacket(int count, BenchTimes *ours, BenchTimes *reference) {
+  BenchDatabase db({}, true);
+  auto c = db.Connect();
+  fill(c.get(), count);
+  const QString sql = QString::fromLatin1(personSelect);
+  RawReader raw(db.Path(), sql);
+  std::vector<QVariant> values(raw.row->Count());
+  int ourRows = 0, rawRows = 0;
+  BenchRunBoth(
+      7, {},
+      [&] {
+        TZfQueryCollection d;
+        d.SetConnection(c.get());
+        d.SetCommandText(sql);
+        d.SetPacketRecords(packet);
+        d.Open();
+        ourRows = d.RecordCount();
+      },
+      [&] { rawRows = raw.read(packet, values); }, ours, reference);
+  if (ourRows != packet || rawRows != packet) qFatal("first packet: %d and %d rows", ourRows, rawRows);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
+  out << "first packet of " << packet << " rows at 10000 persons...\n";
+  out.flush();
+  BenchTimes first10Ours, first10Raw;
+  firstPacket(10000, &first10Ours, &first10Raw);
+
   out << "preparing " << persons << " persons...\n";
   out.flush();
   BenchDatabase db({}, true);
   auto c = db.Connect();
-  {
-    TZfTransaction t(c.get());
-    t.StartTransaction();
-    TZfQuery fill(c.get());
-    fill.SetSQL(QString::fromUtf8(generator).arg(persons));
-    fill.ExecSQL();
-    t.Commit();
-  }
+  fill(c.get(), persons);
   const QString sql = QString::fromLatin1(personSelect);
+  RawReader raw(db.Path(), sql);
+  std::vector<QVariant> values(raw.row->Count());
 
-  // The plain loop reads every value of every row, as the collection does.
+  // The size of the data, counted once and outside every timing.
   qint64 rawBytes = 0;
-  int rawRows = 0;
-  const auto rawRead = [&](int limit) {
+  int dataRows = 0;
+  {
     TZfQuery q(c.get());
     q.SetSQL(sql);
-    rawBytes = 0;
-    rawRows = 0;
-    for (q.Open(); !q.Eof() && (limit < 0 || rawRows < limit); q.Next()) {
+    for (q.Open(); !q.Eof(); q.Next()) {
       for (const TZfField &f : q.FieldList()) rawBytes += dataBytes(f);
-      ++rawRows;
+      ++dataRows;
     }
-  };
-  int ourRows = 0;
+  }
+  if (dataRows != persons) qFatal("rows: %d", dataRows);
+
+  int ourRows = 0, rawRows = 0;
   const auto collectionRead = [&](int packetRecords) {
     TZfQueryCollection d;
     d.SetConnection(c.get());
@@ -122,14 +187,12 @@ int main(int argc, char **argv) {
     d.Open();
     ourRows = d.RecordCount();
   };
-
-  rawRead(-1);  // warms the engine's cache for both
-  const double firstRaw = BenchBestMs(5, {}, [&] { rawRead(packet); });
-  const double firstOurs = BenchBestMs(5, {}, [&] { collectionRead(packet); });
-  if (ourRows != packet) qFatal("first packet: %d rows", ourRows);
-  const double allRaw = BenchBestMs(3, {}, [&] { rawRead(-1); });
-  const double allOurs = BenchBestMs(3, {}, [&] { collectionRead(-1); });
-  if (ourRows != rawRows || rawRows != persons) qFatal("rows: %d read, %d held", rawRows, ourRows);
+  BenchTimes first100Ours, first100Raw, allOurs, allRaw;
+  BenchRunBoth(7, {}, [&] { collectionRead(packet); }, [&] { rawRows = raw.read(packet, values); }, &first100Ours,
+               &first100Raw);
+  if (ourRows != packet || rawRows != packet) qFatal("first packet: %d and %d rows", ourRows, rawRows);
+  BenchRunBoth(5, {}, [&] { collectionRead(-1); }, [&] { rawRows = raw.read(-1, values); }, &allOurs, &allRaw);
+  if (ourRows != persons || rawRows != persons) qFatal("rows: %d held, %d read raw", ourRows, rawRows);
 
   malloc_trim(0);
   const size_t before = heapInUse();
@@ -140,16 +203,19 @@ int main(int argc, char **argv) {
   const size_t heap = heapInUse() - before;
   const size_t rowsBytes = held.MemoryUsage();
 
-  out << "rows: " << rawRows << ", columns: " << held.FieldCount() << "\n";
-  out << "data: " << QString::number(rawBytes / 1048576.0, 'f', 1) << " MiB (" << rawBytes / rawRows
+  out << "rows: " << dataRows << ", columns: " << held.FieldCount() << "\n";
+  out << "data: " << QString::number(rawBytes / 1048576.0, 'f', 1) << " MiB (" << rawBytes / dataRows
       << " bytes a row as numbers and UTF-8 text)\n";
   out << "memory of the collection: " << QString::number(heap / 1048576.0, 'f', 1) << " MiB on the heap, "
       << QString::number(rowsBytes / 1048576.0, 'f', 1) << " MiB in its row store; peak resident "
       << QString::number(BenchPeakResidentBytes() / 1048576.0, 'f', 1) << " MiB for the whole process\n";
-  out.flush();
-  BenchReport(QStringLiteral("first packet of %1 (target 1.20)").arg(packet), firstOurs, firstRaw);
-  BenchReport(QStringLiteral("all %1 rows (target 1.50)").arg(rawRows), allOurs, allRaw);
-  out << "ratio memory per " << rawRows
+  out << "ratio memory per " << dataRows
       << " rows to their data (target 2.00): " << QString::number(double(heap) / double(rawBytes), 'f', 2) << "\n";
+  out.flush();
+  BenchReportTimes(QStringLiteral("first packet of %1 at 10000 persons (target 1.20)").arg(packet), first10Ours,
+                   first10Raw);
+  BenchReportTimes(QStringLiteral("first packet of %1 at %2 persons (target 1.20)").arg(packet).arg(persons),
+                   first100Ours, first100Raw);
+  BenchReportTimes(QStringLiteral("all %1 rows (target 1.50)").arg(persons), allOurs, allRaw);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfDecimal.h"
+#include "host/db/ZfWallClock.h"
 
 namespace {
 

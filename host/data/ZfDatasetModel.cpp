@@ -109,14 +109,17 @@ QVariant TZfDatasetModel::data(const QModelIndex &index, int role) const {
   const Column &c = shown.at(size_t(index.column()));
   if (c.index < 0) return {};
   const QVariant value = dataSet->RowValue(index.row(), c.index);
+  // An exact decimal carries its text: shown with the decimal comma, every digit kept.
+  const bool decimal = dataSet->Fields(c.index).Decimals() >= 0;
   switch (role) {
     case Qt::DisplayRole:
-      return DisplayText(value);
+      return decimal ? value.toString().replace(QLatin1Char('.'), QLatin1Char(',')) : DisplayText(value);
     case Qt::EditRole:
       return value;
     case Qt::TextAlignmentRole: {
       const int type = value.metaType().id();
-      const bool number = type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
+      const bool number =
+          decimal || type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double;
       return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     default:

@@ -77,8 +77,12 @@ void TZfQueryCollection::holdKey(const QVariant &key) {
     heldTexts.insert(key.toString());
 }
 
-void TZfQueryCollection::checkColumnNames() const {
-  // Two columns of one name: the value shown and the value a statement binds by that name would differ.
+void TZfQueryCollection::checkColumnNames(bool saving) const {
+  // Two columns of one name: the value shown and the value a statement binds by that name would differ. Only a
+  // list that saves is at risk; a read-only lookup may show the same name twice.
+  const bool saves = saving || (!readOnly && (autoBuildSQL || !sqlInsert.IsEmpty() || !sqlUpdate.IsEmpty() ||
+                                              !sqlDelete.IsEmpty()));
+  if (!saves) return;
   for (size_t i = 0; i < fields.size(); ++i)
     for (size_t j = i + 1; j < fields.size(); ++j)
       if (fields[i]->FieldName().compare(fields[j]->FieldName(), Qt::CaseInsensitive) == 0)
@@ -291,6 +295,7 @@ bool TZfQueryCollection::ensureRow(int index) {
 
 void TZfQueryCollection::Close() {
   if (!active) return;
+  refuseWhileSaving();  // the save still needs the rows
   if (state != TZfDataSetState::Browse) {
     state = TZfDataSetState::Browse;
     buffer.clear();

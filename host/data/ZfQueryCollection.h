@@ -50,8 +50,8 @@ struct ZFHOST_EXPORT TZfBookmark {
 /// An operation without statements, or on a read-only collection or a clone, is refused with EZfError NotAvailable
 /// and changes nothing. No silent loss: an update or delete of the main table (the one of the key field) that finds
 /// the row gone, or changed by another user since it was read (ConflictCheck), is refused with EZfError RowChanged;
-/// after a save the row is read again by its key, so it shows what the database holds. A SELECT with two columns
-/// of the same name is refused on Open. Notifications go to views through the signals; the events are single
+/// after a save the row is read again by its key, so it shows what the database holds. A list that saves and whose
+/// SELECT has two columns of the same name is refused on Open (and its saves are). Notifications go to views through the signals; the events are single
 /// handlers.
 class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   Q_OBJECT
@@ -227,7 +227,7 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   void refuseWhileSaving() const;
   void connectionClosing();
   void reopenLostCursor();
-  void checkColumnNames() const;
+  void checkColumnNames(bool saving = false) const;
   TZfMainTable mainTable(int row);
   bool rereadRow(const QVariant &key, std::vector<QVariant> &values);
   void placeSavedRow(int row, int previous, bool inserted);

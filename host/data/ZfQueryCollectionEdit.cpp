@@ -70,6 +70,7 @@ void TZfQueryCollection::Append() {
 
 void TZfQueryCollection::Edit() {
   checkActive();
+  refuseWhileSaving();
   if (state != TZfDataSetState::Browse) return;
   if (currentRow() < 0) {
     Insert();  // nothing to edit yet: editing an empty list starts its first row
@@ -231,6 +232,7 @@ void TZfQueryCollection::Post() {
   if (!inserting && ZfBeforeUpdate) ZfBeforeUpdate(this);
   const TZfStatementList &list = inserting ? sqlInsert : sqlUpdate;
   refuseIfUnavailable(list);
+  checkColumnNames(true);
 
   TZfFieldValue values;
   for (size_t i = 0; i < fields.size(); ++i) values.Add(fields[i]->FieldName(), buffer[i]);
@@ -299,6 +301,7 @@ void TZfQueryCollection::Delete() {
   if (readOnly || isClone) refuseIfUnavailable(sqlDelete);
   if (ZfBeforeDelete) ZfBeforeDelete(this);
   refuseIfUnavailable(sqlDelete);
+  checkColumnNames(true);
 
   TZfFieldValue values;
   for (size_t i = 0; i < fields.size(); ++i) values.Add(fields[i]->FieldName(), store->Value(row, int(i)));

@@ -1,6 +1,7 @@
 #include "host/data/ZfRowStore.h"
 
 #include "host/db/ZfDecimal.h"
+#include "host/db/ZfWallClock.h"
 
 #include <QDateTime>
 #include <atomic>

@@ -4,10 +4,10 @@
 #include "host/data/ZfQueryProp.h"
 #include "host/data/ZfSqlText.h"
 #include "host/data/ZfStatementList.h"
-#include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfTransaction.h"
+#include "host/db/ZfWallClock.h"
 
 #include <QStringList>
 
@@ -81,7 +81,7 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
       TZfFieldValue &values = prop.Values();
       values = rowValues;
       values.Add(QStringLiteral("ZFCURRID"), currentKey);
-      // Drawn when a hook reads it or the statement runs: a statement a hook skips uses up no key.
+      // Drawn when a hook reads it or the statement that names it runs: a statement a hook skips uses up no key.
       if (verb == TZfQueryProp::Insert)
         values.AddDeferred(QStringLiteral("ZFGENID"), [this, table = prop.TableName()] { return newKey(table); });
       values.Add(QStringLiteral("ZFCURRDATETIME"), now);
@@ -90,7 +90,8 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
       bool execute = true;
       if (dataSet->ZfBeforeExec) dataSet->ZfBeforeExec(prop, first, execute);
       if (!execute) continue;
-      if (verb == TZfQueryProp::Insert) values.GetValByNames(QStringLiteral("ZFGENID"));
+      if (verb == TZfQueryProp::Insert && query.FindParam(QStringLiteral("ZFGENID")))
+        values.GetValByNames(QStringLiteral("ZFGENID"));
       for (TZfParam &p : query.Params()) {
         const int at = values.IndexOf(p.Name());
         p.SetValue(at < 0 ? QVariant() : values.GetValues(at));
@@ -105,7 +106,12 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
         const QVariant hookKey = values.GetValByNames(keyField);
         const bool changed = !keyField.isEmpty() && values.IndexOf(keyField) >= 0 &&
                              (hookKey.isNull() != rowKey.isNull() || (!hookKey.isNull() && hookKey != rowKey));
-        insertedKey = changed ? hookKey : values.GetValByNames(QStringLiteral("ZFGENID"));
+        if (changed)
+          insertedKey = hookKey;
+        else if (values.Resolved(QStringLiteral("ZFGENID")))
+          insertedKey = values.GetValByNames(QStringLiteral("ZFGENID"));
+        else if (!rowKey.isNull())
+          insertedKey = rowKey;  // the statement took the key as typed
       }
     }
     transaction.Commit();

@@ -1,6 +1,7 @@
 #include "host/db/ZfField.h"
 
-#include "host/db/ZfDecimal.h"
+#include "host/db/ZfWallClock.h"
+
 
 QMetaType ZfMetaTypeOf(TZfFieldType type) {
   switch (type) {

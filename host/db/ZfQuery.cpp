@@ -155,9 +155,7 @@ QStringList TZfQuery::RelationAliases() {
     p.relationAliases = ZfCodec::relationAliases(p.statement, unsigned(p.outputColumns.size()));
     p.aliasesRead = true;
   }
-  QStringList aliases;
-  for (const QString &a : p.relationAliases) aliases << a;
-  return aliases;
+  return QStringList(p.relationAliases.begin(), p.relationAliases.end());
 }
 
 bool TZfQuery::Active() const { return engine->cursor != nullptr; }
@@ -185,12 +183,9 @@ void TZfQuery::ExecSQL() {
   Close();
   ensurePrepared();
   if (engine->prepared->statementType == isc_info_sql_stmt_ddl) {
-    // Statements prepared before a change of the schema may no longer fit it.
-    TZfSQLConnection *c = connection;
-    std::unique_ptr<ZfPrepared> ddl = std::move(engine->prepared);
-    c->SchemaChanged();
-    engine->prepared = std::move(ddl);
-    engine->prepared->generation = 0;  // never kept
+    // Statements prepared before a change of the schema may no longer fit it; this one is not kept either.
+    connection->SchemaChanged();
+    engine->prepared->generation = 0;
   }
   if (!connection->InTransaction() && engine->prepared->statementType != isc_info_sql_stmt_select) {
     // A write outside any transaction is its own transaction, committed at once.

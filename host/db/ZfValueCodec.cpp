@@ -2,6 +2,7 @@
 
 #include "host/db/ZfDecimal.h"
 #include "host/db/ZfFirebird.h"
+#include "host/db/ZfWallClock.h"
 
 #include <QStringList>
 #include <ibase.h>

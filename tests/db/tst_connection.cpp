@@ -1,11 +1,11 @@
 #include "../support/ZfTestDatabase.h"
 
-#include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
+#include "host/db/ZfWallClock.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -192,6 +192,98 @@ class TestDataset : public QObject {
     QCOMPARE(model.rowCount(), 0);
   }
 
+  void aPartReadListShowsEachRowOnce_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("a row this list saved") << "own" << QList<int>{1, 2, 50, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("a row another user saved") << "other" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 50};
+  }
+
+  void aPartReadListShowsEachRowOnce() {
+    QFETCH(QString, change);
+    QFETCH(QList<int>, expected);
+    ZfTestDatabase own(QString::fromUtf8(fixture));
+    auto c = own.Connect();
+    TZfQueryCollection d;
+    d.SetConnection(c.get());
+    d.SetCommandText(selectAll);
+    d.SetPacketRecords(2);
+    d.SQLInsert().Add(QStringLiteral("INSERT INTO T_ALUNNI (ID, COGNOME) VALUES (:ID, :COGNOME)"));
+    d.Open();
+    QCOMPARE(ids(d), (QList<int>{1, 2}));
+    if (change == QLatin1String("own")) {
+      d.Append();
+      d.FieldByName(QStringLiteral("ID")).SetValue(50);
+      d.FieldByName(QStringLiteral("COGNOME")).SetValue(QStringLiteral("NUOVO"));
+      d.Post();
+    } else {
+      auto other = own.Connect();
+      TZfQuery q(other.get());
+      q.SetSQL(QStringLiteral("INSERT INTO T_ALUNNI (ID, COGNOME) VALUES (50, 'NUOVO')"));
+      q.ExecSQL();
+    }
+    d.FetchAll();
+    QCOMPARE(ids(d), expected);
+  }
+
+  void aSavedRowKeepsTheListsFilterAndOrder_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<int>("edited");
+    QTest::addColumn<QString>("cognome");
+    QTest::addColumn<int>("classe");
+    QTest::addColumn<QList<int>>("afterEdit");
+    QTest::addColumn<int>("currentAfterEdit");
+    QTest::addColumn<QList<int>>("afterInsert");  // a new row 9: 'MORETTI', class 1
+    QTest::newRow("edited out of the filter") << "CLASSE = 1" << "" << 4 << "D'ANGELO" << 2 << QList<int>{2, 8} << 8
+                                              << QList<int>{2, 8, 9};
+    QTest::newRow("edited within the filter") << "CLASSE = 1" << "" << 4 << "ZANETTI" << 1
+                                              << QList<int>{2, 4, 8} << 4 << QList<int>{2, 4, 8, 9};
+    QTest::newRow("moved by the order") << "" << "COGNOME" << 2 << "ZANETTI" << 1
+                                        << QList<int>{7, 8, 4, 1, 3, 6, 5, 2} << 2
+                                        << QList<int>{7, 8, 4, 9, 1, 3, 6, 5, 2};
+    QTest::newRow("new row hidden by the filter") << "CLASSE = 3" << "" << 1 << "ROSSI" << 3
+                                                  << QList<int>{1, 6} << 1 << QList<int>{1, 6};
+  }
+
+  void aSavedRowKeepsTheListsFilterAndOrder() {
+    QFETCH(QString, filter);
+    QFETCH(QString, order);
+    QFETCH(int, edited);
+    QFETCH(QString, cognome);
+    QFETCH(int, classe);
+    QFETCH(QList<int>, afterEdit);
+    QFETCH(int, currentAfterEdit);
+    QFETCH(QList<int>, afterInsert);
+    ZfTestDatabase own(QString::fromUtf8(fixture));
+    auto c = own.Connect();
+    TZfQueryCollection d;
+    d.SetConnection(c.get());
+    d.SetCommandText(selectAll);
+    d.SQLInsert().Add(QStringLiteral(
+        "INSERT INTO T_ALUNNI (ID, COGNOME, NOME, NATO, CLASSE) VALUES (:ID, :COGNOME, :NOME, :NATO, :CLASSE)"));
+    d.SQLUpdate().Add(QStringLiteral("UPDATE T_ALUNNI SET COGNOME = :COGNOME, CLASSE = :CLASSE WHERE ID = :ZFCURRID"));
+    d.SetFilter(filter);
+    d.SetFiltered(!filter.isEmpty());
+    d.SetIndexFieldNames(order);
+    d.Open();
+    QVERIFY(d.Locate(QStringLiteral("ID"), edited));
+    d.Edit();
+    d.FieldByName(QStringLiteral("COGNOME")).SetValue(cognome);
+    d.FieldByName(QStringLiteral("CLASSE")).SetValue(classe);
+    d.Post();
+    QCOMPARE(ids(d), afterEdit);
+    QCOMPARE(currentId(d), currentAfterEdit);
+
+    d.Append();
+    d.FieldByName(QStringLiteral("ID")).SetValue(9);
+    d.FieldByName(QStringLiteral("COGNOME")).SetValue(QStringLiteral("MORETTI"));
+    d.FieldByName(QStringLiteral("CLASSE")).SetValue(1);
+    d.Post();
+    QCOMPARE(ids(d), afterInsert);
+    QCOMPARE(currentId(d), afterInsert.contains(9) ? 9 : currentAfterEdit);
+  }
+
   void anOpenListDoesNotHoldBackWrites() {
     auto d = open(2);
     // A write on the same connection commits while the cursor is half read; the cursor goes on.

@@ -1,10 +1,12 @@
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
 
+#include "host/data/ZfDatasetModel.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfDecimal.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfWallClock.h"
 
 #include <QTest>
 
@@ -107,6 +109,10 @@ class TestExactValues : public QObject {
     auto d = list();
     QVERIFY(d->Locate(QStringLiteral("ID"), id));
     QCOMPARE(d->FieldByName(column).AsString(), shown);
+    TZfDatasetModel grid;  // every digit on screen too, with the decimal comma
+    grid.SetDataSet(d.get());
+    QCOMPARE(grid.data(grid.index(d->RecordNo() - 1, d->FieldIndex(column))).toString(),
+             QString(shown).replace(QLatin1Char('.'), QLatin1Char(',')));
 
     // Saving an unrelated field writes the value back as it was.
     d->Edit();

@@ -65,6 +65,9 @@ class TestFilter : public QObject {
     QTest::newRow("and binds before or") << "CLASSE = 1 OR CLASSE = 3 AND COGNOME = 'ROSSI'" << QStringList{"ROSSI"};
     QTest::newRow("parentheses") << "(CLASSE = 1 OR CLASSE = 3) AND COGNOME LIKE 'B%'" << QStringList{"BIANCHI"};
     QTest::newRow("not") << "NOT (COGNOME LIKE 'ROSS%' OR CLASSE IS NULL)" << QStringList{"D'ANGELO", "BIANCHI"};
+    QTest::newRow("deep but sane") << QString(50, QLatin1Char('(')) + "CLASSE = 1" + QString(50, QLatin1Char(')'))
+                                   << QStringList{"ROSSI"};
+    QTest::newRow("decimal literal on integers") << "CLASSE > 1.5 AND CLASSE < 3" << QStringList{"D'ANGELO"};
     QTest::newRow("school-year filter") << "((COGNOME = 'ROSSI') OR (CLASSE IS NULL)) "
                                         << QStringList{"ROSSI", "rossini"};
   }
@@ -98,6 +101,10 @@ class TestFilter : public QObject {
                                                << "non è adatto al campo CLASSE";
     QTest::newRow("bad date") << "NATO = '31/02/2010'"
                               << "non è adatto al campo NATO";
+    QTest::newRow("nested too deep") << QString(5000, QLatin1Char('(')) + "CLASSE = 1" + QString(5000, QLatin1Char(')'))
+                                     << "annidata";
+    QTest::newRow("too many negations") << QString("NOT ").repeated(100000) + "CLASSE = 1"
+                                        << "annidata";
   }
 
   void malformed() {

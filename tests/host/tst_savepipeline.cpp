@@ -9,6 +9,7 @@
 #include "host/db/ZfTransaction.h"
 
 #include <QAbstractItemModelTester>
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -431,6 +432,152 @@ class TestSavePipeline : public QObject {
     d.Post();
     QCOMPARE(d.FieldByName(QStringLiteral("iSezId")).AsInteger(), 4242);
     QCOMPARE(count(connection.get(), "TSEZ_SEZIONI", QStringLiteral("iSezId = 4242")), 1);
+  }
+
+  void theSavedRowIsReadAgain() {
+    std::vector<Seen> seen;
+    auto d = persons(&seen);
+    d->SQLUpdate().Add(QStringLiteral(
+        "UPDATE TANA_ANAGRAFICHE SET sAnaCognome = UPPER(:sAnaCognome), sAnaNome = :sAnaNome WHERE iAnaId = :ZFCURRID"));
+    typePerson(*d, QStringLiteral("Riletta"));
+    d->Post();
+    // The category row's key came from a later statement: the list shows it at once.
+    QCOMPARE(d->FieldByName(QStringLiteral("IANACAGID")).Value(), seen[1].genId);
+    d->ZfBeforeExec = nullptr;
+    d->ZfAfterExec = nullptr;
+    d->Edit();  // saved at once again: the row read back is what the database holds, so no conflict
+    d->FieldByName(QStringLiteral("SANACOGNOME")).SetValue(QStringLiteral("Minuscola"));
+    d->Post();
+    QCOMPARE(d->FieldByName(QStringLiteral("SANACOGNOME")).AsString(), QStringLiteral("MINUSCOLA"));
+  }
+
+  void cancelOfAFailedInsertReturnsToTheCurrentRow() {
+    auto d = persons();
+    QVERIFY(d->Locate(QStringLiteral("IANAID"), 91002));
+    QVariant followed;
+    int moves = 0;
+    d->AfterScroll = [&](TZfQueryCollection *ds) {
+      followed = ds->FieldByName(QStringLiteral("IANAID")).Value();
+      ++moves;
+    };
+    auto before = d->ZfBeforeExec;
+    d->ZfBeforeExec = [&](TZfQueryProp &prop, bool &first, bool &execute) {
+      before(prop, first, execute);
+      // A module that follows the saved row takes the new key before the save fails.
+      followed = prop.Values().GetValByNames(QStringLiteral("ZFGENID"));
+      if (prop.Position() == 1) throw EZfError(QStringLiteral("Fallita"));
+    };
+    typePerson(*d, QStringLiteral("Mai salvata"));
+    QVERIFY_THROWS_EXCEPTION(EZfError, d->Post());
+    d->Cancel();
+    QCOMPARE(moves, 1);
+    QCOMPARE(followed.toInt(), 91002);
+    QCOMPARE(d->FieldByName(QStringLiteral("IANAID")).AsInteger(), 91002);
+  }
+
+  void aHookCannotMoveTheCursorOrSaveAgain_data() {
+    QTest::addColumn<QString>("action");
+    for (const char *a : {"next", "first", "locate", "post", "cancel", "delete", "refresh", "filter", "close"})
+      QTest::newRow(a) << a;
+  }
+
+  void aHookCannotMoveTheCursorOrSaveAgain() {
+    QFETCH(QString, action);
+    auto d = persons();
+    const int rows = d->RecordCount();
+    d->ZfBeforeExec = [&](TZfQueryProp &prop, bool &, bool &) {
+      TZfQueryCollection *ds = prop.DataSet();
+      if (action == QLatin1String("next")) ds->Next();
+      if (action == QLatin1String("first")) ds->First();
+      if (action == QLatin1String("locate")) ds->Locate(QStringLiteral("IANAID"), 91001);
+      if (action == QLatin1String("post")) ds->Post();
+      if (action == QLatin1String("cancel")) ds->Cancel();
+      if (action == QLatin1String("delete")) ds->Delete();
+      if (action == QLatin1String("refresh")) ds->Refresh();
+      if (action == QLatin1String("filter")) ds->SetFiltered(!ds->Filtered());
+      if (action == QLatin1String("close")) ds->Close();
+    };
+    d->SetFilter(QStringLiteral("IANAID > 0"));
+    typePerson(*d, QStringLiteral("Rientrata"));
+    try {
+      d->Post();
+      QFAIL("the hook's move went through");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::NotAvailable);
+    }
+    QCOMPARE(d->State(), TZfDataSetState::Insert);
+    QCOMPARE(d->FieldByName(QStringLiteral("SANACOGNOME")).AsString(), QStringLiteral("Rientrata"));
+    QCOMPARE(d->RecordCount(), rows);
+    QCOMPARE(count(connection.get(), "TANA_ANAGRAFICHE", QStringLiteral("sAnaCognome = 'Rientrata'")), 0);
+  }
+
+  void insertHooksSeeTheNewRow() {
+    auto d = persons();
+    QVERIFY(d->Locate(QStringLiteral("IANAID"), 91001));
+    QStringList shown;
+    auto before = d->ZfBeforeExec;
+    d->ZfBeforeExec = [&](TZfQueryProp &prop, bool &first, bool &execute) {
+      before(prop, first, execute);
+      shown << prop.DataSet()->FieldByName(QStringLiteral("SANACOGNOME")).AsString();
+    };
+    typePerson(*d, QStringLiteral("Nuovissima"));
+    d->Post();
+    QCOMPARE(shown, QStringList(5, QStringLiteral("Nuovissima")));
+  }
+
+  void aSkippedInsertDrawsNoKey() {
+    const QString staffCounter =
+        QStringLiteral("SELECT COALESCE(MAX(ICNTVALUE), 0) FROM TCNT_CONTATORI WHERE SCNTTABLENAME = 'TANAPER_PERSONALE'");
+    const int before = scalar(connection.get(), staffCounter).toInt();
+    std::vector<Seen> seen;
+    auto d = persons(&seen);
+    auto hooks = d->ZfBeforeExec;
+    d->ZfBeforeExec = [&](TZfQueryProp &prop, bool &first, bool &execute) {
+      if (prop.TableName() == QLatin1String("TANAPER_PERSONALE")) {
+        execute = false;  // not staff: decided before the key is looked at
+        return;
+      }
+      hooks(prop, first, execute);
+    };
+    typePerson(*d, QStringLiteral("Senza personale"));
+    d->Post();
+    QCOMPARE(int(seen.size()), 4);
+    QCOMPARE(scalar(connection.get(), staffCounter).toInt(), before);
+  }
+
+  void aKeyRequestEndsWithinTheLockTimeout() {
+    TZfQueryCollection d;
+    d.SetConnection(connection.get());
+    d.SetCommandText(QStringLiteral("SELECT iSezId, sSezLDesc FROM TSez_Sezioni"));
+    d.SQLInsert().Add(QStringLiteral("INSERT INTO TSez_Sezioni (iSezId, sSezLDesc) VALUES (:ZFGENID, :sSezLDesc)"));
+    d.Open();
+    d.Append();
+    d.FieldByName(QStringLiteral("sSezLDesc")).SetValue(QStringLiteral("Prima"));
+    d.Post();  // the table's counter row exists
+
+    auto other = db->Connect();
+    TZfTransaction holding(other.get());
+    holding.StartTransaction();
+    TZfQuery lock(other.get());
+    lock.SetSQL(QStringLiteral("UPDATE TCNT_CONTATORI SET ICNTVALUE = ICNTVALUE WHERE SCNTTABLENAME = 'TSEZ_SEZIONI'"));
+    lock.ExecSQL();
+    QCOMPARE(lock.RowsAffected(), 1);
+
+    d.Append();
+    d.FieldByName(QStringLiteral("sSezLDesc")).SetValue(QStringLiteral("Seconda"));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      d.Post();
+      QFAIL("a key was issued while another user held the counter");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::LockConflict);
+    }
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));  // the lock timeout is 1 s
+    QCOMPARE(d.State(), TZfDataSetState::Insert);
+    holding.Rollback();
+    d.Post();
+    QCOMPARE(count(connection.get(), "TSEZ_SEZIONI", QStringLiteral("sSezLDesc = 'Seconda'")), 1);
   }
 
   void operationsWithoutStatementsAreRefused_data() {

@@ -34,6 +34,9 @@ class TestSqlParams : public QObject {
     QTest::newRow("procedure definition")
         << "CREATE OR ALTER PROCEDURE P (A INTEGER) AS BEGIN A = :A; END"
         << "CREATE OR ALTER PROCEDURE P (A INTEGER) AS BEGIN A = :A; END" << QStringList{} << QStringList{};
+    QTest::newRow("q-string literals") << "SELECT q'{it's :not}', Q'(:nor)', q'!a:b!' FROM T WHERE A = :a"
+                                       << "SELECT q'{it's :not}', Q'(:nor)', q'!a:b!' FROM T WHERE A = ?"
+                                       << QStringList{"a"} << QStringList{"a"};
     QTest::newRow("dollar and digits") << "INSERT INTO T VALUES (:ZFGENID, :iAnaId_P, :x$1)"
                                        << "INSERT INTO T VALUES (?, ?, ?)"
                                        << QStringList{"ZFGENID", "iAnaId_P", "x$1"}

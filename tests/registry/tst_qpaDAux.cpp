@@ -5,6 +5,7 @@
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfStoredProc.h"
+#include "host/db/ZfWallClock.h"
 #include "registry/data/qpaDAux.h"
 #include "registry/data/qpaUQrySupport.h"
 
@@ -101,7 +102,7 @@ class TestDAux : public QObject {
     dm.SetConnessione(c.get());
     dm.qsoServerDate->Open();
     const QDateTime server = dm.qsoServerDate->FieldByName(QStringLiteral("ServerDate")).AsDateTime();
-    QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 120);
+    QVERIFY(qAbs(server.secsTo(ZfWallClockNow())) < 120);  // the server's clock, as a wall-clock value
   }
 
   void checkParamsLeavesParametersUnbound() {

@@ -4,6 +4,7 @@
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
+#include "host/db/ZfWallClock.h"
 #include "registry/data/qpaUQrySupport.h"
 
 #include <QTest>
@@ -267,7 +268,7 @@ class TestQrySupport : public QObject {
     QVERIFY(a.start.isNull());
     QCOMPARE(a.start.metaType(), QMetaType::fromType<QDate>());
     QCOMPARE(a.end, QVariant(QDate(2030, 6, 30)));
-    QCOMPARE(a.deleted, QVariant(deleted));
+    QCOMPARE(a.deleted, QVariant(ZfWallClock(deleted)));  // the same date and time of day
     QCOMPARE(readAddress(c.get(), source).indirizzo, a.indirizzo);
     QCOMPARE(addressCount(c.get()), 2);
 
