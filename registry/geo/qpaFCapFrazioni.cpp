@@ -1,0 +1,170 @@
+#include "registry/geo/qpaFCapFrazioni.h"
+
+#include "host/controls/ZfDBGrid.h"
+#include "host/controls/ZfSearchDialogIntf.h"
+#include "host/data/ZfHostServices.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfInteraction.h"
+#include "registry/data/qpaUQrySupport.h"
+#include "registry/data/qpaUUnitInit.h"
+#include "registry/geo/qpaFSearchFraCap.h"
+#include "registry/geo/qpaFSearchLoco.h"
+#include "registry/geo/qpaRCapFrazioni.h"
+#include "registry/geo/qpaUSuppliedRows.h"
+
+#include <QVBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+void Register() { RegisterClass<TfmQpaCapFrazioni>(QStringLiteral("TfmQpaCapFrazioni")); }
+void UnRegister() { UnRegisterClass(QStringLiteral("TfmQpaCapFrazioni")); }
+
+[[maybe_unused]] const bool unitInit = QpaAddUnitInit("qpaFCapFrazioni", &Register, &UnRegister);
+
+// The live places of a state for the place search, labelled as the lookups label them.
+const QString placesOfState = QStringLiteral(
+    "SELECT srpc.ISRPCID, comsta.SCOMSTADESC sComProv, com.SCOMDESC, srpc.ISTAID, srpc.DEND, "
+    "(srpc.DEND - srpc.DEND) + 1 AS ISNOTACTIVE FROM TSRPC srpc "
+    "INNER JOIN TCOM_COMUNI com ON com.ICOMID = srpc.ICOMID "
+    "INNER JOIN TSTA_STATI sta ON sta.ISTAID = srpc.ISTAID "
+    "LEFT JOIN TPRO_PROVINCE pro ON pro.IPROID = srpc.IPROID, "
+    "PZFL_COMSTA(sta.SSTALDESC, pro.SPROSIGLA, com.SCOMDESC) comsta "
+    "WHERE (srpc.DDELETE IS NULL) AND (srpc.ISTAID = :iStaId) ORDER BY ##ORDERBY##");
+
+}  // namespace
+
+TfmQpaCapFrazioni::TfmQpaCapFrazioni(QWidget *owner) : TfmZfDialog(owner) {
+  setObjectName(QStringLiteral("fmQpaCapFrazioni"));
+  setWindowTitle(QStringLiteral("Tabella C.A.P. / Frazioni / Quartieri"));
+  resize(520, 420);
+
+  paTop = new QFrame(paClient);
+  paTop->setObjectName(QStringLiteral("paTop"));
+  auto *top = new QHBoxLayout(paTop);
+  top->setContentsMargins(0, 0, 0, 0);
+  laComune = new QLabel(QStringLiteral("&Comune"), paTop);
+  laComune->setObjectName(QStringLiteral("laComune"));
+  cbComune = new QComboBox(paTop);
+  cbComune->setObjectName(QStringLiteral("cbComune"));
+  cbComune->setEnabled(false);
+  laComune->setBuddy(cbComune);
+  buComune = new QPushButton(QStringLiteral("Scegli..."), paTop);
+  buComune->setObjectName(QStringLiteral("buComune"));
+  buComune->setAutoDefault(false);
+  buComune->hide();
+  top->addWidget(laComune);
+  top->addWidget(cbComune, 1);
+  top->addWidget(buComune);
+  ClientLayout()->addWidget(paTop);
+
+  frQpaCapFraDlg = new TfrQpaCapFrazioni(paClient);
+  frQpaCapFraDlg->setObjectName(QStringLiteral("frQpaCapFraDlg"));
+  ClientLayout()->addWidget(frQpaCapFraDlg, 1);
+
+  xqcCapFra = new TZfQueryCollection(this);
+  xqcCapFra->setObjectName(QStringLiteral("xqcCapFra"));
+  xqcCapFra->SetPacketRecords(25);
+  xqcCapFra->SetConfirmations(zcTrash | zcDisable | zcDelete);
+  xqcCapFra->SetConnection(qqoZfGlobConn);
+  xqcCapFra->SetCommandText(LoadQueryStr(QStringLiteral(
+      "SELECT comcap.ICOMCAPID, comcap.ICAPID, comcap.IFRAQUAID, comcap.ISRPCID, cap.SCAPVALUE, fq.SFRAQUADESC, "
+      "comcap.ILOCKED, CASE comcap.ILOCKED WHEN 1 THEN 'NO' ELSE 'SI' END AS USERDATA "
+      "FROM TCOMCAP comcap LEFT OUTER JOIN TCAP cap ON cap.ICAPID = comcap.ICAPID "
+      "LEFT OUTER JOIN TFRAQUA fq ON fq.IFRAQUAID = comcap.IFRAQUAID WHERE comcap.ISRPCID = :isrpcid")));
+  xqcCapFra->CreateParams();
+  xqcCapFra->ParamByName(QStringLiteral("isrpcid")).SetDataType(TZfFieldType::Integer);
+  // Present so the frame offers the delete; the delete hook puts the one statement that runs.
+  xqcCapFra->SQLDelete().Add(QStringLiteral("DELETE FROM TCOMCAP WHERE ICOMCAPID = :ZFCURRID"));
+  xqcCapFra->ZfBeforeDelete = [this](TZfQueryCollection *d) { xqcCapFraZfBeforeDelete(d); };
+  xqcCapFra->ZfBeforeExec = [](TZfQueryProp &, bool &, bool &) {};
+  frQpaCapFraDlg->SetDataSet(xqcCapFra);
+
+  connect(buComune, &QPushButton::clicked, this, [this] { ZfTry([this] { ChooseComune(); }); });
+}
+
+void TfmQpaCapFrazioni::SetPlaceChoice(bool on) { buComune->setVisible(on); }
+
+void TfmQpaCapFrazioni::SetComuneID(int id) {
+  comuneId = id;
+  if (xqcCapFra->Params().empty()) throw EZfInternalError(QStringLiteral("Nessun parametro trovato"));
+  const bool open = xqcCapFra->Active();
+  xqcCapFra->Close();
+  xqcCapFra->ParamByName(QStringLiteral("isrpcid")).SetValue(id);
+  if (open) xqcCapFra->Open();
+  const QSignalBlocker quiet(cbComune);
+  if (cbComune->currentIndex() < 0 || cbComune->currentData().toInt() != id) {
+    if (cbComune->findData(id) < 0 && xqcCapFra->Connection()) {
+      TZfQuery q(xqcCapFra->Connection());
+      q.SetSQL(QpaPlaceLabelQuery(id));
+      for (q.Open(); !q.Eof(); q.Next()) cbComune->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());
+    }
+    cbComune->setCurrentIndex(cbComune->findData(id));
+  }
+  frQpaCapFraDlg->SetDescriptionText(cbComune->currentText());
+}
+
+bool TfmQpaCapFrazioni::ChooseComune() {
+  TfmQpaSearchLoco search(this);
+  search.SetDBConnection(xqcCapFra->Connection());
+  search.setWindowTitle(QStringLiteral("Scelta del comune"));
+  search.SetCommandText(LoadQueryStr(placesOfState));
+  TZfSearchField &name = search.GetFields(1);
+  name.Caption = QStringLiteral("Comune");
+  name.Visible = true;
+  name.Indexed = true;
+  name.Width = 300;
+  name.OrderBy = QStringLiteral("com.SCOMDESC");
+  // The places are kept in their own editor, not from here.
+  search.SetMaintenanceFormClass({});
+  search.SetInitialKey(comuneId > 0 ? QVariant(comuneId) : QVariant());
+  search.SetWidth(420);
+  if (comuneId > 0) {
+    TZfQuery q(xqcCapFra->Connection());
+    q.SetSQL(QStringLiteral("SELECT iStaId FROM TSRPC WHERE iSrpcId = :id"));
+    q.ParamByName(QStringLiteral("id")).SetValue(comuneId);
+    q.Open();
+    if (!q.Eof()) search.SetStatoId(q.Fields(0).AsInteger());
+  }
+  if (ZfShowModal(&search) != IDOK || search.GetDataSet()->RecordNo() == 0) return false;
+  SetComuneID(search.GetDataSet()->FieldByName(QStringLiteral("ISRPCID")).AsInteger());
+  if (!xqcCapFra->Active()) xqcCapFra->Open();
+  return true;
+}
+
+void TfmQpaCapFrazioni::FormActivate() {
+  TfmZfDialog::FormActivate();
+  if (frQpaCapFraDlg->grFrame->isEnabled() && frQpaCapFraDlg->grFrame->isVisible())
+    frQpaCapFraDlg->grFrame->setFocus(Qt::OtherFocusReason);
+}
+
+void TfmQpaCapFrazioni::FormCloseQuery(bool &canClose) {
+  TfmZfDialog::FormCloseQuery(canClose);
+  canClose = canClose && frQpaCapFraDlg->CheckUnsaved();
+}
+
+void TfmQpaCapFrazioni::xqcCapFraZfBeforeDelete(TZfQueryCollection *dataSet) {
+  if (QpaRowSupplied(dataSet)) {
+    ZfMessageBox(QpaSuppliedRowMessage(), MB_OK | MB_ICONWARNING);
+    ZfAbort();
+  }
+  // The bare link stands for the place itself: addresses without postal code and the place's editor need it.
+  if (dataSet->FieldByName(QStringLiteral("ICAPID")).IsNull() &&
+      dataSet->FieldByName(QStringLiteral("IFRAQUAID")).IsNull()) {
+    ZfMessageBox(QStringLiteral("La riga senza C.A.P. e senza frazione rappresenta il comune stesso e non può "
+                                "essere eliminata."),
+                 MB_OK | MB_ICONWARNING);
+    ZfAbort();
+  }
+  dataSet->SQLDelete().Clear();
+  dataSet->SQLDelete().Add(LoadQueryStr(QStringLiteral("DELETE FROM TCOMCAP WHERE ICOMCAPID = :ZFCURRID")));
+}
