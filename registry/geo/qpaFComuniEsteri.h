@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/data/ZfQueryCollection.h"
 #include "host/forms/ZfDialog.h"
 
 #include <QPointer>
@@ -7,7 +8,6 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class TZfQueryCollection;
 class TZfQueryProp;
 class TfrQpaComEsteri;
 
