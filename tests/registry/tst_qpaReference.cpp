@@ -124,6 +124,9 @@ class TestReference : public QObject {
   void insertingAndDeletingAnEntry() {
     QFETCH(QString, which);
     const Twin t = twin(which);
+    // The entry's key and its link's key differ, as they do once users have added a few.
+    exec(c.get(), QStringLiteral("UPDATE TCNT_CONTATORI SET iCntValue = iCntValue + 100 WHERE sCntTableName = '%1'")
+                      .arg(t.main));
     auto form = editor(t);
     addEntry(form.get(), 2, QStringLiteral("GIARDINIERE"));
     QCOMPARE(user->MessageTexts(), QStringList());
