@@ -6,6 +6,11 @@
 #include "registry/data/qpaUGlobalVar.h"
 #include "registry/geo/qpaFCapFrazioni.h"
 #include "registry/geo/qpaFComuniEsteri.h"
+#include "registry/geo/qpaFProvincie.h"
+#include "registry/geo/qpaFSearchFraCap.h"
+#include "registry/geo/qpaFSearchLoco.h"
+#include "registry/reference/qpaFPrfManager.h"
+#include "registry/reference/qpaFTstManager.h"
 
 #include <QComboBox>
 
@@ -14,6 +19,13 @@ namespace {
 const QString subMenu = QStringLiteral("Tabelle");
 // After the registry's own commands.
 constexpr int firstOrder = 100;
+
+// The forms are named through their classes, which also keeps their units (and their registration by name) in
+// any program that links the module's sources as a library.
+template <class T>
+QString nameOf() {
+  return QLatin1String(T::staticMetaObject.className());
+}
 
 TZfAttForm *command(QObject *owner, const char *name, const QString &caption, const QString &form, int order) {
   auto *c = new TZfAttForm(owner);
@@ -46,15 +58,18 @@ void openMunicipalities(QWidget *form, bool home) {
 
 TdmQpaTabelle::TdmQpaTabelle(QObject *owner) : QObject(owner) {
   setObjectName(QStringLiteral("dmQpaTabelle"));
-  xafProvince = command(this, "xafProvince", QStringLiteral("Province"), QStringLiteral("TfmQpaProvincie"), 0);
+  // The searches the lookups create by name.
+  (void)nameOf<TfmQpaSearchLoco>();
+  (void)nameOf<TfmQpaSearchFraCap>();
+  xafProvince = command(this, "xafProvince", QStringLiteral("Province"), nameOf<TfmQpaProvincie>(), 0);
   xafComuniItaliani = command(this, "xafComuniItaliani", QStringLiteral("Comuni italiani"),
-                              QStringLiteral("TfmQpaComuniEsteri"), 1);
+                              nameOf<TfmQpaComuniEsteri>(), 1);
   xafComuniItaliani->OnInizializedForm = [](QWidget *form, TZfAttForm *) { openMunicipalities(form, true); };
   xafComuniEsteri =
-      command(this, "xafComuniEsteri", QStringLiteral("Comuni esteri"), QStringLiteral("TfmQpaComuniEsteri"), 2);
+      command(this, "xafComuniEsteri", QStringLiteral("Comuni esteri"), nameOf<TfmQpaComuniEsteri>(), 2);
   xafComuniEsteri->OnInizializedForm = [](QWidget *form, TZfAttForm *) { openMunicipalities(form, false); };
   xafCapFrazioni = command(this, "xafCapFrazioni", QStringLiteral("C.A.P. / Frazioni / Quartieri"),
-                           QStringLiteral("TfmQpaCapFrazioni"), 3);
+                           nameOf<TfmQpaCapFrazioni>(), 3);
   xafCapFrazioni->OnInizializedForm = [](QWidget *form, TZfAttForm *) {
     auto *editor = qobject_cast<TfmQpaCapFrazioni *>(form);
     if (!editor) return;
@@ -63,9 +78,9 @@ TdmQpaTabelle::TdmQpaTabelle(QObject *owner) : QObject(owner) {
     if (!editor->ChooseComune()) ZfAbort();
   };
   xafProfessioni =
-      command(this, "xafProfessioni", QStringLiteral("Professioni"), QStringLiteral("TfmQpaPrfManager"), 4);
+      command(this, "xafProfessioni", QStringLiteral("Professioni"), nameOf<TfmQpaPrfManager>(), 4);
   xafTitoliStudio =
-      command(this, "xafTitoliStudio", QStringLiteral("Titoli di studio"), QStringLiteral("TfmQpaTstManager"), 5);
+      command(this, "xafTitoliStudio", QStringLiteral("Titoli di studio"), nameOf<TfmQpaTstManager>(), 5);
 }
 
 QList<TZfAttBase *> TdmQpaTabelle::Commands() const {
