@@ -2,6 +2,7 @@
 
 #include "host/forms/ZfDialog.h"
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -24,11 +25,14 @@ class TfmQpaCapFrazioni : public TfmZfDialog {
   void SetPlaceChoice(bool on);
   // Lets the user choose the place with the place search; false when the search was cancelled.
   bool ChooseComune();
+  // Links a postal code and hamlet the user types to the place (acAddCapFra); false when nothing was added.
+  bool AddCapFra();
 
   QFrame *paTop;
   QLabel *laComune;
   QComboBox *cbComune;
   QPushButton *buComune;
+  QAction *acAddCapFra;
   TfrQpaCapFrazioni *frQpaCapFraDlg;
   TZfQueryCollection *xqcCapFra;
 

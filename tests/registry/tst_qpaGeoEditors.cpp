@@ -414,6 +414,35 @@ class TestGeoEditors : public QObject {
     QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TFRAQUA WHERE iFraQuaId = :p11", {mine}).toInt(), 1);
   }
 
+  void postalLinksListAddsALink() {
+    const int abano = placeOf(QStringLiteral("A001"));
+    const int elsewhere = link(placeOf(QStringLiteral("A002")), QStringLiteral("35031"), {});
+    TfmQpaCapFrazioni list;
+    list.SetComuneID(abano);
+    list.xqcCapFra->Open();
+    user->QueueInput(QStringLiteral("35031"));
+    user->QueueInput(QStringLiteral("giarre"));
+    QVERIFY(list.AddCapFra());
+    QCOMPARE(list.xqcCapFra->FieldByName(QStringLiteral("SFRAQUADESC")).AsString(), QStringLiteral("GIARRE"));
+    const int added = list.xqcCapFra->FieldByName(QStringLiteral("ICOMCAPID")).AsInteger();
+    // The postal code already known is reused; the hamlet is new; the link is the user's.
+    QCOMPARE(rows(c.get(), QStringLiteral("SELECT cc.iSrpcId, cc.iCapId, f.sFraQuaDesc, cc.iLocked FROM TCOMCAP cc "
+                                          "JOIN TFRAQUA f ON f.iFraQuaId = cc.iFraQuaId WHERE cc.iComCapId = %1")
+                               .arg(added)),
+             QStringLiteral("%1|%2|GIARRE|0").arg(abano).arg(elsewhere));
+    QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCAP WHERE sCapValue = '35031'").toInt(), 1);
+
+    // The same pair again, or nothing at all, adds nothing.
+    user->QueueInput(QStringLiteral("35031"));
+    user->QueueInput(QStringLiteral("GIARRE"));
+    QVERIFY(!list.AddCapFra());
+    user->QueueInput(QString());
+    user->QueueInput(QStringLiteral("  "));
+    QVERIFY(!list.AddCapFra());
+    QCOMPARE(user->MessageTexts().size(), 2);
+    QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCOMCAP WHERE iSrpcId = :p", {abano}).toInt(), 2);
+  }
+
   void bareAndSuppliedLinksAreRefused() {
     const int abano = placeOf(QStringLiteral("A001"));
     exec(c.get(), QStringLiteral("UPDATE TCOMCAP SET iLocked = 0 WHERE iComCapId = %1").arg(abano));
