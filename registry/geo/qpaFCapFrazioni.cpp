@@ -6,18 +6,24 @@
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfTransaction.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
+#include "registry/geo/qpaDAuxGeo.h"
 #include "registry/geo/qpaFSearchFraCap.h"
 #include "registry/geo/qpaFSearchLoco.h"
 #include "registry/geo/qpaRCapFrazioni.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
 #include <QVBoxLayout>
+#include <QAction>
 #include <QComboBox>
+#include <QDate>
+#include <QToolBar>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +96,69 @@ TfmQpaCapFrazioni::TfmQpaCapFrazioni(QWidget *owner) : TfmZfDialog(owner) {
   frQpaCapFraDlg->SetDataSet(xqcCapFra);
 
   connect(buComune, &QPushButton::clicked, this, [this] { ZfTry([this] { ChooseComune(); }); });
+
+  acAddCapFra = frQpaCapFraDlg->xoaCustom->addAction(QStringLiteral("Aggiungi C.A.P. / frazione"));
+  acAddCapFra->setObjectName(QStringLiteral("acAddCapFra"));
+  acAddCapFra->setToolTip(QStringLiteral("Collega al comune un C.A.P. o una frazione / un quartiere"));
+  connect(acAddCapFra, &QAction::triggered, this, [this] { ZfTry([this] { AddCapFra(); }); });
+}
+
+bool TfmQpaCapFrazioni::AddCapFra() {
+  if (comuneId <= 0 || !xqcCapFra->Active()) return false;
+  QString cap, hamlet;
+  if (!ZfInputQuery(windowTitle(), QStringLiteral("C.A.P. (vuoto se non c'è):"), cap)) return false;
+  if (!ZfInputQuery(windowTitle(), QStringLiteral("Frazione / quartiere (vuoto se non c'è):"), hamlet)) return false;
+  cap = cap.trimmed().toUpper();
+  hamlet = hamlet.trimmed().toUpper();
+  if (cap.isEmpty() && hamlet.isEmpty()) {
+    ZfMessageBox(QStringLiteral("Indicare il C.A.P. o la frazione / il quartiere."), MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  for (int row = 0; row < xqcCapFra->RecordCount(); ++row) {
+    const QString rowCap = xqcCapFra->RowValue(row, xqcCapFra->FieldIndex(QStringLiteral("SCAPVALUE"))).toString();
+    const QString rowHamlet = xqcCapFra->RowValue(row, xqcCapFra->FieldIndex(QStringLiteral("SFRAQUADESC"))).toString();
+    if (rowCap == cap && rowHamlet == hamlet) {
+      ZfMessageBox(QStringLiteral("Il comune ha già questo C.A.P. e questa frazione."), MB_OK | MB_ICONWARNING);
+      return false;
+    }
+  }
+  TZfSQLConnection *connection = xqcCapFra->Connection();
+  TZfTransaction transaction(connection);
+  transaction.StartTransaction();
+  int link = -1;
+  try {
+    TdmAuxGeo geo;
+    geo.SetConnessione(connection);
+    // A postal code or hamlet already known is reused: only the link to this place is new.
+    auto known = [connection](const QString &sql, const QString &value) {
+      TZfQuery q(connection);
+      q.SetSQL(sql);
+      q.ParamByName(QStringLiteral("v")).SetValue(value);
+      q.Open();
+      return q.Eof() ? 0 : q.Fields(0).AsInteger();
+    };
+    int capId = 0, hamletId = 0;
+    if (!cap.isEmpty()) {
+      capId = known(QStringLiteral("SELECT MIN(iCapId) FROM TCap WHERE dDelete IS NULL AND sCapValue = :v"), cap);
+      if (capId <= 0) capId = geo.Insert_TCAP(cap);
+    }
+    if (!hamlet.isEmpty()) {
+      hamletId = known(
+          QStringLiteral("SELECT MIN(iFraQuaId) FROM TFraQua WHERE dDelete IS NULL AND sFraQuaDesc = :v"), hamlet);
+      if (hamletId <= 0) hamletId = geo.Insert_TFraQua(hamlet);
+    }
+    const QDate start = geo.SelectOne_TSrpc(comuneId)->FieldByName(QStringLiteral("dStart")).AsDate();
+    if (capId >= 0 && hamletId >= 0)
+      link = geo.Insert_TComCap(capId, hamletId, comuneId, start.isValid() ? start : QDate(1, 1, 1));
+    if (link <= 0) throw EZfError(QStringLiteral("Impossibile collegare il C.A.P. / la frazione al comune."));
+    transaction.Commit();
+  } catch (...) {
+    transaction.Rollback();
+    throw;
+  }
+  xqcCapFra->Refresh();
+  xqcCapFra->Locate(QStringLiteral("ICOMCAPID"), link);
+  return true;
 }
 
 void TfmQpaCapFrazioni::SetPlaceChoice(bool on) { buComune->setVisible(on); }
