@@ -92,7 +92,6 @@ TfmQpaCapFrazioni::TfmQpaCapFrazioni(QWidget *owner) : TfmZfDialog(owner) {
   // Present so the frame offers the delete; the delete hook puts the one statement that runs.
   xqcCapFra->SQLDelete().Add(QStringLiteral("DELETE FROM TCOMCAP WHERE ICOMCAPID = :ZFCURRID"));
   xqcCapFra->ZfBeforeDelete = [this](TZfQueryCollection *d) { xqcCapFraZfBeforeDelete(d); };
-  xqcCapFra->ZfBeforeExec = [](TZfQueryProp &, bool &, bool &) {};
   frQpaCapFraDlg->SetDataSet(xqcCapFra);
 
   connect(buComune, &QPushButton::clicked, this, [this] { ZfTry([this] { ChooseComune(); }); });

@@ -2,7 +2,6 @@
 
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
-#include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "registry/data/qpaUQrySupport.h"
@@ -88,7 +87,6 @@ void TfmQpaSearchFraCap::SetComuneId(int id) {
 
 void TfmQpaSearchFraCap::RefreshDataset(int id) {
   TZfQueryCollection *result = GetDataSet();
-  if (!result) throw EZfInternalError(QStringLiteral("Il dataset non è di tipo TSQLClientDataset"));
   result->Close();
   result->ParamByName(QStringLiteral("iSrpcId")).SetValue(id);
   if (result->Connection()) result->Open();

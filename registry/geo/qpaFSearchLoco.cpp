@@ -3,7 +3,6 @@
 #include "host/controls/ZfDBGrid.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
-#include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -88,7 +87,6 @@ void TfmQpaSearchLoco::SetStatoId(int id) {
 
 void TfmQpaSearchLoco::RefreshComuni(int id) {
   TZfQueryCollection *result = GetDataSet();
-  if (!result) throw EZfInternalError(QStringLiteral("Il dataset non è di tipo TSQLClientDataset"));
   result->Close();
   if (TZfParam *param = result->FindParam(stateParam)) param->SetValue(id);
   if (!result->Connection()) return;
