@@ -9,6 +9,7 @@
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "registry/data/qpaUUnitInit.h"
@@ -166,6 +167,49 @@ class TestGeoEditors : public QObject {
     // The list stands on the new municipality, read back whole.
     QCOMPARE(editor->xqcComuni->FieldByName(QStringLiteral("USERDATA")).AsString(), QStringLiteral("SI"));
     QCOMPARE(editor->xqcComuni->FieldByName(QStringLiteral("SCOMDESC")).AsString(), QStringLiteral("NUOVA CITTA"));
+  }
+
+  void refusesAMunicipalityWithoutNameOrProvince_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << albania << QString() << QStringLiteral("Indicare il nome del comune.");
+    QTest::newRow("italian without province") << 1 << QStringLiteral("NUOVO") << QStringLiteral("Indicare la provincia del comune.");
+  }
+
+  void refusesAMunicipalityWithoutNameOrProvince() {
+    QFETCH(int, state);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    auto editor = editorOf(state);
+    TfrQpaComEsteri *fr = editor->frQpaComEsteriDlg;
+    const int before = scalar(c.get(), "SELECT COUNT(*) FROM TCOM_COMUNI").toInt();
+    fr->xacInsert->trigger();
+    retype(fr->xedCat, QStringLiteral("M111"));
+    if (!name.isEmpty()) QTest::keyClicks(fr->xedComune, name);
+    fr->xacPost->trigger();
+    QCOMPARE(user->MessageTexts(), QStringList{message});
+    QCOMPARE(fr->xdsMain->State(), int(TZfDataSource::dsInsert));
+    QCOMPARE(fr->xedCat->text(), QStringLiteral("M111"));
+    QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCOM_COMUNI").toInt(), before);
+  }
+
+  void provinceSearchOffersTheProvincesEditor() {
+    auto editor = editorOf(1);
+    TfrQpaComEsteri *fr = editor->frQpaComEsteriDlg;
+    fr->xacInsert->trigger();
+    QString seen;
+    user->QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      if (!search) return IDCANCEL;
+      seen = search->windowTitle() + QLatin1Char('|') + search->MaintenanceFormClass() + QLatin1Char('|') +
+             search->GetFields(1).Caption + QLatin1Char('|') + search->GetFields(2).Caption;
+      return search->GetDataSet()->Locate(QStringLiteral("SPROSIGLA"), QStringLiteral("PD")) ? IDOK : IDCANCEL;
+    });
+    fr->xelProv->ShowSearchForm();
+    QCOMPARE(seen, QStringLiteral("Provincie|TfmQpaProvincie|Provincia|Sigla"));
+    QCOMPARE(fr->xelProv->KeyValue().toInt(), 28);
+    QCOMPARE(fr->xelProv->text(), QStringLiteral("PADOVA"));
   }
 
   void editingAndDeletingAUserMunicipality() {
