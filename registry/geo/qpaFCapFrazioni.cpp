@@ -52,7 +52,7 @@ const QString placesOfState = QStringLiteral(
 TfmQpaCapFrazioni::TfmQpaCapFrazioni(QWidget *owner) : TfmZfDialog(owner) {
   setObjectName(QStringLiteral("fmQpaCapFrazioni"));
   setWindowTitle(QStringLiteral("Tabella C.A.P. / Frazioni / Quartieri"));
-  resize(520, 420);
+  resize(680, 420);
 
   paTop = new QFrame(paClient);
   paTop->setObjectName(QStringLiteral("paTop"));

@@ -5,9 +5,8 @@
 #include "host/data/ZfQueryCollection.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QTabBar>
+#include <QToolBar>
 #include <QTabWidget>
 
 TfrQpaCapFrazioni::TfrQpaCapFrazioni(QWidget *owner) : TfrZfDBRWGrid(owner) {
@@ -19,20 +18,20 @@ TfrQpaCapFrazioni::TfrQpaCapFrazioni(QWidget *owner) : TfrZfDBRWGrid(owner) {
     action->SetLocked(true);
     action->setVisible(false);
   }
+  // Its size follows the actions left.
+  xoaRecord->setMinimumWidth(xoaRecord->sizeHint().width());
   const int cap = grFrame->AddColumn(QStringLiteral("SCAPVALUE"), QStringLiteral("C.A.P."), 80);
   const int hamlet = grFrame->AddColumn(QStringLiteral("SFRAQUADESC"), QStringLiteral("Frazione / Quartiere"), 250);
   const int user = grFrame->AddColumn(QStringLiteral("USERDATA"), QStringLiteral("Ins.utente"), 80);
   for (int column : {cap, hamlet, user})
     grFrame->AddColsIndex(column, grFrame->Columns(column).FieldName, {}, ioUsable | ioBothDirections);
 
-  laDescription = new QLabel(paContextBar);
-  laDescription->setObjectName(QStringLiteral("laDescription"));
-  ContextBarLayout()->addWidget(laDescription, 1);
   SuppliedNote = new TQpaSuppliedNote(this);
 }
 
-void TfrQpaCapFrazioni::SetDescriptionText(const QString &text) { laDescription->setText(text); }
-
-QString TfrQpaCapFrazioni::DescriptionText() const { return laDescription->text(); }
+void TfrQpaCapFrazioni::SetDescriptionText(const QString &text) {
+  descriptionText = text;
+  grFrame->setToolTip(text);
+}
 
 bool TfrQpaCapFrazioni::RowWritable() const { return !QpaRowSupplied(DataSet()); }

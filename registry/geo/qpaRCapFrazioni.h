@@ -2,7 +2,6 @@
 
 #include "host/frames/ZfFrameDBRWGrid.h"
 
-class QLabel;
 class TQpaSuppliedNote;
 
 // The postal codes and hamlets linked to one place: a list that can only be browsed and have rows deleted.
@@ -12,13 +11,15 @@ class TfrQpaCapFrazioni : public TfrZfDBRWGrid {
  public:
   explicit TfrQpaCapFrazioni(QWidget *owner = nullptr);
 
-  // The place the list belongs to, shown on the context bar.
+  // The place the list belongs to (the grid's tool tip).
   void SetDescriptionText(const QString &text);
-  QString DescriptionText() const;
+  QString DescriptionText() const { return descriptionText; }
 
-  QLabel *laDescription;
   TQpaSuppliedNote *SuppliedNote;
 
  protected:
   bool RowWritable() const override;
+
+ private:
+  QString descriptionText;
 };

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 template <class T>
@@ -88,6 +90,11 @@ TfrQpaComEsteri::TfrQpaComEsteri(QWidget *owner) : TfrZfDBRWGrid(owner) {
   xelProv->OnShowSearchForm = [this](TZfDBLookupEdit *, IZfSearchDialog *f) { xelProvShowSearchForm(f); };
   xelReg->OnShowSearchForm = [this](TZfDBLookupEdit *, IZfSearchDialog *f) { xelRegShowSearchForm(f); };
   xelStato->OnShowSearchForm = [this](TZfDBLookupEdit *, IZfSearchDialog *f) { xelStatoShowSearchForm(f); };
+
+  // The labels of both panels line up.
+  int labelWidth = 0;
+  for (QLabel *l : {laComune, laCat, laISTAT, laProv, laReg}) labelWidth = std::max(labelWidth, l->sizeHint().width());
+  for (QLabel *l : {laComune, laCat, laISTAT, laProv, laReg}) l->setMinimumWidth(labelWidth);
 
   SuppliedNote = new TQpaSuppliedNote(this);
 }
