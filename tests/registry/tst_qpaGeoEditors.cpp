@@ -347,6 +347,17 @@ class TestGeoEditors : public QObject {
       QCOMPARE(result->RowValue(i, result->FieldIndex(QStringLiteral("ISTAID"))).toInt(), shown);
   }
 
+  void localitySearchFollowsTheStateChosen() {
+    TfmQpaSearchLoco search;
+    search.SetDBConnection(c.get());
+    search.SetCommandText(placesOfState);
+    search.SetStatoId(1);
+    QVERIFY(search.GetDataSet()->RecordCount() > 9000);
+    search.cbStato->setCurrentIndex(search.cbStato->findData(albania));
+    QCOMPARE(search.StatoId(), albania);
+    QCOMPARE(search.GetDataSet()->RecordCount(), 0);
+  }
+
   void localitySearchOpensOnThePlaceAndDrawsEndedPlacesInItalics() {
     TfmQpaSearchLoco search;
     search.SetDBConnection(c.get());

@@ -238,6 +238,23 @@ class TestReference : public QObject {
     QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TPRF_PROFESSIONI WHERE sPrfSDesc = 'ARCHIVISTA'").toInt(), saved);
   }
 
+  void escapeClosesTheProfessionsWithOk_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("result");
+    QTest::newRow("professions") << QStringLiteral("professions") << IDOK;
+    QTest::newRow("study titles") << QStringLiteral("titles") << IDCANCEL;
+  }
+
+  void escapeClosesTheProfessionsWithOk() {
+    QFETCH(QString, which);
+    QFETCH(int, result);
+    auto form = editor(twin(which));
+    form->SetAutoDestroy(false);
+    form->show();
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    QCOMPARE(form->ModalResult(), result);
+  }
+
   void tabelleCommandsOpenTheEditors_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("form");
