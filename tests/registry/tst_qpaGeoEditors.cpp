@@ -194,22 +194,40 @@ class TestGeoEditors : public QObject {
     QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCOM_COMUNI").toInt(), before);
   }
 
-  void provinceSearchOffersTheProvincesEditor() {
+  void lookupSearchesOfTheMunicipality_data() {
+    QTest::addColumn<QString>("lookup");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");  // title|maintenance form|captions of the columns 1 to 3
+    QTest::addColumn<int>("key");
+    QTest::newRow("province") << "xelProv" << "SPROSIGLA" << "PD" << "Provincie|TfmQpaProvincie|Provincia|Sigla|" << 28;
+    QTest::newRow("region") << "xelReg" << "SREGDESC" << "VENETO" << "Regioni||Regione||" << 5;
+    QTest::newRow("state") << "xelStato" << "SSTACODICE" << "Z100" << "Ricerca||Stato|Codice|ISTAT" << albania;
+  }
+
+  void lookupSearchesOfTheMunicipality() {
+    QFETCH(QString, lookup);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QFETCH(int, key);
     auto editor = editorOf(1);
     TfrQpaComEsteri *fr = editor->frQpaComEsteriDlg;
+    auto *edit = fr->findChild<TZfDBLookupEdit *>(lookup);
     fr->xacInsert->trigger();
     QString seen;
     user->QueueModal([&](QDialog *dialog) {
       auto *search = qobject_cast<TfmZfSearch *>(dialog);
       if (!search) return IDCANCEL;
-      seen = search->windowTitle() + QLatin1Char('|') + search->MaintenanceFormClass() + QLatin1Char('|') +
-             search->GetFields(1).Caption + QLatin1Char('|') + search->GetFields(2).Caption;
-      return search->GetDataSet()->Locate(QStringLiteral("SPROSIGLA"), QStringLiteral("PD")) ? IDOK : IDCANCEL;
+      seen = QStringList{search->windowTitle(), search->MaintenanceFormClass(), search->GetFields(1).Caption,
+                         search->GetFields(2).Caption, search->GetFields(3).Caption}
+                 .join(QLatin1Char('|'));
+      return search->GetDataSet()->Locate(field, value) ? IDOK : IDCANCEL;
     });
-    fr->xelProv->ShowSearchForm();
-    QCOMPARE(seen, QStringLiteral("Provincie|TfmQpaProvincie|Provincia|Sigla"));
-    QCOMPARE(fr->xelProv->KeyValue().toInt(), 28);
-    QCOMPARE(fr->xelProv->text(), QStringLiteral("PADOVA"));
+    edit->ShowSearchForm();
+    QCOMPARE(user->MessageTexts(), QStringList());
+    QCOMPARE(seen, expected);
+    QCOMPARE(edit->KeyValue().toInt(), key);
   }
 
   void editingAndDeletingAUserMunicipality() {
