@@ -7,13 +7,13 @@
 #include "host/db/ZfSchema.h"
 #include "host/db/ZfTransaction.h"
 
+#include <map>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QSet>
-#include <map>
 
 namespace {
 
@@ -33,15 +33,21 @@ using Row = QVariantList;
 QVariant typed(const QString &text, Kind kind) {
   if (text.isEmpty()) {
     switch (kind) {
-      case Kind::Integer: return ZfNullOf(TZfFieldType::Integer);
-      case Kind::Text: return ZfNullOf(TZfFieldType::String);
-      case Kind::Date: return ZfNullOf(TZfFieldType::Date);
+      case Kind::Integer:
+        return ZfNullOf(TZfFieldType::Integer);
+      case Kind::Text:
+        return ZfNullOf(TZfFieldType::String);
+      case Kind::Date:
+        return ZfNullOf(TZfFieldType::Date);
     }
   }
   switch (kind) {
-    case Kind::Integer: return text.toInt();
-    case Kind::Date: return QDate::fromString(text, Qt::ISODate);
-    case Kind::Text: break;
+    case Kind::Integer:
+      return text.toInt();
+    case Kind::Date:
+      return QDate::fromString(text, Qt::ISODate);
+    case Kind::Text:
+      break;
   }
   return text;
 }
@@ -63,8 +69,12 @@ class SuppliedTable {
  public:
   SuppliedTable(TZfSQLConnection *connection, QString table, QString key, QList<Column> columns, bool hasLocked,
                 QString what)
-      : connection(connection), table(std::move(table)), key(std::move(key)), columns(std::move(columns)),
-        hasLocked(hasLocked), what(std::move(what)) {
+      : connection(connection),
+        table(std::move(table)),
+        key(std::move(key)),
+        columns(std::move(columns)),
+        hasLocked(hasLocked),
+        what(std::move(what)) {
     QStringList names{this->key};
     for (const Column &c : this->columns) names << c.name;
     if (hasLocked) names << QStringLiteral("ILOCKED");
@@ -75,7 +85,8 @@ class SuppliedTable {
       for (int i = 0; i < this->columns.size(); ++i) values << q.Fields(i + 1).Value();
       const int id = q.Fields(0).AsInteger();
       rows.insert(id, values);
-      if (!hasLocked || (!q.Fields(this->columns.size() + 1).IsNull() && q.Fields(this->columns.size() + 1).AsInteger() == 1))
+      if (!hasLocked ||
+          (!q.Fields(this->columns.size() + 1).IsNull() && q.Fields(this->columns.size() + 1).AsInteger() == 1))
         supplied.insert(id);
     }
   }
@@ -164,9 +175,9 @@ struct Municipality {
 // The bare postal link of a supplied place follows its period; a new place gets one.
 void applyBareLink(TZfSQLConnection *connection, int srpcId, const QVariant &start, const QVariant &end) {
   TZfQuery find(connection);
-  find.SetSQL(QStringLiteral(
-      "SELECT ICOMCAPID, DSTART, DEND, ILOCKED FROM TCOMCAP WHERE ISRPCID = :id AND ICAPID IS NULL "
-      "AND IFRAQUAID IS NULL ORDER BY ICOMCAPID"));
+  find.SetSQL(
+      QStringLiteral("SELECT ICOMCAPID, DSTART, DEND, ILOCKED FROM TCOMCAP WHERE ISRPCID = :id AND ICAPID IS NULL "
+                     "AND IFRAQUAID IS NULL ORDER BY ICOMCAPID"));
   find.ParamByName(QStringLiteral("id")).SetValue(srpcId);
   find.Open();
   if (!find.Eof()) {
@@ -228,8 +239,8 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
                               {{QStringLiteral("SREGDESC"), K::Text}}, false, QStringLiteral("Regione"));
     for (qsizetype r = 0; r < regions.RowCount(); ++r) {
       const QString name = regions.Value(r, QStringLiteral("sRegDesc"));
-      tally.add(regionTable.Apply(regions.Value(r, QStringLiteral("iRegId")).toInt(), {typed(name, K::Text)}, name,
-                                  out));
+      tally.add(
+          regionTable.Apply(regions.Value(r, QStringLiteral("iRegId")).toInt(), {typed(name, K::Text)}, name, out));
     }
 
     SuppliedTable provinceTable(&connection, QStringLiteral("TPRO_PROVINCE"), QStringLiteral("IPROID"),
@@ -239,10 +250,11 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
                                 true, QStringLiteral("Provincia"));
     for (qsizetype r = 0; r < provinces.RowCount(); ++r) {
       const QString name = provinces.Value(r, QStringLiteral("sProDesc"));
-      tally.add(provinceTable.Apply(provinces.Value(r, QStringLiteral("iProId")).toInt(),
-                                    {typed(name, K::Text), typed(provinces.Value(r, QStringLiteral("sProSigla")), K::Text),
-                                     typed(provinces.Value(r, QStringLiteral("sProIstat")), K::Text)},
-                                    name, out));
+      tally.add(
+          provinceTable.Apply(provinces.Value(r, QStringLiteral("iProId")).toInt(),
+                              {typed(name, K::Text), typed(provinces.Value(r, QStringLiteral("sProSigla")), K::Text),
+                               typed(provinces.Value(r, QStringLiteral("sProIstat")), K::Text)},
+                              name, out));
     }
 
     SuppliedTable stateTable(&connection, QStringLiteral("TSTA_STATI"), QStringLiteral("ISTAID"),
@@ -252,14 +264,11 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
                               {QStringLiteral("SSTACITTLDESC"), K::Text},
                               {QStringLiteral("SSTACITTSDESC"), K::Text}},
                              false, QStringLiteral("Stato"));
-    const QList<Column> placeColumns = {{QStringLiteral("ISTAID"), K::Integer},
-                                        {QStringLiteral("IREGID"), K::Integer},
-                                        {QStringLiteral("IPROID"), K::Integer},
-                                        {QStringLiteral("ICOMID"), K::Integer},
-                                        {QStringLiteral("SSRPCCODCATA"), K::Text},
-                                        {QStringLiteral("SSRPCCOMRISTAT"), K::Text},
-                                        {QStringLiteral("DSTART"), K::Date},
-                                        {QStringLiteral("DEND"), K::Date}};
+    const QList<Column> placeColumns = {
+        {QStringLiteral("ISTAID"), K::Integer},    {QStringLiteral("IREGID"), K::Integer},
+        {QStringLiteral("IPROID"), K::Integer},    {QStringLiteral("ICOMID"), K::Integer},
+        {QStringLiteral("SSRPCCODCATA"), K::Text}, {QStringLiteral("SSRPCCOMRISTAT"), K::Text},
+        {QStringLiteral("DSTART"), K::Date},       {QStringLiteral("DEND"), K::Date}};
     SuppliedTable placeTable(&connection, QStringLiteral("TSRPC"), QStringLiteral("ISRPCID"), placeColumns, true,
                              QStringLiteral("Luogo"));
     QSet<int> listedPlaces;
@@ -300,14 +309,15 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
         continue;
       }
       if (start < it->second.start) it->second.start = start;
-      if (it->second.end.isEmpty() || end.isEmpty()) it->second.end.clear();
-      else if (end > it->second.end) it->second.end = end;
+      if (it->second.end.isEmpty() || end.isEmpty())
+        it->second.end.clear();
+      else if (end > it->second.end)
+        it->second.end = end;
     }
-    SuppliedTable nameTable(&connection, QStringLiteral("TCOM_COMUNI"), QStringLiteral("ICOMID"),
-                            {{QStringLiteral("SCOMDESC"), K::Text},
-                             {QStringLiteral("DSTART"), K::Date},
-                             {QStringLiteral("DEND"), K::Date}},
-                            true, QStringLiteral("Comune"));
+    SuppliedTable nameTable(
+        &connection, QStringLiteral("TCOM_COMUNI"), QStringLiteral("ICOMID"),
+        {{QStringLiteral("SCOMDESC"), K::Text}, {QStringLiteral("DSTART"), K::Date}, {QStringLiteral("DEND"), K::Date}},
+        true, QStringLiteral("Comune"));
     QSet<int> refusedNames;
     for (const auto &[comId, m] : municipalities) {
       const SuppliedTable::Result result =

@@ -19,16 +19,16 @@
 #include "registry/geo/qpaRCapFrazioni.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
-#include <QVBoxLayout>
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
-#include <QToolBar>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -142,8 +142,8 @@ bool TfmQpaCapFrazioni::AddCapFra() {
       if (capId <= 0) capId = geo.Insert_TCAP(cap);
     }
     if (!hamlet.isEmpty()) {
-      hamletId = known(
-          QStringLiteral("SELECT MIN(iFraQuaId) FROM TFraQua WHERE dDelete IS NULL AND sFraQuaDesc = :v"), hamlet);
+      hamletId = known(QStringLiteral("SELECT MIN(iFraQuaId) FROM TFraQua WHERE dDelete IS NULL AND sFraQuaDesc = :v"),
+                       hamlet);
       if (hamletId <= 0) hamletId = geo.Insert_TFraQua(hamlet);
     }
     const QDate start = geo.SelectOne_TSrpc(comuneId)->FieldByName(QStringLiteral("dStart")).AsDate();

@@ -19,12 +19,12 @@
 #include "registry/geo/qpaRComEsteri.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
-#include <QVBoxLayout>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -105,9 +105,9 @@ TfmQpaComuniEsteri::TfmQpaComuniEsteri(QWidget *owner) : TfmZfDialog(owner) {
 
   xqcComuni->SetConnection(qqoZfGlobConn);
   xqcComuni->SetCommandText(LoadQueryStr(comuniQuery));
-  xqcComuni->SQLInsert().Add(LoadQueryStr(QStringLiteral(
-      "INSERT INTO TCOM_COMUNI ( ICOMID, SCOMDESC, DSTART, DEND, DDELETE, ILOCKED ) "
-      "VALUES ( :ZFGENID, :SCOMDESC, '0001-01-01', NULL, NULL, 0 )")));
+  xqcComuni->SQLInsert().Add(
+      LoadQueryStr(QStringLiteral("INSERT INTO TCOM_COMUNI ( ICOMID, SCOMDESC, DSTART, DEND, DDELETE, ILOCKED ) "
+                                  "VALUES ( :ZFGENID, :SCOMDESC, '0001-01-01', NULL, NULL, 0 )")));
   xqcComuni->SQLInsert().Add(LoadQueryStr(QStringLiteral(
       "INSERT INTO TSRPC ( ISRPCID, ISTAID, IREGID, IPROID, ICOMID, SSRPCCOMRISTAT, SSRPCCODCATA, SSRPCFLAG, "
       "DSTART, DEND, DDELETE, ILOCKED ) VALUES ( :ZFGENID, :ISTAID, :IREGID, :IPROID, :ICOMID, :SSRPCCOMRISTAT, "
@@ -116,9 +116,9 @@ TfmQpaComuniEsteri::TfmQpaComuniEsteri(QWidget *owner) : TfmZfDialog(owner) {
   xqcComuni->SQLDelete().Add(QStringLiteral("delete from tcomcap where (isrpcid = :ZFCURRID)"));
   xqcComuni->SQLDelete().Add(QStringLiteral("delete from tsrpc where (isrpcid = :ZFCURRID)"));
   xqcComuni->SQLDelete().Add(QStringLiteral("delete from tcom_comuni where (icomid = :icomid)"));
-  xqcComuni->SQLUpdate().Add(LoadQueryStr(QStringLiteral(
-      "UPDATE TCOM_COMUNI SET SCOMDESC = :SCOMDESC "
-      "WHERE (ICOMID = (SELECT FIRST 1 ICOMID FROM TSRPC WHERE ISRPCID = :ZFCURRID))")));
+  xqcComuni->SQLUpdate().Add(
+      LoadQueryStr(QStringLiteral("UPDATE TCOM_COMUNI SET SCOMDESC = :SCOMDESC "
+                                  "WHERE (ICOMID = (SELECT FIRST 1 ICOMID FROM TSRPC WHERE ISRPCID = :ZFCURRID))")));
   // A single statement carries no terminator: the engine refuses one.
   xqcComuni->SQLUpdate().Add(LoadQueryStr(QStringLiteral(
       "UPDATE TSRPC SET ISTAID = :ISTAID, IREGID = :IREGID, IPROID = :IPROID, SSRPCCOMRISTAT = :SSRPCCOMRISTAT, "
@@ -132,9 +132,9 @@ TfmQpaComuniEsteri::TfmQpaComuniEsteri(QWidget *owner) : TfmZfDialog(owner) {
   fr->xelStato->SetListSQL(LoadQueryStr(stateLookup));
   fr->xelStato->SetKeyField(QStringLiteral("sta.istaid"));
   fr->xelStato->SetListField(QStringLiteral("sta.sstaldesc"));
-  fr->xelProv->SetListSQL(LoadQueryStr(QStringLiteral(
-      "SELECT DISTINCT pro.IPROID, pro.SPRODESC, pro.SPROSIGLA, NULL AS Nullo FROM TPRO_PROVINCE pro "
-      "WHERE (##WHERE##)")));
+  fr->xelProv->SetListSQL(LoadQueryStr(
+      QStringLiteral("SELECT DISTINCT pro.IPROID, pro.SPRODESC, pro.SPROSIGLA, NULL AS Nullo FROM TPRO_PROVINCE pro "
+                     "WHERE (##WHERE##)")));
   fr->xelProv->SetKeyField(QStringLiteral("pro.IPROID"));
   fr->xelProv->SetListField(QStringLiteral("pro.SPRODESC"));
   fr->xelReg->SetListSQL(LoadQueryStr(QStringLiteral(
@@ -145,10 +145,11 @@ TfmQpaComuniEsteri::TfmQpaComuniEsteri(QWidget *owner) : TfmZfDialog(owner) {
   connect(fr->xdsMain, &TZfDataSource::StateChange, this, [this] { frQpaComEsteriDlgxdsMainAfterStateChange(); });
 
   TZfDBGrid *grid = fr->grFrame;
-  const QList<std::pair<QString, QString>> columns = {{QStringLiteral("SCOMDESC"), QStringLiteral("Città")},
-                                                     {QStringLiteral("SPROSIGLA"), QStringLiteral("Provincia")},
-                                                     {QStringLiteral("SSRPCCODCATA"), QStringLiteral("Cod. catastale")},
-                                                     {QStringLiteral("USERDATA"), QStringLiteral("Ins.utente")}};
+  const QList<std::pair<QString, QString>> columns = {
+      {QStringLiteral("SCOMDESC"), QStringLiteral("Città")},
+      {QStringLiteral("SPROSIGLA"), QStringLiteral("Provincia")},
+      {QStringLiteral("SSRPCCODCATA"), QStringLiteral("Cod. catastale")},
+      {QStringLiteral("USERDATA"), QStringLiteral("Ins.utente")}};
   const int widths[] = {300, 90, 90, 100};
   for (int i = 0; i < columns.size(); ++i) {
     const int at = grid->AddColumn(columns[i].first, columns[i].second, widths[i]);
@@ -202,7 +203,8 @@ void TfmQpaComuniEsteri::applyStateDefaults(int state) {
   QVariant istat, cadastral;
   if (state != nQpaStandardNationId && xqcComuni->Connection()) {
     TZfQuery q(xqcComuni->Connection());
-    q.SetSQL(QString(LoadQueryStr(stateLookup)).replace(QStringLiteral("##WHERE##"), QStringLiteral("sta.ISTAID = :id")));
+    q.SetSQL(
+        QString(LoadQueryStr(stateLookup)).replace(QStringLiteral("##WHERE##"), QStringLiteral("sta.ISTAID = :id")));
     q.ParamByName(QStringLiteral("id")).SetValue(state);
     q.Open();
     if (!q.Eof()) {

@@ -26,9 +26,9 @@ TfmQpaProvincie::TfmQpaProvincie(QWidget *owner) : TfmZfDialog(owner) {
   qquMain->SetAutoBuildSQL(true);
   qquMain->SetConnection(qqoZfGlobConn);
   // USERDATA is computed, so the statements built for TPRO_PROVINCE leave it out.
-  qquMain->SetCommandText(QStringLiteral(
-      "SELECT pro.IPROID, pro.SPRODESC, pro.SPROSIGLA, pro.SPROISTAT, pro.ILOCKED, "
-      "CASE pro.ILOCKED WHEN 1 THEN 'NO' ELSE 'SI' END AS USERDATA FROM TPRO_PROVINCE pro "));
+  qquMain->SetCommandText(
+      QStringLiteral("SELECT pro.IPROID, pro.SPRODESC, pro.SPROSIGLA, pro.SPROISTAT, pro.ILOCKED, "
+                     "CASE pro.ILOCKED WHEN 1 THEN 'NO' ELSE 'SI' END AS USERDATA FROM TPRO_PROVINCE pro "));
   qquMain->ZfBeforeInsert = [](TZfQueryCollection *d) {
     if (d->FieldByName(QStringLiteral("SPRODESC")).AsString().trimmed().isEmpty()) {
       ZfMessageBox(QStringLiteral("Indicare il nome della provincia."), MB_OK | MB_ICONWARNING);

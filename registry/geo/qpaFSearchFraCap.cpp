@@ -24,19 +24,18 @@ void UnRegister() { UnRegisterClass(QStringLiteral("TfmQpaSearchFraCap")); }
 }  // namespace
 
 QString QpaPlaceLabelQuery(int srpcId) {
-  return LoadQueryStr(QStringLiteral(
-                          "SELECT srpc.ISRPCID, comsta.SCOMSTADESC sComPlus FROM tsrpc srpc "
-                          "INNER JOIN tpro_province pro ON pro.iproid = srpc.iproid "
-                          "INNER JOIN tsta_stati sta on sta.istaid = srpc.istaid "
-                          "LEFT JOIN tcom_comuni com ON com.icomid = srpc.icomid , "
-                          "PZFL_COMSTA(sta.sstaldesc, pro.SPROSIGLA, com.scomdesc) comsta "
-                          "WHERE (srpc.ICOMID IS NOT NULL) AND (srpc.ISTAID = 1) AND (srpc.ISRPCID = %1 ) "
-                          "UNION SELECT srpc.ISRPCID, comsta.SCOMSTADESC sComPlus FROM tsrpc srpc "
-                          "INNER JOIN tpro_province pro ON pro.iproid = srpc.iproid "
-                          "INNER JOIN tsta_stati sta on sta.istaid = srpc.istaid "
-                          "LEFT JOIN tcom_comuni com ON com.icomid = srpc.icomid , "
-                          "PZFL_COMSTA(sta.sstaldesc, sta.SSTALDESC, com.scomdesc) comsta "
-                          "WHERE (srpc.ICOMID IS NOT NULL) AND (srpc.ISTAID <> 1) AND (srpc.ISRPCID = %1 )"))
+  return LoadQueryStr(QStringLiteral("SELECT srpc.ISRPCID, comsta.SCOMSTADESC sComPlus FROM tsrpc srpc "
+                                     "INNER JOIN tpro_province pro ON pro.iproid = srpc.iproid "
+                                     "INNER JOIN tsta_stati sta on sta.istaid = srpc.istaid "
+                                     "LEFT JOIN tcom_comuni com ON com.icomid = srpc.icomid , "
+                                     "PZFL_COMSTA(sta.sstaldesc, pro.SPROSIGLA, com.scomdesc) comsta "
+                                     "WHERE (srpc.ICOMID IS NOT NULL) AND (srpc.ISTAID = 1) AND (srpc.ISRPCID = %1 ) "
+                                     "UNION SELECT srpc.ISRPCID, comsta.SCOMSTADESC sComPlus FROM tsrpc srpc "
+                                     "INNER JOIN tpro_province pro ON pro.iproid = srpc.iproid "
+                                     "INNER JOIN tsta_stati sta on sta.istaid = srpc.istaid "
+                                     "LEFT JOIN tcom_comuni com ON com.icomid = srpc.icomid , "
+                                     "PZFL_COMSTA(sta.sstaldesc, sta.SSTALDESC, com.scomdesc) comsta "
+                                     "WHERE (srpc.ICOMID IS NOT NULL) AND (srpc.ISTAID <> 1) AND (srpc.ISRPCID = %1 )"))
       .arg(srpcId);
 }
 
@@ -79,7 +78,8 @@ void TfmQpaSearchFraCap::SetComuneId(int id) {
   q.SetSQL(QpaPlaceLabelQuery(id));
   const QSignalBlocker quiet(cbComune);
   for (q.Open(); !q.Eof(); q.Next())
-    if (cbComune->findData(q.Fields(0).AsInteger()) < 0) cbComune->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());
+    if (cbComune->findData(q.Fields(0).AsInteger()) < 0)
+      cbComune->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());
   const int entry = cbComune->findData(id);
   cbComune->setCurrentIndex(entry);
   if (entry >= 0) RefreshDataset(id);

@@ -137,8 +137,7 @@ void TfmQpaSearchLoco::MyEditTab(QWidget *form) {
   editor->cbStato->clear();
   for (int i = 0; i < cbStato->count(); ++i) editor->cbStato->addItem(cbStato->itemText(i), cbStato->itemData(i));
   // Supplied Italian places cannot be changed: the editor opens on the first state of the list.
-  const int state =
-      statoId == nQpaStandardNationId && cbStato->count() > 0 ? cbStato->itemData(0).toInt() : statoId;
+  const int state = statoId == nQpaStandardNationId && cbStato->count() > 0 ? cbStato->itemData(0).toInt() : statoId;
   editor->SetStatoId(state);
   editor->xqcComuni->Open();
   editor->SetRepositionDataSet(GetDataSet());

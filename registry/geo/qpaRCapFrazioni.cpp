@@ -6,8 +6,8 @@
 #include "registry/geo/qpaUSuppliedRows.h"
 
 #include <QTabBar>
-#include <QToolBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 TfrQpaCapFrazioni::TfrQpaCapFrazioni(QWidget *owner) : TfrZfDBRWGrid(owner) {
   setObjectName(QStringLiteral("frQpaCapFrazioni"));

@@ -77,8 +77,8 @@ TfrQpaComEsteri::TfrQpaComEsteri(QWidget *owner) : TfrZfDBRWGrid(owner) {
   layout->addWidget(paOpt);
   layout->addStretch(1);
 
-  for (TZfDataControl *control : std::initializer_list<TZfDataControl *>{xedComune, xelStato, xedCat, xedISTAT,
-                                                                         xelProv, xelReg})
+  for (TZfDataControl *control :
+       std::initializer_list<TZfDataControl *>{xedComune, xelStato, xedCat, xedISTAT, xelProv, xelReg})
     control->SetDataSource(xdsMain);
   xedComune->SetDataField(QStringLiteral("SCOMDESC"));
   xelStato->SetDataField(QStringLiteral("ISTAID"));

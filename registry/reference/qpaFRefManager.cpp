@@ -17,9 +17,9 @@
 #include "registry/geo/qpaUSuppliedRows.h"
 #include "registry/reference/qpaRRefManager.h"
 
-#include <QVBoxLayout>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 
 TfmQpaRefManager::TfmQpaRefManager(QWidget *owner, const TQpaRefManagerDef &definition)
     : TfmZfDialog(owner), def(definition) {
@@ -41,7 +41,8 @@ TfmQpaRefManager::TfmQpaRefManager(QWidget *owner, const TQpaRefManagerDef &defi
   collection->ZfAfterExec = [this](TZfQueryProp &prop) { ZfAfterExec(prop); };
   auto check = [this](TZfQueryCollection *d) {
     QString missing;
-    if (d->FieldByName(def.CategKey).IsNull()) missing = QStringLiteral("Indicare la categoria.");
+    if (d->FieldByName(def.CategKey).IsNull())
+      missing = QStringLiteral("Indicare la categoria.");
     else if (d->FieldByName(def.ShortDesc).AsString().trimmed().isEmpty())
       missing = QStringLiteral("Indicare la descrizione breve.");
     if (missing.isEmpty()) return;

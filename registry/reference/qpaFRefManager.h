@@ -15,9 +15,9 @@ struct TQpaRefManagerDef {
   QString FormName;
   QString FrameName;
   QString CollectionName;
-  QString Tag;           // "Prf" or "Tst": names the edits
-  QString MainTable;     // the entries
-  QString LinkTable;     // the entry in its category
+  QString Tag;        // "Prf" or "Tst": names the edits
+  QString MainTable;  // the entries
+  QString LinkTable;  // the entry in its category
   QString MainKey;
   QString LinkKey;
   QString CategKey;
@@ -31,7 +31,7 @@ struct TQpaRefManagerDef {
   QStringList Update;
   QStringList Delete;
   QString CategQuery;
-  int Width = 0;         // 0 keeps the designed width
+  int Width = 0;  // 0 keeps the designed width
   bool OkOnEscape = false;
 };
 

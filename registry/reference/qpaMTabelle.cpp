@@ -62,14 +62,13 @@ TdmQpaTabelle::TdmQpaTabelle(QObject *owner) : QObject(owner) {
   (void)nameOf<TfmQpaSearchLoco>();
   (void)nameOf<TfmQpaSearchFraCap>();
   xafProvince = command(this, "xafProvince", QStringLiteral("Province"), nameOf<TfmQpaProvincie>(), 0);
-  xafComuniItaliani = command(this, "xafComuniItaliani", QStringLiteral("Comuni italiani"),
-                              nameOf<TfmQpaComuniEsteri>(), 1);
+  xafComuniItaliani =
+      command(this, "xafComuniItaliani", QStringLiteral("Comuni italiani"), nameOf<TfmQpaComuniEsteri>(), 1);
   xafComuniItaliani->OnInizializedForm = [](QWidget *form, TZfAttForm *) { openMunicipalities(form, true); };
-  xafComuniEsteri =
-      command(this, "xafComuniEsteri", QStringLiteral("Comuni esteri"), nameOf<TfmQpaComuniEsteri>(), 2);
+  xafComuniEsteri = command(this, "xafComuniEsteri", QStringLiteral("Comuni esteri"), nameOf<TfmQpaComuniEsteri>(), 2);
   xafComuniEsteri->OnInizializedForm = [](QWidget *form, TZfAttForm *) { openMunicipalities(form, false); };
-  xafCapFrazioni = command(this, "xafCapFrazioni", QStringLiteral("C.A.P. / Frazioni / Quartieri"),
-                           nameOf<TfmQpaCapFrazioni>(), 3);
+  xafCapFrazioni =
+      command(this, "xafCapFrazioni", QStringLiteral("C.A.P. / Frazioni / Quartieri"), nameOf<TfmQpaCapFrazioni>(), 3);
   xafCapFrazioni->OnInizializedForm = [](QWidget *form, TZfAttForm *) {
     auto *editor = qobject_cast<TfmQpaCapFrazioni *>(form);
     if (!editor) return;
@@ -77,10 +76,8 @@ TdmQpaTabelle::TdmQpaTabelle(QObject *owner) : QObject(owner) {
     // The list belongs to one place: without a choice there is nothing to show.
     if (!editor->ChooseComune()) ZfAbort();
   };
-  xafProfessioni =
-      command(this, "xafProfessioni", QStringLiteral("Professioni"), nameOf<TfmQpaPrfManager>(), 4);
-  xafTitoliStudio =
-      command(this, "xafTitoliStudio", QStringLiteral("Titoli di studio"), nameOf<TfmQpaTstManager>(), 5);
+  xafProfessioni = command(this, "xafProfessioni", QStringLiteral("Professioni"), nameOf<TfmQpaPrfManager>(), 4);
+  xafTitoliStudio = command(this, "xafTitoliStudio", QStringLiteral("Titoli di studio"), nameOf<TfmQpaTstManager>(), 5);
 }
 
 QList<TZfAttBase *> TdmQpaTabelle::Commands() const {

@@ -8,8 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 
-TfrQpaRefManager::TfrQpaRefManager(QWidget *owner, const QString &heading, const QString &tag)
-    : TfrZfDBRWGrid(owner) {
+TfrQpaRefManager::TfrQpaRefManager(QWidget *owner, const QString &heading, const QString &tag) : TfrZfDBRWGrid(owner) {
   auto *form = new QFormLayout(tsDetail);
   xelCateg = new TZfDBLookupEdit(tsDetail);
   xelCateg->setObjectName(QStringLiteral("xelCateg"));

@@ -82,7 +82,8 @@ class TestGeoEditors : public QObject {
     if (!hamlet.isEmpty()) {
       QString quoted = hamlet;
       quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-      exec(c.get(), QStringLiteral("INSERT INTO TFRAQUA (iFraQuaId, sFraQuaDesc) VALUES (%1, '%2')").arg(next).arg(quoted));
+      exec(c.get(),
+           QStringLiteral("INSERT INTO TFRAQUA (iFraQuaId, sFraQuaDesc) VALUES (%1, '%2')").arg(next).arg(quoted));
       fraId = next;
     }
     exec(c.get(), QStringLiteral("INSERT INTO TCOMCAP (iComCapId, iSrpcId, iCapId, iFraQuaId, dStart, iLocked) "
@@ -113,8 +114,8 @@ class TestGeoEditors : public QObject {
 
   void formsAreRegisteredByName_data() {
     QTest::addColumn<QString>("name");
-    for (const char *name : {"TfmQpaSearchLoco", "TfmQpaSearchFraCap", "TfmQpaCapFrazioni", "TfmQpaComuniEsteri",
-                             "TfmQpaProvincie"})
+    for (const char *name :
+         {"TfmQpaSearchLoco", "TfmQpaSearchFraCap", "TfmQpaCapFrazioni", "TfmQpaComuniEsteri", "TfmQpaProvincie"})
       QTest::newRow(name) << QString::fromLatin1(name);
   }
 
@@ -162,8 +163,9 @@ class TestGeoEditors : public QObject {
                                           "TSRPC s ON s.iComId = com.iComId WHERE s.iSrpcId = %1")
                                .arg(srpcId)),
              QStringLiteral("NUOVA CITTA|01/01/0001|0"));
-    QCOMPARE(rows(c.get(), QStringLiteral("SELECT iCapId, iFraQuaId, dStart FROM TCOMCAP WHERE iSrpcId = %1").arg(srpcId)),
-             QStringLiteral("-|-|01/01/0001"));
+    QCOMPARE(
+        rows(c.get(), QStringLiteral("SELECT iCapId, iFraQuaId, dStart FROM TCOMCAP WHERE iSrpcId = %1").arg(srpcId)),
+        QStringLiteral("-|-|01/01/0001"));
     // The list stands on the new municipality, read back whole.
     QCOMPARE(editor->xqcComuni->FieldByName(QStringLiteral("USERDATA")).AsString(), QStringLiteral("SI"));
     QCOMPARE(editor->xqcComuni->FieldByName(QStringLiteral("SCOMDESC")).AsString(), QStringLiteral("NUOVA CITTA"));
@@ -174,7 +176,8 @@ class TestGeoEditors : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::newRow("no name") << albania << QString() << QStringLiteral("Indicare il nome del comune.");
-    QTest::newRow("italian without province") << 1 << QStringLiteral("NUOVO") << QStringLiteral("Indicare la provincia del comune.");
+    QTest::newRow("italian without province")
+        << 1 << QStringLiteral("NUOVO") << QStringLiteral("Indicare la provincia del comune.");
   }
 
   void refusesAMunicipalityWithoutNameOrProvince() {
@@ -200,9 +203,18 @@ class TestGeoEditors : public QObject {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");  // title|maintenance form|captions of the columns 1 to 3
     QTest::addColumn<int>("key");
-    QTest::newRow("province") << "xelProv" << "SPROSIGLA" << "PD" << "Provincie|TfmQpaProvincie|Provincia|Sigla|" << 28;
-    QTest::newRow("region") << "xelReg" << "SREGDESC" << "VENETO" << "Regioni||Regione||" << 5;
-    QTest::newRow("state") << "xelStato" << "SSTACODICE" << "Z100" << "Ricerca||Stato|Codice|ISTAT" << albania;
+    QTest::newRow("province") << "xelProv"
+                              << "SPROSIGLA"
+                              << "PD"
+                              << "Provincie|TfmQpaProvincie|Provincia|Sigla|" << 28;
+    QTest::newRow("region") << "xelReg"
+                            << "SREGDESC"
+                            << "VENETO"
+                            << "Regioni||Regione||" << 5;
+    QTest::newRow("state") << "xelStato"
+                           << "SSTACODICE"
+                           << "Z100"
+                           << "Ricerca||Stato|Codice|ISTAT" << albania;
   }
 
   void lookupSearchesOfTheMunicipality() {
@@ -246,9 +258,11 @@ class TestGeoEditors : public QObject {
     QCOMPARE(user->MessageTexts(), QStringList());
     QCOMPARE(scalar(c.get(), "SELECT sComDesc FROM TCOM_COMUNI WHERE iComId = :p2", {comId}).toString(),
              QStringLiteral("DURRESI"));
-    QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCOMCAP WHERE iSrpcId = :p3 AND iCapId IS NULL AND iFraQuaId IS NULL",
-                    {srpcId}).toInt(),
-             1);
+    QCOMPARE(
+        scalar(c.get(), "SELECT COUNT(*) FROM TCOMCAP WHERE iSrpcId = :p3 AND iCapId IS NULL AND iFraQuaId IS NULL",
+               {srpcId})
+            .toInt(),
+        1);
 
     link(srpcId, QStringLiteral("2001"), {});
     user->QueueAnswer(IDYES);
@@ -286,8 +300,7 @@ class TestGeoEditors : public QObject {
     auto editor = editorOf(1);
     TZfDBLookupEdit *state = editor->frQpaComEsteriDlg->xelStato;
     state->RefreshList();
-    QCOMPARE(state->LookupDataSet()->RecordCount(),
-             scalar(c.get(), "SELECT COUNT(*) FROM TSTA_STATI").toInt());
+    QCOMPARE(state->LookupDataSet()->RecordCount(), scalar(c.get(), "SELECT COUNT(*) FROM TSTA_STATI").toInt());
   }
 
   void suppliedMunicipalityRefusesChange() {
@@ -346,8 +359,9 @@ class TestGeoEditors : public QObject {
     QFETCH(int, asked);
     QFETCH(int, shown);
     exec(c.get(), "INSERT INTO TCOM_COMUNI (iComId, sComDesc, iLocked) VALUES (990001, 'TIRANA', 0)");
-    exec(c.get(), "INSERT INTO TSRPC (iSrpcId, iStaId, iProId, iComId, sSrpcCodCata, iLocked) "
-                  "VALUES (990001, 2, 20000, 990001, 'Z100', 0)");
+    exec(c.get(),
+         "INSERT INTO TSRPC (iSrpcId, iStaId, iProId, iComId, sSrpcCodCata, iLocked) "
+         "VALUES (990001, 2, 20000, 990001, 'Z100', 0)");
     TfmQpaSearchLoco search;
     search.SetDBConnection(c.get());
     search.SetCommandText(placesOfState);
@@ -419,7 +433,8 @@ class TestGeoEditors : public QObject {
     QTest::addColumn<QString>("cap");
     QTest::addColumn<QString>("hamlet");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("both") << QStringLiteral("35031") << QStringLiteral("MONTEORTONE") << QStringLiteral("35031|MONTEORTONE");
+    QTest::newRow("both") << QStringLiteral("35031") << QStringLiteral("MONTEORTONE")
+                          << QStringLiteral("35031|MONTEORTONE");
     QTest::newRow("postal code") << QStringLiteral("35031") << QString() << QStringLiteral("35031|");
     QTest::newRow("apostrophe") << QString() << QStringLiteral("SANT'ANNA") << QStringLiteral("35036|SANT'ANNA");
     QTest::newRow("none matches") << QStringLiteral("99999") << QString() << QStringLiteral("first");

@@ -48,8 +48,9 @@ class TestPlacesUpdate : public QObject {
   std::unique_ptr<TZfSQLConnection> c;
 
   QString userRows() {
-    return rows(c.get(), "SELECT s.iSrpcId, s.sSrpcCodCata, s.iLocked, m.sComDesc, m.iLocked FROM TSRPC s "
-                         "JOIN TCOM_COMUNI m ON m.iComId = s.iComId WHERE s.iLocked = 0 ORDER BY s.iSrpcId");
+    return rows(c.get(),
+                "SELECT s.iSrpcId, s.sSrpcCodCata, s.iLocked, m.sComDesc, m.iLocked FROM TSRPC s "
+                "JOIN TCOM_COMUNI m ON m.iComId = s.iComId WHERE s.iLocked = 0 ORDER BY s.iSrpcId");
   }
 
  private slots:
@@ -57,10 +58,12 @@ class TestPlacesUpdate : public QObject {
     db = std::make_unique<ZfTestDatabase>();
     c = db->Connect();
     // A municipality a user added, on the keys the counters gave it.
-    exec(c.get(), "INSERT INTO TCOM_COMUNI (iComId, sComDesc, dStart, iLocked) VALUES (990001, 'BORGO NUOVO', "
-                  "'0001-01-01', 0)");
-    exec(c.get(), "INSERT INTO TSRPC (iSrpcId, iStaId, iRegId, iProId, iComId, sSrpcCodCata, dStart, iLocked) "
-                  "VALUES (990001, 1, 5, 28, 990001, 'M997', '0001-01-01', 0)");
+    exec(c.get(),
+         "INSERT INTO TCOM_COMUNI (iComId, sComDesc, dStart, iLocked) VALUES (990001, 'BORGO NUOVO', "
+         "'0001-01-01', 0)");
+    exec(c.get(),
+         "INSERT INTO TSRPC (iSrpcId, iStaId, iRegId, iProId, iComId, sSrpcCodCata, dStart, iLocked) "
+         "VALUES (990001, 1, 5, 28, 990001, 'M997', '0001-01-01', 0)");
     exec(c.get(), "INSERT INTO TCOMCAP (iComCapId, iSrpcId, dStart, iLocked) VALUES (990001, 990001, '0001-01-01', 0)");
   }
 
@@ -78,14 +81,16 @@ class TestPlacesUpdate : public QObject {
 
     const Run first = update({db->Path()});
     QCOMPARE(first.rc, 0);
-    QVERIFY2(first.out.contains(QStringLiteral("Provincia PADOVA: aggiornato (SPRODESC PADUA -> PADOVA)")), qPrintable(first.out));
+    QVERIFY2(first.out.contains(QStringLiteral("Provincia PADOVA: aggiornato (SPRODESC PADUA -> PADOVA)")),
+             qPrintable(first.out));
     QVERIFY2(first.out.contains(QStringLiteral("Luogo ABANO TERME (A001): aggiornato (SSRPCCODCATA X001 -> A001)")),
              qPrintable(first.out));
     QVERIFY(first.out.contains(QStringLiteral("0 aggiunti, 2 aggiornati, 0 non applicati")));
 
     const Run second = update({db->Path()});
     QCOMPARE(second.rc, 0);
-    QCOMPARE(second.out, QStringLiteral("Nessuna modifica: i luoghi della base dati sono già allineati agli elenchi.\n"));
+    QCOMPARE(second.out,
+             QStringLiteral("Nessuna modifica: i luoghi della base dati sono già allineati agli elenchi.\n"));
 
     c = db->Connect();
     QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TSRPC WHERE sSrpcCodCata = 'A001' AND iLocked = 1").toInt(), 1);
@@ -104,8 +109,8 @@ class TestPlacesUpdate : public QObject {
     const Run first = update({db->Path(), QStringLiteral("--data"), lists.path()});
     QCOMPARE(first.rc, 1);
     QVERIFY2(first.out.contains(QStringLiteral("Luogo COMUNE DI PROVA (M996): aggiunto")), qPrintable(first.out));
-    QVERIFY(first.out.contains(
-        QStringLiteral("Comune COMUNE IN CONFLITTO: non applicato, la chiave 990001 è usata da un dato inserito dagli utenti")));
+    QVERIFY(first.out.contains(QStringLiteral(
+        "Comune COMUNE IN CONFLITTO: non applicato, la chiave 990001 è usata da un dato inserito dagli utenti")));
     QVERIFY(first.out.contains(QStringLiteral("2 aggiunti, 0 aggiornati, 2 non applicati")));
 
     const Run second = update({db->Path(), QStringLiteral("--data"), lists.path()});
@@ -114,8 +119,9 @@ class TestPlacesUpdate : public QObject {
 
     c = db->Connect();
     QCOMPARE(userRows(), before);
-    QCOMPARE(rows(c.get(), "SELECT s.iStaId, s.iProId, s.dStart, s.iLocked, m.sComDesc, m.iLocked FROM TSRPC s JOIN "
-                           "TCOM_COMUNI m ON m.iComId = s.iComId WHERE s.iSrpcId = 99500"),
+    QCOMPARE(rows(c.get(),
+                  "SELECT s.iStaId, s.iProId, s.dStart, s.iLocked, m.sComDesc, m.iLocked FROM TSRPC s JOIN "
+                  "TCOM_COMUNI m ON m.iComId = s.iComId WHERE s.iSrpcId = 99500"),
              QStringLiteral("1|28|01/01/2027|1|COMUNE DI PROVA|1"));
     QCOMPARE(rows(c.get(), "SELECT iCapId, iFraQuaId, dStart, iLocked FROM TCOMCAP WHERE iSrpcId = 99500"),
              QStringLiteral("-|-|01/01/2027|1"));

@@ -125,8 +125,9 @@ class TestReference : public QObject {
     QFETCH(QString, which);
     const Twin t = twin(which);
     // The entry's key and its link's key differ, as they do once users have added a few.
-    exec(c.get(), QStringLiteral("UPDATE TCNT_CONTATORI SET iCntValue = iCntValue + 100 WHERE sCntTableName = '%1'")
-                      .arg(t.main));
+    exec(
+        c.get(),
+        QStringLiteral("UPDATE TCNT_CONTATORI SET iCntValue = iCntValue + 100 WHERE sCntTableName = '%1'").arg(t.main));
     auto form = editor(t);
     addEntry(form.get(), 2, QStringLiteral("GIARDINIERE"));
     QCOMPARE(user->MessageTexts(), QStringList());
@@ -138,7 +139,8 @@ class TestReference : public QObject {
                                .arg(t.categ, t.mainKey, t.link, t.linkKey)
                                .arg(linkKey)),
              QStringLiteral("2|%1|0").arg(mainKey));
-    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(t.shortDesc, t.main, t.mainKey).arg(mainKey))
+    QCOMPARE(scalar(c.get(),
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(t.shortDesc, t.main, t.mainKey).arg(mainKey))
                  .toString(),
              QStringLiteral("GIARDINIERE"));
     QCOMPARE(list->FieldByName(QStringLiteral("USERDATA")).AsString(), QStringLiteral("SI"));
@@ -147,14 +149,21 @@ class TestReference : public QObject {
     form->Frame()->xacEdit->trigger();
     QVERIFY(form->Frame()->xelCateg->SetKeyValue(3));
     form->Frame()->xacPost->trigger();
-    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(t.categ, t.link, t.linkKey).arg(linkKey))
-                 .toInt(),
-             3);
+    QCOMPARE(
+        scalar(c.get(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(t.categ, t.link, t.linkKey).arg(linkKey))
+            .toInt(),
+        3);
 
     user->QueueAnswer(IDYES);
     form->Frame()->xacDelete->trigger();
-    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(t.link, t.linkKey).arg(linkKey)).toInt(), 0);
-    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(t.main, t.mainKey).arg(mainKey)).toInt(), 0);
+    QCOMPARE(
+        scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(t.link, t.linkKey).arg(linkKey))
+            .toInt(),
+        0);
+    QCOMPARE(
+        scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = %3").arg(t.main, t.mainKey).arg(mainKey))
+            .toInt(),
+        0);
   }
 
   void anEntryInTwoCategoriesKeepsItsOtherLink() {
@@ -162,14 +171,17 @@ class TestReference : public QObject {
     auto form = editor(t);
     addEntry(form.get(), 2, QStringLiteral("CONSULENTE"));
     const int mainKey = form->Collection()->FieldByName(t.mainKey).AsInteger();
-    exec(c.get(), QStringLiteral("INSERT INTO TPRFLEGPRF (iPrfLegPrfId, iPrfLegId, iPrfId, iLocked) VALUES (990001, 3, %1, 0)")
-                      .arg(mainKey));
+    exec(c.get(),
+         QStringLiteral("INSERT INTO TPRFLEGPRF (iPrfLegPrfId, iPrfLegId, iPrfId, iLocked) VALUES (990001, 3, %1, 0)")
+             .arg(mainKey));
     user->QueueAnswer(IDYES);
     form->Frame()->xacDelete->trigger();
     QCOMPARE(user->MessageTexts().size(), 1);
     QCOMPARE(rows(c.get(), QStringLiteral("SELECT iPrfLegPrfId FROM TPRFLEGPRF WHERE iPrfId = %1").arg(mainKey)),
              QStringLiteral("990001"));
-    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM TPRF_PROFESSIONI WHERE iPrfId = %1").arg(mainKey)).toInt(), 1);
+    QCOMPARE(
+        scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM TPRF_PROFESSIONI WHERE iPrfId = %1").arg(mainKey)).toInt(),
+        1);
   }
 
   void suppliedEntryRefusesChange() {
@@ -259,12 +271,24 @@ class TestReference : public QObject {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("province") << "xafProvince" << "TfmQpaProvincie" << "Provincie";
-    QTest::newRow("comuni italiani") << "xafComuniItaliani" << "TfmQpaComuniEsteri" << "Comuni italiani";
-    QTest::newRow("comuni esteri") << "xafComuniEsteri" << "TfmQpaComuniEsteri" << "Comuni esteri";
-    QTest::newRow("cap") << "xafCapFrazioni" << "TfmQpaCapFrazioni" << "Tabella C.A.P. / Frazioni / Quartieri";
-    QTest::newRow("professioni") << "xafProfessioni" << "TfmQpaPrfManager" << "Tabella Professioni";
-    QTest::newRow("titoli") << "xafTitoliStudio" << "TfmQpaTstManager" << "Tabella Titoli di studio";
+    QTest::newRow("province") << "xafProvince"
+                              << "TfmQpaProvincie"
+                              << "Provincie";
+    QTest::newRow("comuni italiani") << "xafComuniItaliani"
+                                     << "TfmQpaComuniEsteri"
+                                     << "Comuni italiani";
+    QTest::newRow("comuni esteri") << "xafComuniEsteri"
+                                   << "TfmQpaComuniEsteri"
+                                   << "Comuni esteri";
+    QTest::newRow("cap") << "xafCapFrazioni"
+                         << "TfmQpaCapFrazioni"
+                         << "Tabella C.A.P. / Frazioni / Quartieri";
+    QTest::newRow("professioni") << "xafProfessioni"
+                                 << "TfmQpaPrfManager"
+                                 << "Tabella Professioni";
+    QTest::newRow("titoli") << "xafTitoliStudio"
+                            << "TfmQpaTstManager"
+                            << "Tabella Titoli di studio";
   }
 
   void tabelleCommandsOpenTheEditors() {
