@@ -273,6 +273,26 @@ class TestGeoEditors : public QObject {
     QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCOM_COMUNI WHERE iComId = :p6", {comId}).toInt(), 0);
   }
 
+  void aMunicipalityInUseIsNotDeleted() {
+    auto editor = editorOf(albania);
+    TfrQpaComEsteri *fr = editor->frQpaComEsteriDlg;
+    fr->xacInsert->trigger();
+    QTest::keyClicks(fr->xedComune, QStringLiteral("VALONA"));
+    fr->xacPost->trigger();
+    const int srpcId = editor->xqcComuni->FieldByName(QStringLiteral("ISRPCID")).AsInteger();
+    exec(c.get(), QStringLiteral("INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaNome, iSrpcId) "
+                                 "VALUES (990001, 'ROSSI', 'ANNA', %1)")
+                      .arg(srpcId));
+    user->QueueAnswer(IDYES);
+    fr->xacDelete->trigger();
+    QCOMPARE(user->MessageTexts().size(), 2);
+    QVERIFY(user->MessageTexts().last().contains(QStringLiteral("collegato ad altri dati")));
+    // Nothing of the delete stays: the postal link went first and is back.
+    QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCOMCAP WHERE iSrpcId = :p", {srpcId}).toInt(), 1);
+    QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TSRPC WHERE iSrpcId = :p", {srpcId}).toInt(), 1);
+    QCOMPARE(editor->xqcComuni->FieldByName(QStringLiteral("ISRPCID")).AsInteger(), srpcId);
+  }
+
   void stateDecidesCaptionColumnsAndDefaults() {
     auto editor = editorOf(1);
     TfrQpaComEsteri *fr = editor->frQpaComEsteriDlg;
