@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -240,6 +241,14 @@ void TfmQpaComuniEsteri::xqcComuniBeforePost(TZfQueryCollection *dataSet) {
   }
   if (statoId == nQpaStandardNationId && dataSet->FieldByName(QStringLiteral("IPROID")).IsNull()) {
     ZfMessageBox(QStringLiteral("Indicare la provincia del comune."), MB_OK | MB_ICONWARNING);
+    ZfAbort();
+  }
+  // The tax codes of the persons born there are made from it.
+  static const QRegularExpression cadastral(QStringLiteral("^[A-Z][0-9]{3}$"));
+  const QString code = dataSet->FieldByName(QStringLiteral("SSRPCCODCATA")).AsString().trimmed();
+  if (!code.isEmpty() && !cadastral.match(code).hasMatch()) {
+    ZfMessageBox(QStringLiteral("Il codice catastale è una lettera seguita da tre cifre (per esempio A001)."),
+                 MB_OK | MB_ICONWARNING);
     ZfAbort();
   }
 }

@@ -171,29 +171,36 @@ class TestGeoEditors : public QObject {
     QCOMPARE(editor->xqcComuni->FieldByName(QStringLiteral("SCOMDESC")).AsString(), QStringLiteral("NUOVA CITTA"));
   }
 
-  void refusesAMunicipalityWithoutNameOrProvince_data() {
+  void refusesAnIncompleteMunicipality_data() {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no name") << albania << QString() << QStringLiteral("Indicare il nome del comune.");
-    QTest::newRow("italian without province")
-        << 1 << QStringLiteral("NUOVO") << QStringLiteral("Indicare la provincia del comune.");
+    QTest::newRow("no name") << albania << QString() << "M111"
+                             << "Indicare il nome del comune.";
+    QTest::newRow("italian without province") << 1 << "NUOVO"
+                                              << "M111"
+                                              << "Indicare la provincia del comune.";
+    QTest::newRow("bad cadastral code") << albania << "NUOVO"
+                                        << "12X"
+                                        << "Il codice catastale è una lettera seguita da tre cifre (per esempio A001).";
   }
 
-  void refusesAMunicipalityWithoutNameOrProvince() {
+  void refusesAnIncompleteMunicipality() {
     QFETCH(int, state);
     QFETCH(QString, name);
+    QFETCH(QString, code);
     QFETCH(QString, message);
     auto editor = editorOf(state);
     TfrQpaComEsteri *fr = editor->frQpaComEsteriDlg;
     const int before = scalar(c.get(), "SELECT COUNT(*) FROM TCOM_COMUNI").toInt();
     fr->xacInsert->trigger();
-    retype(fr->xedCat, QStringLiteral("M111"));
+    retype(fr->xedCat, code);
     if (!name.isEmpty()) QTest::keyClicks(fr->xedComune, name);
     fr->xacPost->trigger();
     QCOMPARE(user->MessageTexts(), QStringList{message});
     QCOMPARE(fr->xdsMain->State(), int(TZfDataSource::dsInsert));
-    QCOMPARE(fr->xedCat->text(), QStringLiteral("M111"));
+    QCOMPARE(fr->xedCat->text(), code);
     QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCOM_COMUNI").toInt(), before);
   }
 
