@@ -3,14 +3,15 @@
 #include "app/admin/AdminDb.h"
 #include "app/admin/AdminDemo.h"
 #include "app/admin/AdminPlaces.h"
+#include "app/admin/AdminPlacesUpdate.h"
 #include "app/admin/AdminReport.h"
 #include "app/admin/AdminUsers.h"
 #include "host/db/ZfError.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <memory>
 #include <QTextStream>
+#include <memory>
 
 namespace {
 
@@ -24,6 +25,7 @@ int usage(QTextStream &err) {
          "  cf compute COGNOME NOME SESSO NASCITA(AAAA-MM-GG) CODICE_LUOGO   calcola il codice fiscale\n"
          "  cf check CODICE         controlla un codice fiscale (uscita 0 valido, 1 non valido)\n"
          "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n"
+         "  places update PATH [--data CARTELLA]  allinea i luoghi forniti agli elenchi del programma\n"
          "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n"
          "  user add|remove|list ... --database SERVER   utenti di una base dati su un server\n"
          "  report CODICE [NOME --pdf FILE] --database PATH   le stampe di un'applicazione, o una in PDF\n"
@@ -58,6 +60,8 @@ int main(int argc, char **argv) {
     if (command == QLatin1String("backup")) return runBackupCommand(args, out, err);
     if (command == QLatin1String("restore")) return runRestoreCommand(args, out, err);
     if (command == QLatin1String("cf")) return runTaxCodeCommand(args, out, err);
+    if (command == QLatin1String("places") && args.value(0) == QLatin1String("update"))
+      return runPlacesUpdateCommand(args.mid(1), out, err);
     if (command == QLatin1String("places")) return runPlacesCommand(args, out, err);
     if (command == QLatin1String("demo")) return runDemoCommand(args, out, err);
     if (command == QLatin1String("user")) return runUserCommand(args, out, err);

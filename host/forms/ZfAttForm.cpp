@@ -48,6 +48,11 @@ void TZfAttBase::SetEnabled(bool value) {
   emit Changed();
 }
 
+void TZfAttBase::SetSubMenu(const QString &value) {
+  subMenu = value;
+  emit Changed();
+}
+
 TZfAttForm::TZfAttForm(QObject *owner) : TZfAttBase(owner) {}
 
 QList<QWidget *> TZfAttForm::Forms() const {

@@ -35,6 +35,9 @@ class ZFHOST_EXPORT TZfAttBase : public QObject {
   void SetVisible(bool value);
   bool Enabled() const { return enabled; }
   void SetEnabled(bool value);
+  /// The submenu of the module's menu the command appears in; empty: the module's menu itself.
+  QString SubMenu() const { return subMenu; }
+  void SetSubMenu(const QString &value);
 
   /// Runs the command; errors pass to the caller (the menu reports them through the interaction service).
   virtual void Execute() = 0;
@@ -52,6 +55,7 @@ class ZFHOST_EXPORT TZfAttBase : public QObject {
   QString helpFile;
   bool visible = true;
   bool enabled = true;
+  QString subMenu;
 };
 
 /// A command that opens a form created by class name. Execute runs BeforeExecute (a false flag or an error stops

@@ -273,7 +273,16 @@ void TZfMainWindow::addModuleMenu(const TZfLoadedModule &module) {
     const bool report = qobject_cast<TZfAttReport *>(command) != nullptr;
     if (report && !reports && !menu->isEmpty()) menu->addSeparator();
     reports = reports || report;
-    QAction *action = menu->addAction(command->Caption());
+    QMenu *parent = menu;
+    if (!command->SubMenu().isEmpty()) {
+      const QString name = QStringLiteral("mn") + QString(command->SubMenu()).remove(QLatin1Char('&')).remove(QLatin1Char(' '));
+      parent = menu->findChild<QMenu *>(name, Qt::FindDirectChildrenOnly);
+      if (!parent) {
+        parent = menu->addMenu(command->SubMenu());
+        parent->setObjectName(name);
+      }
+    }
+    QAction *action = parent->addAction(command->Caption());
     action->setObjectName(command->objectName());
     auto show = [action, command, images] {
       action->setText(command->Caption());

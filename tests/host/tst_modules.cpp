@@ -71,7 +71,7 @@ class TestModules : public QObject {
     QCOMPARE(askedFor, QStringLiteral("tstgoodmodule"));
     const TZfLoadedModule &module = loader.Modules().front();
     QVERIFY(module.initialized);
-    QCOMPARE(captions(module.module->Commands()), QStringList({"Titolo dalle impostazioni", "Stampe", "Primo"}));
+    QCOMPARE(captions(module.module->Commands()), QStringList({"Titolo dalle impostazioni", "Stampe", "Primo", "Tabella"}));
     QVERIFY(GetClass(QStringLiteral("TfmTstModulo")));
 
     loader.FinalizeAll();

@@ -43,7 +43,13 @@ class TstGoodModule : public QObject, public ZfModuleInterface {
     first->SetClasseForm(QStringLiteral("TfmTstModulo"));
     first->SetOrder(0);
     first->SetImageIndex(1);
-    list = {second, report, first};
+    auto *table = new TZfAttForm(commands.get());
+    table->setObjectName(QStringLiteral("xafTstTabella"));
+    table->SetCaption(QStringLiteral("Tabella"));
+    table->SetClasseForm(QStringLiteral("TfmTstModulo"));
+    table->SetSubMenu(QStringLiteral("Tabelle"));
+    table->SetOrder(2);
+    list = {second, report, first, table};
   }
   void Finalize() override {
     list.clear();
