@@ -191,6 +191,7 @@ void TdmModAnaDB::assignStatements() {
   QCAddSqlUpdate(xqcAnaAbt, AnaAbtUpdate);
   QCAddSqlDelete(xqcAnaAbt, AnaAbtDelete);
   QCAddSqlInsert(xqcAnaCAg, AnaCAgInsert);
+  QCAddSqlDelete(xqcAnaCAg, AnaCAgDelete);
   QCAddSqlInsert(xqcAnaEMail, AnaEMailInsert);
   QCAddSqlUpdate(xqcAnaEMail, AnaEMailUpdate);
   QCAddSqlDelete(xqcAnaEMail, AnaEMailDelete);
@@ -202,6 +203,7 @@ void TdmModAnaDB::assignStatements() {
   QCAddSqlDelete(xqcAnaTel, AnaTelDelete);
   QCAddSqlInsert(xqcAnaCitt, AnaCittInsert);
   QCAddSqlUpdate(xqcAnaCitt, AnaCittUpdate);
+  QCAddSqlDelete(xqcAnaCitt, AnaCittDelete);
   QCAddSqlInsert(xqcAnaPrf, AnaPrfInsert);
   QCAddSqlUpdate(xqcAnaPrf, AnaPrfUpdate);
   QCAddSqlInsert(xqcAnaTsd, AnaTsdInsert);

@@ -150,8 +150,16 @@ const QStringList AnaAbtDelete = {
     "tanaabt anaabt ON abt.iabtid = anaabt.iabtid WHERE (anaabt.iabtid IS NULL) )",
 };
 
+// A staff category added on the category page brings its staff row, as for a new member of staff.
 const QStringList AnaCAgInsert = {
     InsertAnaCag,
+    "INSERT INTO TANAPER_PERSONALE (IANAPERID, IANACAGID, IDWGID, ISTABPERID, ISTABVEGAID) VALUES "
+    "(:ZFGENID,:IANACAGID, :IDWGID, 1, 1)",
+};
+
+// The staff row of a category row goes with it (cascade).
+const QStringList AnaCAgDelete = {
+    "DELETE FROM TANACAG WHERE (iAnaCagID = :ZFCURRID)",
 };
 
 const QStringList AnaEMailInsert = {
@@ -228,6 +236,10 @@ const QStringList AnaCittInsert = {
 
 const QStringList AnaCittUpdate = {
     "UPDATE TANACITT SET ISTAID=:ISTAID WHERE IANACITTID=:ZFCURRID",
+};
+
+const QStringList AnaCittDelete = {
+    "DELETE FROM TANACITT WHERE (IANACITTID = :ZFCURRID)",
 };
 
 const QStringList AnaPrfInsert = {
