@@ -96,7 +96,7 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   QAction *acCagcodeGet;
   QAction *acOnIdle;
   QAction *acSaveAsTxt;
-  QToolBar *xoaMain;
+  QWidget *xoaMain;
   QToolButton *obSmartFilter;
   QToolButton *obFilterBack;
   QToolButton *obIdle;

@@ -115,14 +115,20 @@ void TfrAnaBase::buildActions() {
   alPlus->SetActionUpdate(acOnIdle, [this](QAction *) { idleUpdate(); });
   acSaveAsTxt = alPlus->AddAction(QStringLiteral("acSaveAsTxt"), QStringLiteral("Salva con nome..."));
 
-  xoaMain = new QToolBar(paContextBar);
+  // Plain tool buttons, so that the window can hide the filter buttons while their actions stay in the menus.
+  xoaMain = new QWidget(paContextBar);
   xoaMain->setObjectName(QStringLiteral("xoaMain"));
-  xoaMain->setWindowTitle(QStringLiteral("Filtri e ricerche"));
-  xoaMain->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  const auto button = [this](QAction *action, const QString &name) {
-    xoaMain->addAction(action);
-    auto *tool = qobject_cast<QToolButton *>(xoaMain->widgetForAction(action));
+  xoaMain->setToolTip(QStringLiteral("Filtri e ricerche"));
+  auto *buttons = new QHBoxLayout(xoaMain);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  buttons->setSpacing(2);
+  const auto button = [this, buttons](QAction *action, const QString &name) {
+    auto *tool = new QToolButton(xoaMain);
     tool->setObjectName(name);
+    tool->setDefaultAction(action);
+    tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tool->setAutoRaise(true);
+    buttons->addWidget(tool);
     return tool;
   };
   obSmartFilter = button(acSmartFilter, QStringLiteral("obSmartFilter"));
@@ -131,7 +137,6 @@ void TfrAnaBase::buildActions() {
   button(acFrameChange, QStringLiteral("obFrameChange"))->hide();
   obIdle = button(acOnIdle, QStringLiteral("obIdle"));
   obIdle->hide();
-  xoaMain->addSeparator();
   button(acCFCompute, QStringLiteral("obCFCompute"));
   ContextBarLayout()->insertWidget(1, xoaMain);
 

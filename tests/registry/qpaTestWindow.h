@@ -26,12 +26,22 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <memory>
 
 namespace qpaTestWindow {
+
+// Runs the event loop for a while, so that the idle moments come (a bare processEvents never waits, so never idles).
+inline void IdleFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 // A private copy of the demo school made for the registry tests (300 persons).
 class DemoDatabase {
@@ -65,15 +75,12 @@ class TestWizard : public QDialog, public IAnaFilterWizard {
   void SetCags(TAnaFilterCAGs categories, const TAnaFilterSpecList *) override { offered = categories; }
   int SingleCategory() const override { return -1; }
   TAnaFilter Filter() const override { return chosen; }
-  void showEvent(QShowEvent *event) override {
-    QDialog::showEvent(event);
-    if (queue.empty()) {
-      QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-      return;
-    }
+  // Takes the next queued filter as the user's choice; false (a cancel) when none is queued.
+  bool Choose() {
+    if (queue.empty()) return false;
     chosen = queue.front();
     queue.pop_front();
-    QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    return true;
   }
 
   static inline std::deque<TAnaFilter> queue;
@@ -151,8 +158,10 @@ struct Module {
     };
   }
   ~Module() {
+    QList<QPointer<TfmAnaBase>> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
-      if (qobject_cast<TfmAnaBase *>(w)) delete w;
+      if (auto *form = qobject_cast<TfmAnaBase *>(w)) windows << form;
+    for (const QPointer<TfmAnaBase> &form : windows) delete form.data();
     att.reset();
     qqoZfGlobConn = nullptr;
     ZfSetInteraction(previous);
@@ -164,8 +173,13 @@ struct Module {
 
   // Runs "Dati anagrafici" with the filter the wizard will apply; the window opened, or nullptr.
   TfmAnaBase *Open(const TAnaFilter &filter) {
-    TestWizard::queue.push_back(filter);
+    QueueFilter(filter);
     return Run();
+  }
+  // The next run of the wizard applies the filter.
+  void QueueFilter(const TAnaFilter &filter) {
+    TestWizard::queue.push_back(filter);
+    answers.QueueModal([](QDialog *dialog) { return static_cast<TestWizard *>(dialog)->Choose() ? IDOK : IDCANCEL; });
   }
   TfmAnaBase *Run() {
     const QList<QWidget *> before = att->xafAnaBase->Forms();
@@ -174,9 +188,10 @@ struct Module {
     for (QWidget *form : att->xafAnaBase->Forms())
       if (!before.contains(form)) {
         auto *window = qobject_cast<TfmAnaBase *>(form);
-        if (QTest::qWaitForWindowExposed(window)) QApplication::processEvents();
+        if (QTest::qWaitForWindowExposed(window)) IdleFor(20);
         return window;
       }
+    if (!answers.MessageTexts().isEmpty()) qWarning("%s", qPrintable(answers.MessageTexts().join(QLatin1Char('\n'))));
     return nullptr;
   }
 };
