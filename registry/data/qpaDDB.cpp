@@ -8,6 +8,7 @@
 #include "registry/data/qpaDAuxCAG.h"
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaDDBQueries.h"
+#include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/frames/qpaDAuxAbt.h"
 #include "registry/frames/qpaDAuxGpt.h"
@@ -150,7 +151,8 @@ void TdmModAnaDB::AssegnaVariableSql() {
   xqcAnaBase->Close();
 
   using namespace qpaDDBQueries;
-  xqcAnaBase->SetCommandText(LoadQueryStr(top.GetMainQuery()));
+  // The filter keeps its statement as composed; the list runs it without a DISTINCT that cannot change its rows.
+  xqcAnaBase->SetCommandText(DropProvableDistinct(LoadQueryStr(top.GetMainQuery())));
   const QPair<TZfQueryCollection *, QString> texts[] = {
       {xqcAnaAbt, AnaAbt},   {xqcAnaCAg, AnaCAg}, {xqcAnaEMail, AnaEMail}, {xqcAnaGpt, AnaGpt}, {xqcAnaTel, AnaTel},
       {xqcAnaCitt, AnaCitt}, {xqcAnaPrf, AnaPrf}, {xqcAnaTsd, AnaTsd},     {xqcAnaSons, AnaSons}};

@@ -101,7 +101,7 @@ QString TdmModAnaDB::CalcolaCodiceFiscaleSoggetto(const QString &cognome, const 
   }
 }
 
-void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report) {
+void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report, const std::function<bool(int, int)> &progress) {
   if (!xqcAnaBase->Active()) return;
   xqcAnaBase->DisableControls();
   // Walking the list must not re-query the details of every person it passes.
@@ -117,7 +117,11 @@ void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report) {
   update.SetSQL(LoadQueryStr(qpaDDBQueries::UpdateCodFiscale));
   update.ParamByName(QStringLiteral("sAnaCodFiscale")).SetDataType(TZfFieldType::String);
   update.ParamByName(QStringLiteral("iAnaID")).SetDataType(TZfFieldType::Integer);
+  if (progress) xqcAnaBase->FetchAll();
+  const int total = xqcAnaBase->RecordCount();
+  int done = 0;
   for (xqcAnaBase->First(); !xqcAnaBase->Eof(); xqcAnaBase->Next()) {
+    if (progress && !progress(done++, total)) break;
     if (!xqcAnaBase->FieldByName(QStringLiteral("sAnaCodFiscale")).AsString().isEmpty()) continue;
     const QString cognome = xqcAnaBase->FieldByName(QStringLiteral("sAnaCognome")).AsString();
     const QString nome = xqcAnaBase->FieldByName(QStringLiteral("sAnaNome")).AsString();
