@@ -206,6 +206,7 @@ void TdmModAnaDB::assignStatements() {
   QCAddSqlInsert(xqcAnaCitt, AnaCittInsert);
   QCAddSqlUpdate(xqcAnaCitt, AnaCittUpdate);
   QCAddSqlDelete(xqcAnaCitt, AnaCittDelete);
+  QCAddSqlDelete(xqcAnaSons, AnaSonsDelete);
   QCAddSqlInsert(xqcAnaPrf, AnaPrfInsert);
   QCAddSqlUpdate(xqcAnaPrf, AnaPrfUpdate);
   QCAddSqlInsert(xqcAnaTsd, AnaTsdInsert);

@@ -66,10 +66,17 @@ const QString AnaTsd = QStringLiteral(
     "TSD.ITSDID) WHERE AD.IANAID = :IANAID");
 
 const QString AnaSons = QStringLiteral(
-    "SELECT ac.SANACAGCODE, ana.SANACOGNOME || ' ' || ana.SANANOME sananomecogn, ana.DANANASCITA FROM "
+    "SELECT ac.SANACAGCODE, ana.SANACOGNOME || ' ' || ana.SANANOME sananomecogn, ana.DANANASCITA, ag.IANAGPTID FROM "
     "TANAGPT ag INNER JOIN TANA_ANAGRAFICHE ana on (ag.IANAID = ana.IANAID) INNER JOIN TANA_ANAGRAFICHE "
     "pana on (ag.IANAID_P = pana.IANAID) INNER JOIN TANACAG ac on (ana.IANAID = ac.IANAID) WHERE "
     "(ag.IANAID_P = :ianaid) AND (ac.ICAGID = 1)");
+
+// The relation of a child seen from the parent's side: removing it lets the parent be deleted.
+const QStringList AnaSonsDelete = {
+    "DELETE FROM tanapta WHERE (iAnaGptID = :IANAGPTID)",
+    "DELETE FROM tanatut WHERE (iAnaGptID = :IANAGPTID)",
+    "DELETE FROM TANAGPT WHERE iAnaGptID = :IANAGPTID",
+};
 
 const QString InsertAnaCag = QStringLiteral(
     "INSERT INTO TANACAG (iAnaCagId, sAnaCagCode, iAnaId, iCagId) VALUES (:ZFGENID, :sAnaCagCode, "

@@ -48,6 +48,7 @@ extern const QStringList AnaTelDelete;
 extern const QStringList AnaCittInsert;
 extern const QStringList AnaCittUpdate;
 extern const QStringList AnaCittDelete;
+extern const QStringList AnaSonsDelete;
 extern const QStringList AnaPrfInsert;
 extern const QStringList AnaPrfUpdate;
 extern const QStringList AnaTsdInsert;

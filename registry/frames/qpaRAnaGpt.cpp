@@ -245,10 +245,12 @@ void TfrAnaGpt::EditTutore() {
 
 TfrQpaAnaFigliRO::TfrQpaAnaFigliRO(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrQpaAnaFigliRO")) {
   setObjectName(QStringLiteral("frQpaAnaFigliRO"));
-  for (TZfRecordAction *action : {xacInsert, xacDelete, xacEdit}) {
+  for (TZfRecordAction *action : {xacInsert, xacEdit}) {
     action->SetLocked(true);
     action->setVisible(false);
   }
+  // The one change offered: removing the relation, which a parent to be deleted must lose first.
+  xacDelete->setText(tr("Elimina il legame di parentela"));
   xacPost->setVisible(false);
   xacCancel->setVisible(false);
   SetDetailEnabled(false);

@@ -47,7 +47,7 @@ class TfrAnaGpt : public TfrAnaDetail {
                           const QString &list, const QString &field);
 };
 
-// The pupils the current person is a parent or guardian of; read only.
+// The pupils the current person is a parent or guardian of. Only the relation itself can be removed here.
 class TfrQpaAnaFigliRO : public TfrAnaDetail {
   Q_OBJECT
 

@@ -297,7 +297,7 @@ class TestDDB : public QObject {
     const QList<std::pair<TZfQueryCollection *, QList<int>>> lists = {
         {dm.xqcAnaBase, {5, 4, 19}}, {dm.xqcAnaAbt, {3, 2, 4}},  {dm.xqcAnaCAg, {2, 0, 1}}, {dm.xqcAnaGpt, {8, 8, 3}},
         {dm.xqcAnaEMail, {1, 1, 1}}, {dm.xqcAnaTel, {1, 1, 1}},  {dm.xqcAnaCitt, {1, 1, 1}}, {dm.xqcAnaPrf, {1, 1, 0}},
-        {dm.xqcAnaTsd, {1, 1, 0}},   {dm.xqcAnaSons, {0, 0, 0}}, {dm.xqcAnaCA, {0, 0, 0}}};
+        {dm.xqcAnaTsd, {1, 1, 0}},   {dm.xqcAnaSons, {0, 0, 3}}, {dm.xqcAnaCA, {0, 0, 0}}};
     for (const auto &[collection, counts] : lists) {
       const QList<int> expected = saves ? counts : QList<int>{0, 0, 0};
       const QList<int> actual = {collection->SQLInsert().Count(), collection->SQLUpdate().Count(),
@@ -500,7 +500,7 @@ class TestDDB : public QObject {
         {"xqcAnaGpt delete", AnaGptDelete},   {"xqcAnaTel insert", AnaTelInsert},
         {"xqcAnaTel update", AnaTelUpdate},   {"xqcAnaTel delete", AnaTelDelete},
         {"xqcAnaCitt insert", AnaCittInsert}, {"xqcAnaCitt update", AnaCittUpdate},
-        {"xqcAnaCitt delete", AnaCittDelete},
+        {"xqcAnaCitt delete", AnaCittDelete}, {"xqcAnaSons delete", AnaSonsDelete},
         {"xqcAnaPrf insert", AnaPrfInsert},   {"xqcAnaPrf update", AnaPrfUpdate},
         {"xqcAnaTsd insert", AnaTsdInsert},   {"xqcAnaTsd update", AnaTsdUpdate},
     };

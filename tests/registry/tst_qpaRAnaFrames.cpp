@@ -170,6 +170,26 @@ class TestRAnaFrames : public QObject {
     QCOMPARE(w.data()->xqcAnaBase->FieldByName(QStringLiteral("iAnaId")).AsInteger(), maria);
   }
 
+  // A parent who is still somebody's relative cannot be deleted; the children page removes the relation first.
+  void aParentLosesTheRelationBeforeBeingDeleted() {
+    Window w(afi_CAG_Tutori);
+    TfrQpaAnaFigliRO *frame = w.page<TfrQpaAnaFigliRO>(maria);
+    QVERIFY(frame);
+    QCOMPARE(frame->DataSet()->RecordCount(), 1);
+    QVERIFY(!frame->xacInsert->isVisible() && !frame->xacEdit->isVisible());
+    w.ui.QueueAnswer(IDYES);
+    QVERIFY_THROWS_EXCEPTION(EAbort, w.data()->xqcAnaBase->Delete());
+    QVERIFY(w.ui.MessageTexts().last().contains(QStringLiteral("parentele in cui è il familiare di: D'Angelo Luca")));
+    w.ui.QueueAnswer(IDYES);
+    frame->xacDelete->trigger();
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANAGPT WHERE iAnaId_P = 2001").toInt(), 0);
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANAPTA").toInt() + w.scalar("SELECT COUNT(*) FROM TANATUT").toInt(), 0);
+    QVERIFY(frame->DataSet()->IsEmpty());
+    w.data()->xqcAnaBase->Delete();
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE iAnaId = 2001").toInt(), 0);
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE iAnaId = 2002").toInt(), 1);
+  }
+
   void usesOfATelephoneNumberAreAddedAndRemoved() {
     Window w;
     TfrAnaTel *frame = w.page<TfrAnaTel>(luca);
