@@ -383,18 +383,21 @@ class TestRAnaBase : public QObject {
     using namespace qpaTestFilters;
     QTest::addColumn<TAnaFilter>("filter");
     QTest::addColumn<int>("key");  // the column the statement is ordered by
-    QTest::newRow("guardians") << CategoryFilter(afi_CAG_Tutori) << 6;
-    QTest::newRow("payees") << CategoryFilter(afi_CAG_ben) << 6;
-    QTest::newRow("others") << CategoryFilter(afi_CAG_Altro) << 6;
+    QTest::addColumn<bool>("navigated");
+    QTest::newRow("guardians") << CategoryFilter(afi_CAG_Tutori) << 6 << false;
+    QTest::newRow("guardians in name order") << CategoryFilter(afi_CAG_Tutori) << 6 << true;
+    QTest::newRow("staff in name order, without staff rows") << CategoryFilter(afi_CAG_Personale) << 6 << true;
+    QTest::newRow("payees") << CategoryFilter(afi_CAG_ben) << 6 << false;
+    QTest::newRow("others") << CategoryFilter(afi_CAG_Altro) << 6 << false;
     QTest::newRow("guardians by surname")
         << CategoryFilter(afi_CAG_Tutori, PersonSelect(), {QStringLiteral(" AND (UPPER(ANA.sAnaCognome) LIKE UPPER('B%') ) ")})
-        << 6;
+        << 6 << false;
     TAnaFilter byBirth = CategoryFilter(afi_CAG_Tutori);
     byBirth.SqlWhere.replace(AnaOrdersBy[0], AnaOrdersBy[1]);
-    QTest::newRow("guardians by birth date") << byBirth << 3;
+    QTest::newRow("guardians by birth date") << byBirth << 3 << false;
     TAnaFilter byCode = CategoryFilter(afi_CAG_Tutori);
     byCode.SqlWhere.replace(AnaOrdersBy[0], AnaOrdersBy[3]);
-    QTest::newRow("guardians by code") << byCode << 13;
+    QTest::newRow("guardians by code") << byCode << 13 << false;
   }
 
   void listsWithoutDistinctGiveTheSameRows() {
@@ -407,8 +410,13 @@ class TestRAnaBase : public QObject {
                                    "sAnaCognomeNomeIdx = 'ROSSIANNA' WHERE iAnaId IN (SELECT FIRST 2 iAnaId FROM TANACAG "
                                    "WHERE iCagId = 2 ORDER BY iAnaId DESC)"));
     const QString composed = LoadQueryStr(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere);
-    const QString run = DropProvableDistinct(composed);
+    QString run = DropProvableDistinct(composed);
     QVERIFY(run != composed);
+    QFETCH(bool, navigated);
+    if (navigated) {
+      run = NavigatedPersonList(run);
+      QVERIFY(!run.isEmpty());
+    }
     // The same rows, in the same order of the ORDER BY; rows of equal keys have no order of their own in either.
     QStringList expected = rowList(c, composed);
     QStringList got = rowList(c, run);
@@ -422,7 +430,14 @@ class TestRAnaBase : public QObject {
 
     TfmAnaBase *form = module.Open(filter);
     QVERIFY(form);
-    QVERIFY(!form->AnaDB()->xqcAnaBase->CommandText().contains(QLatin1String("DISTINCT")));
+    const QString listSql = form->AnaDB()->xqcAnaBase->CommandText();
+    QVERIFY(!listSql.contains(QLatin1String("DISTINCT")));
+    // The guardians are dense in name order: their list walks the name index; the empty payees' list is sorted.
+    const bool walks = listSql.contains(QLatin1String("LEFT JOIN TANACAG"));
+    QCOMPARE(walks, QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("guardians")) &&
+                        !filter.SqlWhere.contains(QLatin1String("LIKE")) && filter.SqlWhere.contains(AnaOrdersBy[0]));
+    QCOMPARE(CategoryDenseInNameOrder(c, afi_CAG_Tutori), true);
+    QCOMPARE(CategoryDenseInNameOrder(c, afi_CAG_ben), false);
     QVERIFY(form->AnaDB()->GetAnaFilter_Filtro().SqlSelect.contains(QLatin1String("SELECT DISTINCT")));
   }
 
