@@ -151,8 +151,13 @@ void TdmModAnaDB::AssegnaVariableSql() {
   xqcAnaBase->Close();
 
   using namespace qpaDDBQueries;
-  // The filter keeps its statement as composed; the list runs it without a DISTINCT that cannot change its rows.
-  xqcAnaBase->SetCommandText(DropProvableDistinct(LoadQueryStr(top.GetMainQuery())));
+  // The filter keeps its statement as composed; the list runs it without a DISTINCT that cannot change its rows,
+  // walking the name index when the category is dense enough for that to reach a first packet soon.
+  QString listSql = DropProvableDistinct(LoadQueryStr(top.GetMainQuery()));
+  int category = 0;
+  const QString navigated = NavigatedPersonList(listSql, &category);
+  if (!navigated.isEmpty() && CategoryDenseInNameOrder(Connessione(), category)) listSql = navigated;
+  xqcAnaBase->SetCommandText(listSql);
   const QPair<TZfQueryCollection *, QString> texts[] = {
       {xqcAnaAbt, AnaAbt},   {xqcAnaCAg, AnaCAg}, {xqcAnaEMail, AnaEMail}, {xqcAnaGpt, AnaGpt}, {xqcAnaTel, AnaTel},
       {xqcAnaCitt, AnaCitt}, {xqcAnaPrf, AnaPrf}, {xqcAnaTsd, AnaTsd},     {xqcAnaSons, AnaSons}};

@@ -2,6 +2,7 @@
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfTransaction.h"
 #include "host/support/ZfCodiceFiscale.h"
 #include "host/support/ZfFormat.h"
 #include "registry/data/qpaDAuxAna.h"
@@ -113,6 +114,9 @@ void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report, const std::fun
   });
   const TZfBookmark bookmark = xqcAnaBase->GetBookmark();
 
+  // One transaction for the whole walk: an error leaves no code written, a stop keeps the ones written so far.
+  TZfTransaction transaction(Connessione());
+  transaction.StartTransaction();
   TZfQuery update(Connessione());
   update.SetSQL(LoadQueryStr(qpaDDBQueries::UpdateCodFiscale));
   update.ParamByName(QStringLiteral("sAnaCodFiscale")).SetDataType(TZfFieldType::String);
@@ -137,6 +141,7 @@ void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report, const std::fun
       report->append(Format(QStringLiteral("%-25.25s  %-25.25s  %-10.10s  %-20.20s "),
                             {cognome, nome, nascita.AsString(), code}));
   }
+  transaction.Commit();
   syncSwitch = sync;
   if (xqcAnaBase->BookmarkValid(bookmark)) xqcAnaBase->GotoBookmark(bookmark);
 }

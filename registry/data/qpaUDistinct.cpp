@@ -1,5 +1,7 @@
 #include "registry/data/qpaUDistinct.h"
 
+#include "host/db/ZfQuery.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
@@ -115,4 +117,40 @@ QString DropProvableDistinct(const QString &sql) {
     if (unique == uniqueJoins().constEnd() || !meetsOneRow(join, unique.value())) return sql;
   }
   return text.left(6) + QLatin1Char(' ') + text.mid(start.capturedEnd());
+}
+
+QString NavigatedPersonList(const QString &sql, int *category) {
+  const QString upper = sql.toUpper();
+  if (upper.startsWith(QLatin1String("SELECT DISTINCT"))) return QString();
+  static const QRegularExpression tail(QStringLiteral(
+      "\\sWHERE\\s+\\(\\s*ANA\\.DDELETE\\s+IS\\s+NULL\\s*\\)\\s+AND\\s+\\(\\s*CAG\\.ICAGID\\s*=\\s*(\\d+)\\s*\\)\\s*"
+      "ORDER\\s+BY\\s+ANA\\.SANACOGNOMENOMEIDX\\s*$"));
+  const auto where = tail.match(upper);
+  if (!where.hasMatch()) return QString();
+  static const QRegularExpression categoryJoins(
+      QStringLiteral("\\sINNER\\s+JOIN\\s+(TANACAG\\s+ANACAG|TCAG_ANACATEG\\s+CAG)\\s"));
+  if (upper.count(categoryJoins) != 2) return QString();
+  // Both category joins become outer joins, the persons' stream leads, and the key of the category row is required.
+  static const QRegularExpression innerJoin(
+      QStringLiteral("\\bINNER\\s+JOIN\\s+(TANACAG\\s+ANACAG|TCAG_ANACATEG\\s+CAG)\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString text = sql;
+  text.replace(innerJoin, QStringLiteral("LEFT JOIN \\1"));
+  const qsizetype order = text.lastIndexOf(QRegularExpression(QStringLiteral("ORDER\\s+BY"), QRegularExpression::CaseInsensitiveOption));
+  text.insert(order, QStringLiteral("AND (ANACAG.iAnaCagId IS NOT NULL) "));
+  if (category) *category = where.captured(1).toInt();
+  return text;
+}
+
+bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category) {
+  constexpr int walked = 400;
+  constexpr int packet = 25;
+  TZfQuery probe(connection);
+  probe.SetSQL(QStringLiteral(
+      "SELECT COUNT(*) FROM (SELECT FIRST %1 ANA.iAnaId FROM TANA_ANAGRAFICHE ANA WHERE ANA.dDelete IS NULL "
+      "ORDER BY ANA.sAnaCognomeNomeIdx) P INNER JOIN TANACAG C ON C.iAnaId = P.iAnaId AND C.iCagId = :iCagId")
+                   .arg(walked));
+  probe.ParamByName(QStringLiteral("iCagId")).SetValue(category);
+  probe.Open();
+  return !probe.Eof() && probe.Fields(0).AsInteger() >= packet;
 }

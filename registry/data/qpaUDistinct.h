@@ -9,3 +9,14 @@
 // its category row and every other join meets at most one row (a primary key, or the one civil-status row of a
 // person). Any other statement is answered as it stands.
 QString DropProvableDistinct(const QString &sql);
+
+class TZfSQLConnection;
+
+// The same list in the form that makes the engine walk the persons in name order: the category joins written as
+// outer joins (so the persons lead) with their keys required, which gives the same rows as the inner joins. Only
+// for a statement without DISTINCT whose only condition is its category and whose order is the name index; empty
+// otherwise, with the category in *category when it applies.
+QString NavigatedPersonList(const QString &sql, int *category = nullptr);
+// Whether a walk in name order meets the category's persons soon enough for a first packet: at least a packet's
+// worth among the first persons by name. A sparse category is better sorted than walked.
+bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category);

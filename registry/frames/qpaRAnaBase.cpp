@@ -27,6 +27,7 @@
 #include "registry/shell/qpaMAtt.h"
 
 #include <QApplication>
+#include <functional>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -214,12 +215,7 @@ void TfrAnaBase::buildDetailPage() {
   xdePerturba->OnValidate = [this](QWidget *, bool &valid, QString &message) {
     validateNotEmpty(xdeNome, QStringLiteral("Il nome non può essere vuoto"), valid, message);
   };
-  xdeDataNascita->OnValidate = [this](QWidget *, bool &valid, QString &message) {
-    if (xdeDataNascita->text().trimmed().isEmpty() || !xdeDataNascita->Date().isValid()) {
-      valid = false;
-      message = QStringLiteral("La data di nascita non può essere vuota");
-    }
-  };
+  xdeDataNascita->OnValidate = [this](QWidget *, bool &valid, QString &message) { validateBirthDate(valid, message); };
   xdeAnaCagCode->OnValidate = [this](QWidget *, bool &valid, QString &message) { validateCagCode(valid, message); };
 }
 
@@ -398,10 +394,45 @@ void TfrAnaBase::detailSourceStateChange(TZfDataSource *source) {
     list->Edit();
 }
 
+// The checks of the identity fields run before every save, also for fields the user never entered: a refused
+// field is reported, gets the focus, and the save does not start (everything typed stays).
+void TfrAnaBase::checkBeforePost() {
+  if (xdsMain->State() == TZfDataSource::dsBrowse) return;
+  const std::pair<QWidget *, std::function<void(bool &, QString &)>> checks[] = {
+      {xdeCognome, [this](bool &v, QString &m) { validateNotEmpty(xdeCognome, QStringLiteral("Il cognome non può essere vuoto"), v, m); }},
+      {xdeNome, [this](bool &v, QString &m) { validateNotEmpty(xdeNome, QStringLiteral("Il nome non può essere vuoto"), v, m); }},
+      {xdeDataNascita, [this](bool &v, QString &m) { validateBirthDate(v, m); }},
+      {xdeAnaCagCode, [this](bool &v, QString &m) { validateCagCode(v, m); }},
+  };
+  for (const auto &[control, check] : checks) {
+    bool valid = true;
+    QString message;
+    check(valid, message);
+    if (valid) continue;
+    ZfMessageBox(message, MB_OK | MB_ICONERROR);
+    if (control->isVisible() && control->isEnabled()) control->setFocus(Qt::OtherFocusReason);
+    ZfAbort();
+  }
+}
+
+void TfrAnaBase::validateBirthDate(bool &valid, QString &text) {
+  if (!xdeDataNascita->text().trimmed().isEmpty() && xdeDataNascita->Date().isValid()) return;
+  valid = false;
+  text = QStringLiteral("La data di nascita non può essere vuota");
+}
+
 void TfrAnaBase::xacPostExecute() {
+  if (!UpdateRecord()) ZfAbort();
+  checkBeforePost();
   TfrZfDBRWGrid::xacPostExecute();
-  for (TZfDataSource *source : {xdsPrf, xdsTsd})
-    if (source->State() != TZfDataSource::dsBrowse) source->Post();
+  // A new profession or study-title row belongs to the person just saved.
+  const int person = dataModule() ? dataModule()->GetValueIAnaId() : 0;
+  for (TZfDataSource *source : {xdsPrf, xdsTsd}) {
+    if (source->State() == TZfDataSource::dsBrowse) continue;
+    if (source->State() == TZfDataSource::dsInsert && source->FieldValue(QStringLiteral("IANAID")).isNull() && person > 0)
+      source->SetFieldValue(QStringLiteral("IANAID"), person);
+    source->Post();
+  }
 }
 
 void TfrAnaBase::xacCancelExecute() {

@@ -155,6 +155,8 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   void xdeCodFiscaleChange();
   void validateNotEmpty(TZfDBEdit *edit, const QString &message, bool &valid, QString &text);
   void validateCagCode(bool &valid, QString &text);
+  void validateBirthDate(bool &valid, QString &text);
+  void checkBeforePost();
   void showSearchForm(TZfDBLookupEdit *lookup, class IZfSearchDialog *form);
   void showTsdPrfSearchForm(TZfDBLookupEdit *lookup, class IZfSearchDialog *form);
   bool searchGrid(const QString &field, const QString &text);

@@ -14,6 +14,7 @@
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBQueries.h"
+#include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUQrySupport.h"
 
 #include <QCursor>
@@ -178,7 +179,11 @@ class TestDDB : public QObject {
     QCOMPARE(dm.AnaFilterCount(), 1);
     QCOMPARE(dm.GetAnaFilter()->StackIndex(), 0);
     QCOMPARE(dm.GetAnaFilter()->GetStoredPK(), -1);
-    const QString alunniSql = DeleteDblSpaces(alunni.SqlSelect + QLatin1Char(' ') + alunni.SqlWhere);
+    // The filter keeps its statement as composed; the list runs it without the DISTINCT its keys make useless.
+    const QString composedSql = DeleteDblSpaces(alunni.SqlSelect + QLatin1Char(' ') + alunni.SqlWhere);
+    QCOMPARE(dm.GetAnaFilter()->GetMainQuery(), composedSql);
+    const QString alunniSql = DropProvableDistinct(composedSql);
+    QVERIFY(alunniSql != composedSql);
     QCOMPARE(dm.xqcAnaBase->CommandText(), alunniSql);
     QVERIFY(!dm.xqcAnaBase->Active());  // the window opens the list
 

@@ -280,6 +280,40 @@ class TestMAtt : public QObject {
     QCOMPARE(QString(run).remove(QRegularExpression(QStringLiteral("\\s+"))),
              QString(sql).remove(QStringLiteral("DISTINCT")).remove(QRegularExpression(QStringLiteral("\\s+"))));
   }
+
+  void navigatedFormOnlyForTheCategoryAlone_data() {
+    using namespace qpaTestFilters;
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("category");
+    const auto run = [](const TAnaFilter &filter) {
+      return DropProvableDistinct(LoadQueryStr(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere));
+    };
+    QTest::newRow("guardians") << run(CategoryFilter(afi_CAG_Tutori)) << 2;
+    QTest::newRow("others") << run(CategoryFilter(afi_CAG_Altro)) << 5;
+    QTest::newRow("with a surname condition")
+        << run(CategoryFilter(afi_CAG_Tutori, PersonSelect(), {QStringLiteral(" AND (UPPER(ANA.sAnaCognome) LIKE UPPER('R%') ) ")}))
+        << 0;
+    TAnaFilter byBirth = CategoryFilter(afi_CAG_Tutori);
+    byBirth.SqlWhere.replace(AnaOrdersBy[0], AnaOrdersBy[1]);
+    QTest::newRow("by birth date") << run(byBirth) << 0;
+    QTest::newRow("staff keeps DISTINCT") << run(CategoryFilter(afi_CAG_Personale, StaffSelect())) << 0;
+  }
+
+  void navigatedFormOnlyForTheCategoryAlone() {
+    QFETCH(QString, sql);
+    QFETCH(int, category);
+    int found = 0;
+    const QString navigated = NavigatedPersonList(sql, &found);
+    if (category == 0) {
+      QVERIFY(navigated.isEmpty());
+      return;
+    }
+    QCOMPARE(found, category);
+    QVERIFY(navigated.contains(QLatin1String("LEFT JOIN TANACAG ANACAG")));
+    QVERIFY(navigated.contains(QLatin1String("LEFT JOIN TCAG_ANACATEG CAG")));
+    QVERIFY(navigated.contains(QLatin1String("AND (ANACAG.iAnaCagId IS NOT NULL) ORDER BY")));
+    QVERIFY(!navigated.contains(QLatin1String("INNER JOIN TANACAG")));
+  }
 };
 
 QTEST_MAIN(TestMAtt)
