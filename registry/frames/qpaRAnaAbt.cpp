@@ -9,6 +9,7 @@
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
@@ -201,7 +202,12 @@ void TfrAnaAbt::AbtCoordinateCambia(TAbtCoordinateElement element) {
 void TfrAnaAbt::xdsMainDataChange(const QString &field) {
   TfrAnaDetail::xdsMainDataChange(field);
   TZfQueryCollection *rows = DataSet();
-  if (settingPlace || !rows || !rows->Active() || rows->State() == TZfDataSetState::Browse || rows->Saving()) return;
+  if (settingPlace || !rows || !rows->Active() || rows->Saving()) return;
+  // What the row held before the user changed it, to go back to when a municipality is refused.
+  if (field.isEmpty() || rows->State() == TZfDataSetState::Browse) {
+    shownPlace = rows->IsEmpty() ? QVariant() : rows->FieldByName(QStringLiteral("ISRPCID")).Value();
+    return;
+  }
   if (field.compare(QLatin1String("ISRPCID"), Qt::CaseInsensitive) == 0) {
     municipalityChanged();
   } else if (field.compare(QLatin1String("SCAPVALUE"), Qt::CaseInsensitive) == 0 ||
@@ -216,6 +222,13 @@ void TfrAnaAbt::municipalityChanged() {
   settingPlace = true;
   try {
     TZfQueryCollection *rows = DataSet();
+    TZfDataField &place = rows->FieldByName(QStringLiteral("ISRPCID"));
+    if (!place.IsNull() && !municipalityAccepted(place.AsInteger())) {
+      place.SetValue(shownPlace);
+      settingPlace = false;
+      return;
+    }
+    shownPlace = place.Value();
     // The row shows the new municipality's names at once, as the list will after the save.
     if (TZfQueryCollection *place = xdcCitta->LookupDataSet(); place->Active() && !place->IsEmpty()) {
       for (const char *name : {"SCOMDESC", "SCOMPROV", "SSRPCCODCATA", "ISTAID"})
@@ -236,16 +249,23 @@ void TfrAnaAbt::validateMunicipality(bool &valid, QString &message) {
   if (xdcCitta->text().trimmed().isEmpty() || xdcCitta->KeyValue().isNull()) {
     valid = false;
     message = tr("Il comune non può essere vuoto");
-    return;
   }
-  TZfQueryCollection *place = xdcCitta->LookupDataSet();
-  if (!place->Active() || place->IsEmpty() || place->FieldByName(QStringLiteral("ISNOTACTIVE")).IsNull()) return;
+}
+
+// A municipality that has ceased to exist is kept only when the user says so.
+bool TfrAnaAbt::municipalityAccepted(int place) {
+  TZfQuery row(AnaDB()->Connessione());
+  row.SetSQL(LoadQueryStr(municipalityList).replace(QStringLiteral("##WHERE##"), QStringLiteral("srpc.ISRPCID = :key")));
+  row.ParamByName(QStringLiteral("key")).SetValue(place);
+  row.Open();
+  if (row.Eof() || row.FieldByName(QStringLiteral("ISNOTACTIVE")).IsNull()) return true;
   const QString question =
       Format(QStringLiteral("%s \nè un comune non più valido\n(fine validità: %s)\n\nVUOI MANTENERE COMUNQUE IL DATO ?"),
-             {place->FieldByName(QStringLiteral("SCOMPROV")).AsString(),
-              place->FieldByName(QStringLiteral("DEND")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))});
-  if (ZfMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) ZfAbort();
-  rules()->SetAcceptedPlace(xdcCitta->KeyValue().toInt());
+             {row.FieldByName(QStringLiteral("SCOMPROV")).AsString(),
+              row.FieldByName(QStringLiteral("DEND")).AsDate().toString(QStringLiteral("dd/MM/yyyy"))});
+  if (ZfMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) return false;
+  rules()->SetAcceptedPlace(place);
+  return true;
 }
 
 void TfrAnaAbt::searchCapFrazione(bool byHamlet) {

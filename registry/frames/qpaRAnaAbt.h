@@ -3,6 +3,8 @@
 #include "registry/frames/qpaRAnaDetail.h"
 #include "registry/frames/qpaUAnaAbt.h"
 
+#include <QVariant>
+
 class QAction;
 class QMenu;
 class TdmAuxAbt;
@@ -48,6 +50,7 @@ class TfrAnaAbt : public TfrAnaDetail {
   TdmAuxAbt *rules() const;
   void municipalityChanged();
   void validateMunicipality(bool &valid, QString &message);
+  bool municipalityAccepted(int place);
   void searchCapFrazione(bool byHamlet);
   void acSameAddressExecute();
   void acSharedAddressExecute();
@@ -58,4 +61,5 @@ class TfrAnaAbt : public TfrAnaDetail {
 
   int lastState = 0;
   bool settingPlace = false;
+  QVariant shownPlace;
 };

@@ -4,6 +4,7 @@
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfRecordAction.h"
 #include "host/db/ZfError.h"
+#include "host/forms/ZfSearch.h"
 #include "host/frames/ZfCampiAgg.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfInteraction.h"
@@ -41,6 +42,8 @@ struct Window : Registry {
     form->AnaDB()->xqcAnaBase->Open();
     form->resize(800, 600);
     form->show();
+    form->activateWindow();
+    QTest::qWaitForWindowActive(form.get());
   }
   TdmModAnaDB *data() const { return form->AnaDB(); }
 
@@ -150,6 +153,73 @@ class TestRAnaFrames : public QObject {
                     "TANA_ANAGRAFICHE ana ON ana.iAnaId = anagpt.iAnaId_P INNER JOIN TANACAG anacag ON "
                     "anacag.iAnaId = ana.iAnaId WHERE anagpt.iAnaId = 2002 AND ana.sAnaCognome = 'NERI'"),
              "NERI|ADA|6|2");
+  }
+
+  // F8 in the surname picks an existing parent: the row links him without creating anybody.
+  void anExistingParentPickedWithF8() {
+    Window w;
+    TfrAnaGpt *frame = w.page<TfrAnaGpt>(luca);
+    QVERIFY(frame);
+    frame->xacInsert->trigger();
+    QString title;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      if (!search) return int(IDCANCEL);
+      title = search->windowTitle();
+      QTest::keyClicks(search->edValue, QStringLiteral("D'ANGELO P"));
+      return search->GetDataSet()->FieldByName(QStringLiteral("IANAID")).AsInteger() == paolo ? int(IDOK)
+                                                                                                : int(IDCANCEL);
+    });
+    frame->xdeParCognome->setFocus();
+    QTest::keyClick(frame->xdeParCognome, Qt::Key_F8);
+    QCOMPARE(title, "Ricerca di un soggetto anagrafico");
+    QCOMPARE(w.ui.Last().answer, IDOK);
+    QCOMPARE(frame->xdeParNome->text(), "PAOLO");
+    QCOMPARE(w.data()->dmAuxGpt->Choosed_iAnaID_P().iAnaId, paolo);
+    QVERIFY(frame->xdlGpt->SetKeyValue(1));
+    const int persons = w.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE").toInt();
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.MessageTexts(), QStringList());
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE").toInt(), persons);
+    QCOMPARE(w.rows("SELECT iGptId FROM TANAGPT WHERE iAnaId = 2002 AND iAnaId_P = 2003"), "1");
+    QCOMPARE(w.data()->dmAuxGpt->Choosed_iAnaID_P().iAnaId, 0);
+  }
+
+  void aMunicipalityNoLongerValidIsAskedFor_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept") << IDYES << true;
+    QTest::newRow("refused") << IDNO << false;
+  }
+
+  // Typing a municipality that has ceased to exist asks whether to keep it; a kept one is not asked for again when
+  // the address is saved.
+  void aMunicipalityNoLongerValidIsAskedFor() {
+    QFETCH(int, answer);
+    QFETCH(bool, kept);
+    Window w;
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    frame->xacEdit->trigger();
+    w.ui.QueueAnswer(answer);
+    type(frame->xdcCitta, QStringLiteral("COLBORDOLO"));
+    frame->xdeIndi->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QCOMPARE(w.ui.Messages().size(), 1);
+    QVERIFY2(w.ui.Last().text.startsWith(QStringLiteral("COLBORDOLO (PU) \nè un comune non più valido\n(fine "
+                                                         "validità: ")),
+             qPrintable(w.ui.Last().text));
+    QVERIFY(w.ui.Last().text.endsWith(QStringLiteral("VUOI MANTENERE COMUNQUE IL DATO ?")));
+    const int colbordolo = placeOf(w.c.get(), QStringLiteral("C830"));
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("ISRPCID")).AsInteger() == colbordolo, kept);
+    if (!kept) return;
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.Messages().size(), 1);
+    QCOMPARE(w.scalar(QStringLiteral("SELECT comcap.iSrpcId FROM TABT_ABITAZ abt INNER JOIN TANAABT anaabt ON "
+                                     "anaabt.iAbtId = abt.iAbtId INNER JOIN TCOMCAP comcap ON comcap.iComCapId = "
+                                     "abt.iComCapId WHERE anaabt.iAnaId = 2002"))
+                 .toInt(),
+             colbordolo);
   }
 
   void openingTheGuardianSwitchesTheWindow() {
