@@ -42,7 +42,13 @@ const QString personChoice = QStringLiteral(
     "tsrpc srpc ON SRPC.isrpcid = ANA.isrpcid LEFT JOIN tcom_comuni COM ON COM.icomid = SRPC.icomid WHERE ANA.ianaid "
     "<> %1");
 
+// The registry's own place searches when the program has them, else the host's generic one.
 QString formClass(const QString &own) { return GetClass(own) ? own : QStringLiteral("TfmZfSearch"); }
+
+// Whether the search form takes the municipality or state it is to list (the registry's place searches do).
+bool offers(IZfSearchDialog *form, const char *method) {
+  return form->Dialog()->metaObject()->indexOfMethod(method) >= 0;
+}
 
 void Register() { RegisterClass<TfrAnaAbt>(QStringLiteral("TfrAnaAbt")); }
 void UnRegister() { UnRegisterClass(QStringLiteral("TfrAnaAbt")); }
@@ -107,13 +113,13 @@ TfrAnaAbt::TfrAnaAbt(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrAn
     province.Visible = province.Indexed = true;
     province.Caption = tr("Prov.");
     form->Dialog()->resize(350, form->Dialog()->height());
-    if (TZfQueryCollection *rows = DataSet(); rows && rows->Active() && !rows->IsEmpty())
+    if (TZfQueryCollection *rows = DataSet(); rows && rows->Active() && !rows->IsEmpty() && offers(form, "SetStatoId(int)"))
       QMetaObject::invokeMethod(form->Dialog(), "SetStatoId",
                                 Q_ARG(int, rows->FieldByName(QStringLiteral("ISTAID")).AsInteger()));
   };
   xdcCitta->OnSetSearchQuery = [](TZfDBLookupEdit *, IZfSearchDialog *form, QString &query) {
     // The locality search of the registry restricts the list to the row's state.
-    if (form->Dialog()->metaObject()->indexOfMethod("SetStatoId(int)") >= 0)
+    if (offers(form, "SetStatoId(int)"))
       query.replace(query.indexOf(QStringLiteral("##WHERE##")), 9, QStringLiteral("(srpc.iStaId = :iStaId)"));
   };
   xdlTipo->OnShowSearchForm = [this](TZfDBLookupEdit *, IZfSearchDialog *form) {
@@ -280,7 +286,8 @@ void TfrAnaAbt::searchCapFrazione(bool byHamlet) {
                      "comcap.ifraquaid WHERE (comcap.isrpcid = %1) AND (comcap.dend IS NULL) AND (comcap.ddelete IS "
                      "NULL)")
           .arg(locality))));
-  QMetaObject::invokeMethod(search->Dialog(), "SetComuneId", Q_ARG(int, locality));
+  if (offers(search.get(), "SetComuneId(int)"))
+    QMetaObject::invokeMethod(search->Dialog(), "SetComuneId", Q_ARG(int, locality));
   if (byHamlet) {
     search->Dialog()->setWindowTitle(tr("Scelta frazione/quartiere"));
     search->GetFields(0).Visible = false;

@@ -15,6 +15,8 @@
 #include "registry/frames/qpaRAnaAbt.h"
 #include "registry/frames/qpaRAnaCA.h"
 #include "registry/frames/qpaRAnaCAG.h"
+#include "registry/frames/qpaRAnaEMail.h"
+#include "registry/frames/qpaRAnaEmlTip.h"
 #include "registry/frames/qpaRAnaGpt.h"
 #include "registry/frames/qpaRAnaTel.h"
 #include "registry/frames/qpaRAnaTelTip.h"
@@ -119,6 +121,27 @@ class TestRAnaFrames : public QObject {
              QStringLiteral("Via Roma 1|%1 VIA NUOVA 2|%1 Via Roma 1|%1").arg(romeLink));
     QApplication::processEvents();
     QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("SABTINDIRIZZO")).AsString(), "VIA NUOVA 2");
+  }
+
+  // "Estendi ad altri tipi": the pupil's residence becomes his domicile as well.
+  void extendingAnAddressToAnotherType() {
+    Window w;
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    QVERIFY(frame->acSameAddress->isEnabled());
+    QStringList offered;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      if (!search) return int(IDCANCEL);
+      TZfQueryCollection *types = search->GetDataSet();
+      for (types->First(); !types->Eof(); types->Next()) offered << types->Fields(1).AsString();
+      return types->Locate(QStringLiteral("ILOCID"), 2) ? int(IDOK) : int(IDCANCEL);
+    });
+    frame->acSameAddress->trigger();
+    offered.sort();
+    QCOMPARE(offered, (QStringList{"Domicilio", "Recapito"}));
+    QCOMPARE(w.rows("SELECT iLocId FROM TABTLOC WHERE iAnaAbtId = 2802 ORDER BY iLocId"), "1 2");
+    QCOMPARE(frame->DataSet()->RecordCount(), 2);
   }
 
   // Showing a row raises the change of its municipality too; only the user's change empties the postal code.
@@ -285,6 +308,20 @@ class TestRAnaFrames : public QObject {
     w.ui.QueueAnswer(IDYES);
     uses->xacDelete->trigger();
     QCOMPARE(w.rows(QStringLiteral("SELECT iTetId FROM TTETTEL WHERE iTelId = %1").arg(number)), "5");
+  }
+
+  void aUseOfAnEmailAddressGivenByMistakeIsRemoved() {
+    Window w(afi_CAG_Tutori);
+    TfrAnaEMail *frame = w.page<TfrAnaEMail>(maria);
+    QVERIFY(frame);
+    TfrAnaEmlTip *uses = frame->frAnaEmlTip_a;
+    QCOMPARE(uses->OwnerId(), 2101);
+    QCOMPARE(uses->DataSet()->RecordCount(), 2);
+    QVERIFY(uses->DataSet()->Locate(QStringLiteral("ITETID"), 3));
+    w.ui.QueueAnswer(IDYES);
+    uses->xacDelete->trigger();
+    QCOMPARE(w.rows("SELECT iTetId FROM TTETEML WHERE iEmlId = 2101"), "1");
+    QCOMPARE(uses->DataSet()->RecordCount(), 1);
   }
 
   void theUseLookupOffersTheUsesOfTheCategory() {
