@@ -278,32 +278,39 @@ void TfrAnaAbt::searchCapFrazione(bool byHamlet) {
   TZfQueryCollection *rows = DataSet();
   if (!rows || !rows->Active()) return;
   const int locality = rows->FieldByName(QStringLiteral("ISRPCID")).AsInteger();
+  const QString cap = rows->FieldByName(QStringLiteral("SCAPVALUE")).AsString();
+  const QString hamlet = rows->FieldByName(QStringLiteral("SFRAQUADESC")).AsString();
   std::unique_ptr<IZfSearchDialog> search(ZfCreateSearchDialog(formClass(QStringLiteral("TfmQpaSearchFraCap")), this));
   search->SetDBConnection(AnaDB()->Connessione());
-  search->SetCommandText(ZfSearchCommandText(LoadQueryStr(
-      QStringLiteral("SELECT cap.scapvalue, fraqua.sfraquadesc, cap.scapvalue AS scapvalue_2 FROM tcomcap comcap "
-                     "LEFT JOIN tcap cap ON cap.icapid = comcap.icapid LEFT JOIN tfraqua fraqua ON fraqua.ifraquaid = "
-                     "comcap.ifraquaid WHERE (comcap.isrpcid = %1) AND (comcap.dend IS NULL) AND (comcap.ddelete IS "
-                     "NULL)")
-          .arg(locality))));
-  if (offers(search.get(), "SetComuneId(int)"))
+  if (offers(search.get(), "SetComuneId(int)")) {
+    // The registry's own search lists the municipality's links and opens on the values typed.
     QMetaObject::invokeMethod(search->Dialog(), "SetComuneId", Q_ARG(int, locality));
+    search->Dialog()->setProperty("InitialCap", cap);
+    search->Dialog()->setProperty("InitialFraQua", hamlet);
+  } else {
+    search->SetCommandText(ZfSearchCommandText(LoadQueryStr(
+        QStringLiteral("SELECT comcap.ICOMCAPID, cap.SCAPVALUE, fraqua.SFRAQUADESC, cap.SCAPVALUE AS SCAPVALUE_2 FROM "
+                       "tcomcap comcap LEFT JOIN tcap cap ON cap.icapid = comcap.icapid LEFT JOIN tfraqua fraqua ON "
+                       "fraqua.ifraquaid = comcap.ifraquaid WHERE (comcap.isrpcid = %1) AND (comcap.dend IS NULL)")
+            .arg(locality))));
+    search->SetSearchText(byHamlet ? hamlet : cap);
+  }
+  // Column 0 is the link itself; the user sees postal code and hamlet.
+  search->GetFields(0).Visible = false;
+  const TZfSearchField capColumn{true, true, QStringLiteral("SCAPVALUE"), tr("C.A.P."), 80, QStringLiteral("SCAPVALUE")};
+  const TZfSearchField hamletColumn{true, true, QStringLiteral("SFRAQUADESC"), tr("Frazione/Quartiere"), 220,
+                                    QStringLiteral("SFRAQUADESC")};
   if (byHamlet) {
     search->Dialog()->setWindowTitle(tr("Scelta frazione/quartiere"));
-    search->GetFields(0).Visible = false;
-    search->GetFields(1) = TZfSearchField{true, true, QStringLiteral("SFRAQUADESC"), tr("Frazione/Quartiere"), 220,
-                                          QStringLiteral("SFRAQUADESC")};
-    search->GetFields(2) = TZfSearchField{true, true, QStringLiteral("SCAPVALUE_2"), tr("C.A.P."), 80,
+    search->GetFields(1).Visible = false;
+    search->GetFields(2) = hamletColumn;
+    search->GetFields(3) = TZfSearchField{true, true, QStringLiteral("SCAPVALUE_2"), tr("C.A.P."), 80,
                                           QStringLiteral("SCAPVALUE")};
-    search->SetSearchText(rows->FieldByName(QStringLiteral("SFRAQUADESC")).AsString());
   } else {
     search->Dialog()->setWindowTitle(tr("Scelta C.A.P."));
-    search->GetFields(0) =
-        TZfSearchField{true, true, QStringLiteral("SCAPVALUE"), tr("C.A.P."), 80, QStringLiteral("SCAPVALUE")};
-    search->GetFields(1) = TZfSearchField{true, true, QStringLiteral("SFRAQUADESC"), tr("Frazione/Quartiere"), 220,
-                                          QStringLiteral("SFRAQUADESC")};
-    search->GetFields(2).Visible = false;
-    search->SetSearchText(rows->FieldByName(QStringLiteral("SCAPVALUE")).AsString());
+    search->GetFields(1) = capColumn;
+    search->GetFields(2) = hamletColumn;
+    search->GetFields(3).Visible = false;
   }
   search->Dialog()->resize(350, search->Dialog()->height());
   if (ZfShowModal(search->Dialog()) != IDOK) return;
@@ -326,7 +333,9 @@ void TfrAnaAbt::xdsMainStateChange() {
     // Other rows of the same address, and the place labels, change with a save.
     QMetaObject::invokeMethod(this, &TfrAnaAbt::refreshList, Qt::QueuedConnection);
   }
-  if (state != TZfDataSource::dsBrowse) rules()->ComuneOfAbt()->Fissa(0, {}, {}, xdcCitta->text().section(QLatin1Char('('), 0, 0).trimmed());
+  // The resolver starts from the municipality shown, so that only a municipality of another name empties the rest.
+  if (state != TZfDataSource::dsBrowse)
+    rules()->ComuneOfAbt()->Fissa(0, {}, {}, xdcCitta->text().section(QLatin1Char('('), 0, 0).trimmed());
   lastState = state;
   updateCommands();
 }

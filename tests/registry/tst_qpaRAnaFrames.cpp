@@ -1,6 +1,7 @@
 #include "qpaTestDetails.h"
 
 #include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBFreeLookupEdit.h"
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfRecordAction.h"
 #include "host/db/ZfError.h"
@@ -158,6 +159,37 @@ class TestRAnaFrames : public QObject {
     QVERIFY(rows->FieldByName(QStringLiteral("SCOMPROV")).AsString().startsWith(QStringLiteral("MILANO")));
     frame->xacCancel->trigger();
     QCOMPARE(rows->FieldByName(QStringLiteral("SCAPVALUE")).AsString(), "00184");
+  }
+
+  // F8 in the postal code offers the municipality's postal codes and hamlets; the choice fills both.
+  void choosingThePostalCode() {
+    Window w;
+    ZfTest::exec(w.c.get(), "INSERT INTO TFRAQUA (iFraQuaId, sFraQuaDesc) VALUES (990002, 'OSTIA')");
+    ZfTest::exec(w.c.get(), "INSERT INTO TCAP (iCapId, sCapValue) VALUES (990003, '00121')");
+    ZfTest::exec(w.c.get(), QStringLiteral("INSERT INTO TCOMCAP (iComCapId, iSrpcId, iCapId, iFraQuaId, dStart) VALUES "
+                                           "(990102, %1, 990003, 990002, '1884-09-11')")
+                                .arg(placeOf(w.c.get(), QStringLiteral("H501"))));
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    frame->xacEdit->trigger();
+    QStringList offered;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      if (!search) return int(IDCANCEL);
+      TZfQueryCollection *links = search->GetDataSet();
+      for (links->First(); !links->Eof(); links->Next()) offered << links->FieldByName(QStringLiteral("SCAPVALUE")).AsString();
+      return links->Locate(QStringLiteral("SFRAQUADESC"), QStringLiteral("OSTIA")) ? int(IDOK) : int(IDCANCEL);
+    });
+    frame->xdfCAP->setFocus();
+    QTest::keyClick(frame->xdfCAP, Qt::Key_F8);
+    QCOMPARE(w.ui.Last().title, "Scelta C.A.P.");
+    QVERIFY2(offered.contains(QStringLiteral("00121")) && offered.contains(QStringLiteral("00184")), qPrintable(offered.join(' ')));
+    QCOMPARE(frame->xdfCAP->text(), "00121");
+    QCOMPARE(frame->xdfFraQua->text(), "OSTIA");
+    frame->xacPost->trigger();
+    QCOMPARE(w.scalar("SELECT abt.iComCapId FROM TANAABT anaabt INNER JOIN TABT_ABITAZ abt ON abt.iAbtId = "
+                      "anaabt.iAbtId WHERE anaabt.iAnaId = 2002").toInt(),
+             990102);
   }
 
   void aNewParentTypedIntoTheRelationPage() {
