@@ -46,7 +46,8 @@ struct Window : Registry {
     form->resize(800, 600);
     form->show();
     form->activateWindow();
-    QTest::qWaitForWindowActive(form.get());
+    // Focus moves only in the active window; the tests that need it fail by themselves when it is not.
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(form.get());
   }
   TdmModAnaDB *data() const { return form->AnaDB(); }
 
