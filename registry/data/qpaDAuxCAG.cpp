@@ -1,10 +1,13 @@
 #include "registry/data/qpaDAuxCAG.h"
 
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryProp.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/interaction/ZfInteraction.h"
 #include "host/support/ZfFormat.h"
+#include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaMAttTypes.h"
 #include "registry/data/qpaUKonst.h"
@@ -33,12 +36,20 @@ QString TdmAuxCag::categoryName(int iCagId) {
   return name.toUpper();
 }
 
-void TdmAuxCag::AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &, bool &execute) {
+void TdmAuxCag::AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &first, bool &execute) {
   TdmModAnaDB *dm = dataModule();
+  if (first) addedCategory = 0;
+  if (prop.TableName().trimmed().toUpper() == QLatin1String("TANAPER_PERSONALE")) {
+    staffRow(prop, execute);
+    return;
+  }
   switch (prop.Kind()) {
     case TZfQueryProp::Delete: {
       const int category = prop.Values().GetValByNames(QStringLiteral("ICAGID")).toInt();
-      if (category != dm->GetAnaFilter_Filtro().Categoria) return;
+      if (category != dm->GetAnaFilter_Filtro().Categoria) {
+        refuseStaffWithRecords(prop.Values().GetValByNames(QStringLiteral("IANACAGID")).toInt());
+        return;
+      }
       ZfMessageBox(Format(qpaUKonst::_qpa_01014(), {categoryName(category)}), MB_OK | MB_ICONINFORMATION);
       execute = false;
       return;
@@ -63,6 +74,11 @@ void TdmAuxCag::AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &, bool &execute) {
         return;
       }
       ControllaParametro(prop, QStringLiteral("iAnaId"), person);
+      // A row added without a registry code takes the category's next one.
+      if (prop.Values().GetValByNames(QStringLiteral("sAnaCagCode")).toString().trimmed().isEmpty())
+        ControllaParametro(prop, QStringLiteral("sAnaCagCode"),
+                           dm->dmAuxAna->NuovaMatricolaGet(TAnaFilterCAG(category)));
+      addedCategory = category;
       return;
     }
     default: return;
@@ -70,3 +86,36 @@ void TdmAuxCag::AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &, bool &execute) {
 }
 
 void TdmAuxCag::AnaCAgZfAfterExec(TZfQueryProp &) {}
+
+// The staff row of a staff category added on the category page, written as for a new member of staff.
+void TdmAuxCag::staffRow(TZfQueryProp &prop, bool &execute) {
+  if (prop.Kind() != TZfQueryProp::Insert || addedCategory != afi_CAG_Personale) {
+    execute = false;
+    return;
+  }
+  ControllaParametro(prop, QStringLiteral("IANACAGID"), GetId(Connessione(), QStringLiteral("TANACAG")));
+  QVariant institute = ZfNullOf(TZfFieldType::Integer);
+  try {
+    const int dwgId = xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_DwgId")).toInt();
+    if (dwgId > 0) institute = AggregateiDwgId(dwgId, Connessione());
+  } catch (const EZfError &) {
+    // The staff row is written without institute.
+  }
+  ControllaParametro(prop, QStringLiteral("IDWGID"), institute);
+}
+
+// The staff row goes with its category row, but not while compensations or staff records refer to it.
+void TdmAuxCag::refuseStaffWithRecords(int iAnaCagId) {
+  const QVariant records = GetRecordValue(
+      Connessione(),
+      QStringLiteral("SELECT (SELECT COUNT(*) FROM TACOM_COMPENSI acom INNER JOIN TANAPER_PERSONALE anaper ON "
+                     "anaper.iAnaPerId = acom.iAnaPerId WHERE anaper.iAnaCagId = %d) + (SELECT COUNT(*) FROM "
+                     "TAPER_PERSONALE aper INNER JOIN TANAPER_PERSONALE anaper ON anaper.iAnaPerId = aper.iAnaPerId "
+                     "WHERE anaper.iAnaCagId = %d) AS Numero FROM RDB$DATABASE"),
+      QStringLiteral("Numero"), {iAnaCagId, iAnaCagId});
+  if (records.toInt() == 0) return;
+  ZfMessageBox(tr("Impossibile eliminare la categoria anagrafica: compensi o dati della gestione del personale sono "
+                  "ancora collegati al soggetto."),
+               MB_OK | MB_ICONWARNING);
+  ZfAbort();
+}

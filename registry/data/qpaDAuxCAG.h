@@ -23,4 +23,8 @@ class TdmAuxCag : public TdmAux {
   TdmModAnaDB *dataModule() const;
   // The plural name of a category in upper case, as the messages show it.
   QString categoryName(int iCagId);
+  void staffRow(TZfQueryProp &prop, bool &execute);
+  void refuseStaffWithRecords(int iAnaCagId);
+
+  int addedCategory = 0;  // the category row the save in progress has added
 };

@@ -8,6 +8,7 @@
 #include "registry/data/qpaDAuxCAG.h"
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaDDBQueries.h"
+#include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/frames/qpaDAuxAbt.h"
 #include "registry/frames/qpaDAuxGpt.h"
@@ -150,7 +151,13 @@ void TdmModAnaDB::AssegnaVariableSql() {
   xqcAnaBase->Close();
 
   using namespace qpaDDBQueries;
-  xqcAnaBase->SetCommandText(LoadQueryStr(top.GetMainQuery()));
+  // The filter keeps its statement as composed; the list runs it without a DISTINCT that cannot change its rows,
+  // walking the name index when the category is dense enough for that to reach a first packet soon.
+  QString listSql = DropProvableDistinct(LoadQueryStr(top.GetMainQuery()));
+  int category = 0;
+  const QString navigated = NavigatedPersonList(listSql, &category);
+  if (!navigated.isEmpty() && CategoryDenseInNameOrder(Connessione(), category)) listSql = navigated;
+  xqcAnaBase->SetCommandText(listSql);
   const QPair<TZfQueryCollection *, QString> texts[] = {
       {xqcAnaAbt, AnaAbt},   {xqcAnaCAg, AnaCAg}, {xqcAnaEMail, AnaEMail}, {xqcAnaGpt, AnaGpt}, {xqcAnaTel, AnaTel},
       {xqcAnaCitt, AnaCitt}, {xqcAnaPrf, AnaPrf}, {xqcAnaTsd, AnaTsd},     {xqcAnaSons, AnaSons}};
@@ -191,6 +198,7 @@ void TdmModAnaDB::assignStatements() {
   QCAddSqlUpdate(xqcAnaAbt, AnaAbtUpdate);
   QCAddSqlDelete(xqcAnaAbt, AnaAbtDelete);
   QCAddSqlInsert(xqcAnaCAg, AnaCAgInsert);
+  QCAddSqlDelete(xqcAnaCAg, AnaCAgDelete);
   QCAddSqlInsert(xqcAnaEMail, AnaEMailInsert);
   QCAddSqlUpdate(xqcAnaEMail, AnaEMailUpdate);
   QCAddSqlDelete(xqcAnaEMail, AnaEMailDelete);
@@ -202,6 +210,8 @@ void TdmModAnaDB::assignStatements() {
   QCAddSqlDelete(xqcAnaTel, AnaTelDelete);
   QCAddSqlInsert(xqcAnaCitt, AnaCittInsert);
   QCAddSqlUpdate(xqcAnaCitt, AnaCittUpdate);
+  QCAddSqlDelete(xqcAnaCitt, AnaCittDelete);
+  QCAddSqlDelete(xqcAnaSons, AnaSonsDelete);
   QCAddSqlInsert(xqcAnaPrf, AnaPrfInsert);
   QCAddSqlUpdate(xqcAnaPrf, AnaPrfUpdate);
   QCAddSqlInsert(xqcAnaTsd, AnaTsdInsert);

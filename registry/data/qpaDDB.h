@@ -118,8 +118,10 @@ class TdmModAnaDB : public TdmAux {
   // The tax code of a person (empty when it cannot be computed); sesso is read by its first character.
   QString CalcolaCodiceFiscaleSoggetto(const QString &cognome, const QString &nome, const QString &sesso,
                                        int iSrpcId, const QDate &nascita);
-  // Writes the missing tax codes of every person of the list, one report line per person written.
-  void CalcolaCodiceFiscaleGruppo(QStringList *report);
+  // Writes the missing tax codes of every person of the list, one report line per person written. progress, when
+  // given, hears of every person passed (done, total) and stops the walk by answering false; the codes written
+  // until then stay written and reported.
+  void CalcolaCodiceFiscaleGruppo(QStringList *report, const std::function<bool(int done, int total)> &progress = {});
 
   // Adds a person to a category outside any collection; nothing is written when no key can be drawn.
   void INSERTINTO_TAnaCAG(int iAnaId, int iCagId, const QString &code);

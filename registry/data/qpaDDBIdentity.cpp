@@ -2,6 +2,7 @@
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfTransaction.h"
 #include "host/support/ZfCodiceFiscale.h"
 #include "host/support/ZfFormat.h"
 #include "registry/data/qpaDAuxAna.h"
@@ -101,7 +102,7 @@ QString TdmModAnaDB::CalcolaCodiceFiscaleSoggetto(const QString &cognome, const 
   }
 }
 
-void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report) {
+void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report, const std::function<bool(int, int)> &progress) {
   if (!xqcAnaBase->Active()) return;
   xqcAnaBase->DisableControls();
   // Walking the list must not re-query the details of every person it passes.
@@ -113,11 +114,18 @@ void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report) {
   });
   const TZfBookmark bookmark = xqcAnaBase->GetBookmark();
 
+  // One transaction for the whole walk: an error leaves no code written, a stop keeps the ones written so far.
+  TZfTransaction transaction(Connessione());
+  transaction.StartTransaction();
   TZfQuery update(Connessione());
   update.SetSQL(LoadQueryStr(qpaDDBQueries::UpdateCodFiscale));
   update.ParamByName(QStringLiteral("sAnaCodFiscale")).SetDataType(TZfFieldType::String);
   update.ParamByName(QStringLiteral("iAnaID")).SetDataType(TZfFieldType::Integer);
+  if (progress) xqcAnaBase->FetchAll();
+  const int total = xqcAnaBase->RecordCount();
+  int done = 0;
   for (xqcAnaBase->First(); !xqcAnaBase->Eof(); xqcAnaBase->Next()) {
+    if (progress && !progress(done++, total)) break;
     if (!xqcAnaBase->FieldByName(QStringLiteral("sAnaCodFiscale")).AsString().isEmpty()) continue;
     const QString cognome = xqcAnaBase->FieldByName(QStringLiteral("sAnaCognome")).AsString();
     const QString nome = xqcAnaBase->FieldByName(QStringLiteral("sAnaNome")).AsString();
@@ -133,6 +141,7 @@ void TdmModAnaDB::CalcolaCodiceFiscaleGruppo(QStringList *report) {
       report->append(Format(QStringLiteral("%-25.25s  %-25.25s  %-10.10s  %-20.20s "),
                             {cognome, nome, nascita.AsString(), code}));
   }
+  transaction.Commit();
   syncSwitch = sync;
   if (xqcAnaBase->BookmarkValid(bookmark)) xqcAnaBase->GotoBookmark(bookmark);
 }

@@ -66,10 +66,17 @@ const QString AnaTsd = QStringLiteral(
     "TSD.ITSDID) WHERE AD.IANAID = :IANAID");
 
 const QString AnaSons = QStringLiteral(
-    "SELECT ac.SANACAGCODE, ana.SANACOGNOME || ' ' || ana.SANANOME sananomecogn, ana.DANANASCITA FROM "
+    "SELECT ac.SANACAGCODE, ana.SANACOGNOME || ' ' || ana.SANANOME sananomecogn, ana.DANANASCITA, ag.IANAGPTID FROM "
     "TANAGPT ag INNER JOIN TANA_ANAGRAFICHE ana on (ag.IANAID = ana.IANAID) INNER JOIN TANA_ANAGRAFICHE "
     "pana on (ag.IANAID_P = pana.IANAID) INNER JOIN TANACAG ac on (ana.IANAID = ac.IANAID) WHERE "
     "(ag.IANAID_P = :ianaid) AND (ac.ICAGID = 1)");
+
+// The relation of a child seen from the parent's side: removing it lets the parent be deleted.
+const QStringList AnaSonsDelete = {
+    "DELETE FROM tanapta WHERE (iAnaGptID = :IANAGPTID)",
+    "DELETE FROM tanatut WHERE (iAnaGptID = :IANAGPTID)",
+    "DELETE FROM TANAGPT WHERE iAnaGptID = :IANAGPTID",
+};
 
 const QString InsertAnaCag = QStringLiteral(
     "INSERT INTO TANACAG (iAnaCagId, sAnaCagCode, iAnaId, iCagId) VALUES (:ZFGENID, :sAnaCagCode, "
@@ -150,8 +157,16 @@ const QStringList AnaAbtDelete = {
     "tanaabt anaabt ON abt.iabtid = anaabt.iabtid WHERE (anaabt.iabtid IS NULL) )",
 };
 
+// A staff category added on the category page brings its staff row, as for a new member of staff.
 const QStringList AnaCAgInsert = {
     InsertAnaCag,
+    "INSERT INTO TANAPER_PERSONALE (IANAPERID, IANACAGID, IDWGID, ISTABPERID, ISTABVEGAID) VALUES "
+    "(:ZFGENID,:IANACAGID, :IDWGID, 1, 1)",
+};
+
+// The staff row of a category row goes with it (cascade).
+const QStringList AnaCAgDelete = {
+    "DELETE FROM TANACAG WHERE (iAnaCagID = :ZFCURRID)",
 };
 
 const QStringList AnaEMailInsert = {
@@ -228,6 +243,10 @@ const QStringList AnaCittInsert = {
 
 const QStringList AnaCittUpdate = {
     "UPDATE TANACITT SET ISTAID=:ISTAID WHERE IANACITTID=:ZFCURRID",
+};
+
+const QStringList AnaCittDelete = {
+    "DELETE FROM TANACITT WHERE (IANACITTID = :ZFCURRID)",
 };
 
 const QStringList AnaPrfInsert = {

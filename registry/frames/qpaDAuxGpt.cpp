@@ -1,7 +1,244 @@
 #include "registry/frames/qpaDAuxGpt.h"
 
-TdmAuxGpt::TdmAuxGpt(QObject *owner) : TdmAux(owner) { setObjectName(QStringLiteral("dmAuxGpt")); }
+#include "host/data/ZfQueryCollection.h"
+#include "host/data/ZfQueryProp.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/interaction/ZfInteraction.h"
+#include "host/support/ZfFormat.h"
+#include "registry/data/qpaDAuxAna.h"
+#include "registry/data/qpaDDB.h"
+#include "registry/data/qpaMAttTypes.h"
+#include "registry/data/qpaUKonst.h"
+#include "registry/data/qpaUQrySupport.h"
 
-void TdmAuxGpt::AnaGptBeforeExec(TZfQueryProp &prop, bool &first, bool &execute) {}
+#include <QScopeGuard>
 
-void TdmAuxGpt::AnaGptAfterExec(TZfQueryProp &prop) {}
+namespace {
+
+const QString personTable = QStringLiteral("TANA_ANAGRAFICHE");
+
+// The degree of relation a row without one gets (an identifier of TGPT_GRADOPARENT).
+constexpr int defaultDegree = 22;
+
+int integerOr(const QVariant &value, int fallback) {
+  if (value.isNull()) return fallback;
+  bool ok = false;
+  const int number = value.toString().trimmed().toInt(&ok);
+  return ok ? number : fallback;
+}
+
+QVariant valueOf(const TZfQueryProp &prop, const QString &name) { return prop.Values().GetValByNames(name); }
+
+bool decided(TDatiTutoreStatus status) { return status == dtsAccepted || status == dtsUpdated || status == dtsInserted; }
+
+}  // namespace
+
+TdmAuxGpt::TdmAuxGpt(QObject *owner) : TdmAux(owner) {
+  setObjectName(QStringLiteral("dmAuxGpt"));
+  chosen.iAnaId = 0;
+  // The answers about a relative last for one save of one row: every state change of the list starts afresh.
+  if (auto *dm = qobject_cast<TdmModAnaDB *>(owner))
+    connect(dm->xqcAnaGpt, &TZfQueryCollection::StateChanged, this, &TdmAuxGpt::relationListStateChanged);
+}
+
+TdmModAnaDB *TdmAuxGpt::dataModule() const {
+  auto *dm = qobject_cast<TdmModAnaDB *>(parent());
+  if (!dm) throw EZfInternalError(QStringLiteral("TdmAuxGpt deve appartenere a un TdmModAnaDB."));
+  return dm;
+}
+
+void TdmAuxGpt::relationListStateChanged() {
+  switch (dataModule()->xqcAnaGpt->State()) {
+    case TZfDataSetState::Browse: chosen = TDatiTutore(), chosen.iAnaId = 0; break;
+    case TZfDataSetState::Insert: chosen = TDatiTutore(); break;
+    default: break;
+  }
+  New_iAnaID_P_reset();
+}
+
+void TdmAuxGpt::New_iAnaID_P_reset() { newPerson = TDatiTutore(); }
+
+// ---- The save of the relation list ----
+
+void TdmAuxGpt::AnaGptBeforeExec(TZfQueryProp &prop, bool &first, bool &execute) {
+  TdmModAnaDB *dm = dataModule();
+  if (dm->GetAnaFilter_Filtro().Categoria == afi_CAG_None) throw EZfError(qpaUKonst::_qpa_00007());
+  const int kind = prop.Kind();
+  if (kind == TZfQueryProp::Delete) return;
+  const QString table = prop.TableName().trimmed().toUpper();
+
+  if (table == personTable) {
+    personRow(prop, first, execute);
+  } else if (table == QLatin1String("TANACAG")) {
+    TDatiTutore data;
+    data.iAnaId = newPerson.iAnaId > 0 ? newPerson.iAnaId : integerOr(valueOf(prop, QStringLiteral("iAnaID_P")), 0);
+    TDatiTutore result;
+    CAGControlla(data, result);
+    execute = kind == TZfQueryProp::Insert && result.action == dtaInsertCAG;
+    if (!execute) return;
+    ControllaParametro(prop, QStringLiteral("sAnaCagCode"), QString());
+    ControllaParametro(prop, QStringLiteral("iAnaID"), data.iAnaId);
+    ControllaParametro(prop, QStringLiteral("iCagID"), int(afi_CAG_Tutori));
+  } else if (table == QLatin1String("TANAGPT")) {
+    // Nothing is linked to a relative who is not (or no longer) in the registry.
+    if (newPerson.iAnaId <= 0)
+      throw EZfError(Format(qpaUKonst::_qpa_00008(), {integerOr(valueOf(prop, QStringLiteral("iAnaID_P")), 0)}));
+    ControllaParametro(prop, QStringLiteral("iAnaID"), dm->GetValueIAnaId());
+    ControllaParametro(prop, QStringLiteral("iAnaID_P"), newPerson.iAnaId);
+    if (integerOr(valueOf(prop, QStringLiteral("iGptID")), 0) <= 0)
+      ControllaParametro(prop, QStringLiteral("iGptID"), defaultDegree);
+  } else if (table == QLatin1String("TANAPTA") || table == QLatin1String("TANATUT")) {
+    const bool authority = table == QLatin1String("TANAPTA");
+    const QString key = authority ? QStringLiteral("iAnaPtaID") : QStringLiteral("iAnaTutID");
+    const QString value = authority ? QStringLiteral("iPtaID") : QStringLiteral("iTutID");
+    int &inserted = authority ? insertedPta : insertedTut;
+    ControllaParametro(prop, key, valueOf(prop, key));
+    ControllaParametro(prop, QStringLiteral("iAnaGptID"), lastRelation);
+    if (integerOr(valueOf(prop, value), 0) <= 0) ControllaParametro(prop, value, 1);
+    if (kind == TZfQueryProp::Insert) {
+      execute = dm->ContaRecord(authority ? QStringLiteral("TAnaPta") : QStringLiteral("TAnaTut"),
+                                QStringLiteral("(iAnaGptID = %1) AND (dEnd IS NULL)").arg(lastRelation)) == 0;
+    } else if (inserted > 0) {
+      execute = false;
+      inserted = 0;
+    }
+  }
+}
+
+void TdmAuxGpt::personRow(TZfQueryProp &prop, bool &first, bool &execute) {
+  TdmModAnaDB *dm = dataModule();
+  const int kind = prop.Kind();
+  TDatiTutore data;
+  data.iAnaId = chosen.iAnaId == -1 ? -1
+                : chosen.iAnaId > 0 ? chosen.iAnaId
+                                    : integerOr(valueOf(prop, QStringLiteral("iAnaID_P")), 0);
+  data.sAnaCognome = valueOf(prop, QStringLiteral("sAnaCognome")).toString().trimmed();
+  data.sAnaNome = valueOf(prop, QStringLiteral("sAnaNome")).toString().trimmed();
+  data.dAnaNascita = valueOf(prop, QStringLiteral("dAnaNascita")).toDate();
+
+  TDatiTutore result;
+  if (data.iAnaId > 0)
+    SoggettoControlla(data, result);
+  else
+    SoggettoVerifica(data, result);
+  int person = data.iAnaId;
+  if (result.status == dtsAccepted) person = result.iAnaId;
+
+  execute = kind == TZfQueryProp::Update ? result.action == dtaUpdate : result.action == dtaInsert;
+  if (!execute) {
+    if (kind == TZfQueryProp::Update && newPerson.iAnaId <= 0 && person > 0) newPerson.iAnaId = person;
+    return;
+  }
+
+  ControllaParametro(prop, QStringLiteral("iAnaID"), person);
+  // The relation list shows only part of the person: what it does not show is written back as stored (a new
+  // relative takes the person rules' defaults).
+  if (kind == TZfQueryProp::Update && person > 0) {
+    TZfQuery stored(dm->Connessione());
+    stored.SetSQL(QStringLiteral("SELECT iSexID FROM TANA_ANAGRAFICHE WHERE iAnaID = :iAnaID"));
+    stored.ParamByName(QStringLiteral("iAnaID")).SetValue(person);
+    stored.Open();
+    if (!stored.Eof()) ControllaParametro(prop, QStringLiteral("iSexID"), stored.Fields(0).Value());
+  }
+
+  // The person rules complete the row as for any person. The identity question has been settled here already, so
+  // they see the relative as the person under check: no second question about the same data.
+  TdmAuxAna *rules = dm->dmAuxAna;
+  const int current = rules->CurrentIAnaId();
+  const auto restore = qScopeGuard([rules, current] { rules->SetCurrentIAnaId(current); });
+  int checked = person;
+  if (kind == TZfQueryProp::Insert) {
+    const TDatiBaseSoggetto same = dm->EsisteSoggetto(data.sAnaCognome, data.sAnaNome, data.dAnaNascita);
+    checked = same.iAnaId;
+  }
+  rules->SetCurrentIAnaId(checked);
+  TZfQueryProp asPerson(prop.DataSet(), prop.Query(), prop.TableName(), TZfQueryProp::Update, prop.Position());
+  asPerson.Values() = prop.Values();
+  bool personExecute = true;
+  rules->AnaBaseBeforeExec(asPerson, first, personExecute);
+  prop.Values() = asPerson.Values();
+}
+
+void TdmAuxGpt::AnaGptAfterExec(TZfQueryProp &prop) {
+  const int kind = prop.Kind();
+  const QString table = prop.TableName().trimmed().toUpper();
+  const int key = integerOr(valueOf(prop, kind == TZfQueryProp::Insert ? QStringLiteral("ZFGENID") : QStringLiteral("ZFCURRID")), 0);
+  if (table == personTable) {
+    if (kind == TZfQueryProp::Update) {
+      newPerson.iAnaId = integerOr(valueOf(prop, QStringLiteral("iAnaID")), 0);
+      newPerson.status = dtsUpdated;
+    } else if (kind == TZfQueryProp::Insert) {
+      newPerson.iAnaId = key;
+      newPerson.status = dtsInserted;
+    }
+  } else if (table == QLatin1String("TANAGPT")) {
+    if (kind == TZfQueryProp::Update || kind == TZfQueryProp::Insert) lastRelation = key;
+  } else if (table == QLatin1String("TANAPTA") && kind == TZfQueryProp::Insert) {
+    insertedPta = key;
+  } else if (table == QLatin1String("TANATUT") && kind == TZfQueryProp::Insert) {
+    insertedTut = key;
+  }
+}
+
+// ---- The related person ----
+
+void TdmAuxGpt::SoggettoControlla(const TDatiTutore &data, TDatiTutore &result) {
+  result = data;
+  result.action = dtaNone;
+  const TDatiBaseSoggetto found =
+      dataModule()->EsisteSoggetto(data.iAnaId, data.sAnaCognome, data.sAnaNome, data.dAnaNascita);
+  if (found.iAnaId == -1) {
+    // Removed by another user meanwhile: the relation is not written with a key that names nobody.
+    ZfMessageBox(Format(qpaUKonst::_qpa_00008(), {data.iAnaId}), MB_OK | MB_ICONINFORMATION);
+    ZfAbort();
+  }
+  if (found.iAnaId > 0) {
+    result.action = dtaUpdate;
+    return;
+  }
+  if (newPerson.status == dtsDiscarded) {
+    result.action = dtaDiscard;
+  } else if (decided(newPerson.status)) {
+    result.action = dtaUpdate;
+  } else if (ZfMessageBox(qpaUKonst::_qpa_01007(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    result.action = dtaUpdate;
+    result.status = newPerson.status = dtsAccepted;
+  } else {
+    result.action = dtaDiscard;
+    result.status = newPerson.status = dtsDiscarded;
+  }
+}
+
+void TdmAuxGpt::SoggettoVerifica(const TDatiTutore &data, TDatiTutore &result) {
+  result = data;
+  result.iAnaId = -1;
+  result.action = dtaNone;
+  result.status = dtsNone;
+  const TDatiBaseSoggetto found = dataModule()->EsisteSoggetto(data.sAnaCognome, data.sAnaNome, data.dAnaNascita);
+  if (found.iAnaId > 0) {
+    const bool same =
+        decided(newPerson.status) ||
+        ZfMessageBox(Format(qpaUKonst::_qpa_01008(), {found.sAnaCognome, found.sAnaNome,
+                                                       found.dAnaNascita.toString(QStringLiteral("dd/MM/yyyy")),
+                                                       found.sComDesc}),
+                     MB_YESNO | MB_ICONQUESTION) == IDYES;
+    if (same) {
+      result.iAnaId = found.iAnaId;
+      result.status = newPerson.status = dtsAccepted;
+      return;
+    }
+  }
+  result.action = dtaInsert;
+}
+
+void TdmAuxGpt::CAGControlla(const TDatiTutore &data, TDatiTutore &result) {
+  result = data;
+  result.action = dtaDiscard;
+  if (data.iAnaId <= 0) return;
+  const QVariant rows = GetRecordValue(
+      dataModule()->Connessione(),
+      QStringLiteral("SELECT COUNT(iAnaCagID) AS Number FROM TANACAG WHERE (iAnaID = %d ) AND (iCagID = %d)"),
+      QStringLiteral("Number"), {data.iAnaId, int(afi_CAG_Tutori)});
+  if (rows.toInt() == 0) result.action = dtaInsertCAG;
+}

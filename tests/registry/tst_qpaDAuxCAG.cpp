@@ -41,10 +41,9 @@ struct Registry {
     dm->SyncDatasetAdd(dm->xqcAnaCAg);
     dm->AnaFilterPush(CategoryFilter(category, select));
     dm->xqcAnaBase->Open();
-    // The statements a category row would need to be changed or removed; the rules must stop them.
+    // The statement a category row would need to be changed; the rules must stop it.
     TZfQueryCollection &rows = *dm->xqcAnaCAg;
     rows.SQLUpdate().Add(QStringLiteral("UPDATE TANACAG SET sAnaCagCode = :sAnaCagCode WHERE iAnaCagId = :ZFCURRID"));
-    rows.SQLDelete().Add(QStringLiteral("DELETE FROM TANACAG WHERE iAnaCagId = :ZFCURRID"));
   }
 
   bool standOn(int person) const { return dm->xqcAnaBase->Locate(QStringLiteral("iAnaId"), person); }

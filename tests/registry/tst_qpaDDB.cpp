@@ -14,6 +14,7 @@
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBQueries.h"
+#include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUQrySupport.h"
 
 #include <QCursor>
@@ -178,7 +179,11 @@ class TestDDB : public QObject {
     QCOMPARE(dm.AnaFilterCount(), 1);
     QCOMPARE(dm.GetAnaFilter()->StackIndex(), 0);
     QCOMPARE(dm.GetAnaFilter()->GetStoredPK(), -1);
-    const QString alunniSql = DeleteDblSpaces(alunni.SqlSelect + QLatin1Char(' ') + alunni.SqlWhere);
+    // The filter keeps its statement as composed; the list runs it without the DISTINCT its keys make useless.
+    const QString composedSql = DeleteDblSpaces(alunni.SqlSelect + QLatin1Char(' ') + alunni.SqlWhere);
+    QCOMPARE(dm.GetAnaFilter()->GetMainQuery(), composedSql);
+    const QString alunniSql = DropProvableDistinct(composedSql);
+    QVERIFY(alunniSql != composedSql);
     QCOMPARE(dm.xqcAnaBase->CommandText(), alunniSql);
     QVERIFY(!dm.xqcAnaBase->Active());  // the window opens the list
 
@@ -295,9 +300,9 @@ class TestDDB : public QObject {
 
     // collection → statements in its insert, update and delete lists
     const QList<std::pair<TZfQueryCollection *, QList<int>>> lists = {
-        {dm.xqcAnaBase, {5, 4, 19}}, {dm.xqcAnaAbt, {3, 2, 4}},  {dm.xqcAnaCAg, {1, 0, 0}}, {dm.xqcAnaGpt, {8, 8, 3}},
-        {dm.xqcAnaEMail, {1, 1, 1}}, {dm.xqcAnaTel, {1, 1, 1}},  {dm.xqcAnaCitt, {1, 1, 0}}, {dm.xqcAnaPrf, {1, 1, 0}},
-        {dm.xqcAnaTsd, {1, 1, 0}},   {dm.xqcAnaSons, {0, 0, 0}}, {dm.xqcAnaCA, {0, 0, 0}}};
+        {dm.xqcAnaBase, {5, 4, 19}}, {dm.xqcAnaAbt, {3, 2, 4}},  {dm.xqcAnaCAg, {2, 0, 1}}, {dm.xqcAnaGpt, {8, 8, 3}},
+        {dm.xqcAnaEMail, {1, 1, 1}}, {dm.xqcAnaTel, {1, 1, 1}},  {dm.xqcAnaCitt, {1, 1, 1}}, {dm.xqcAnaPrf, {1, 1, 0}},
+        {dm.xqcAnaTsd, {1, 1, 0}},   {dm.xqcAnaSons, {0, 0, 3}}, {dm.xqcAnaCA, {0, 0, 0}}};
     for (const auto &[collection, counts] : lists) {
       const QList<int> expected = saves ? counts : QList<int>{0, 0, 0};
       const QList<int> actual = {collection->SQLInsert().Count(), collection->SQLUpdate().Count(),
@@ -493,12 +498,14 @@ class TestDDB : public QObject {
         {"xqcAnaBase insert", AnaBaseInsert}, {"xqcAnaBase update", AnaBaseUpdate},
         {"xqcAnaBase delete", AnaBaseDelete}, {"xqcAnaAbt insert", AnaAbtInsert},
         {"xqcAnaAbt update", AnaAbtUpdate},   {"xqcAnaAbt delete", AnaAbtDelete},
-        {"xqcAnaCAg insert", AnaCAgInsert},   {"xqcAnaEMail insert", AnaEMailInsert},
+        {"xqcAnaCAg insert", AnaCAgInsert},   {"xqcAnaCAg delete", AnaCAgDelete},
+        {"xqcAnaEMail insert", AnaEMailInsert},
         {"xqcAnaEMail update", AnaEMailUpdate}, {"xqcAnaEMail delete", AnaEMailDelete},
         {"xqcAnaGpt insert", AnaGptInsert},   {"xqcAnaGpt update", AnaGptUpdate},
         {"xqcAnaGpt delete", AnaGptDelete},   {"xqcAnaTel insert", AnaTelInsert},
         {"xqcAnaTel update", AnaTelUpdate},   {"xqcAnaTel delete", AnaTelDelete},
         {"xqcAnaCitt insert", AnaCittInsert}, {"xqcAnaCitt update", AnaCittUpdate},
+        {"xqcAnaCitt delete", AnaCittDelete}, {"xqcAnaSons delete", AnaSonsDelete},
         {"xqcAnaPrf insert", AnaPrfInsert},   {"xqcAnaPrf update", AnaPrfUpdate},
         {"xqcAnaTsd insert", AnaTsdInsert},   {"xqcAnaTsd update", AnaTsdUpdate},
     };

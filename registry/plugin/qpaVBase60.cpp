@@ -1,0 +1,54 @@
+// The module entry of the person registry: runs the units' initializations, creates the command module and
+// configures it from the module's settings (the configuration shipped with the program unless the administrator
+// names another file), and undoes all of it when the host finalizes the module.
+
+#include "host/forms/ZfAttForm.h"
+#include "host/db/ZfError.h"
+#include "host/interaction/ZfInteraction.h"
+#include "host/shell/ZfModuleInterface.h"
+#include "registry/data/qpaUUnitInit.h"
+#include "registry/shell/qpaAnaCfgDefault.h"
+#include "registry/shell/qpaMAtt.h"
+
+#include <QObject>
+#include <memory>
+
+class TqpaVBaseModule : public QObject, public ZfModuleInterface {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID ZfModuleInterface_iid FILE "qpaVBase.json")
+  Q_INTERFACES(ZfModuleInterface)
+
+ public:
+  void Initialize(const TZfModuleContext &context) override {
+    QpaRunUnitInitializations();
+    module = std::make_unique<TdmModAnaAtt>();
+    module->SetConnessione(context.connection);
+    module->xafAnaBase->SetHelpFile(QStringLiteral("Anagrafe"));
+    TAnaCfgDefault configuration = TAnaCfgDefault::Default();
+    const QString file = context.config.Value(QStringLiteral("FileConfigurazione")).toString().trimmed();
+    if (!file.isEmpty()) {
+      try {
+        configuration = TAnaCfgDefault::FromFile(file);
+      } catch (const EZfError &error) {
+        ZfMessageBox(error.Message() + QStringLiteral("\nSi usa la configurazione predefinita."),
+                     MB_OK | MB_ICONWARNING);
+      }
+    }
+    configuration.Apply(module.get());
+  }
+
+  void Finalize() override {
+    module.reset();
+    QpaRunUnitFinalizations();
+  }
+
+  QList<TZfAttBase *> Commands() const override {
+    return module ? QList<TZfAttBase *>{module->xafAnaBase} : QList<TZfAttBase *>{};
+  }
+  QList<QIcon> CommandImages() const override { return {}; }
+
+ private:
+  std::unique_ptr<TdmModAnaAtt> module;
+};
+
+#include "qpaVBase60.moc"

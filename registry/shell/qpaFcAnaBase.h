@@ -1,0 +1,131 @@
+#pragma once
+
+#include "host/forms/ZfChildDBAna.h"
+#include "host/frames/ZfFrame.h"
+#include "registry/data/qpaMAttTypes.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+class QSplitter;
+class QTabWidget;
+class TdmModAnaDB;
+class TfrAnaBase;
+class TZfFrame;
+
+// The configuration of one registry category in a window: its detail frames (class names, page order), their
+// tab captions and the actions forbidden for it.
+class TAnaBaseCagType {
+ public:
+  TAnaBaseCagType(TAnaFilterCAG category, const QStringList &frames, const QStringList &names, TCfgDenyActions deny)
+      : Categoria(category), Frames(frames), Names(names), DenyActions(deny) {}
+
+  TAnaFilterCAG Categoria;
+  QStringList Frames;
+  QStringList Names;
+  TCfgDenyActions DenyActions;
+};
+
+// A detail page: the frame it shows.
+class TAnaBaseTabSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TAnaBaseTabSheet(QWidget *owner = nullptr);
+
+  QPointer<TZfFrame> SheetFrame;
+};
+
+// The registry window: the filtered person list with the current person's identity data on top (frAnaSubject),
+// the detail pages of the current filter's category below. Each window owns its registry data module; its frames
+// reach the data through AnaDB(). Only the data set of the frame on the current detail page follows the current
+// person, and not while the user browses the person list.
+class TfmAnaBase : public TfmZfChildDBAna {
+  Q_OBJECT
+
+ public:
+  explicit TfmAnaBase(QWidget *owner = nullptr);
+  ~TfmAnaBase() override;
+
+  // The window's registry data module (never nullptr while the window exists).
+  TdmModAnaDB *AnaDB() const { return dmModAnaDB; }
+
+  // Makes the filter pending; it is applied at the next idle moment.
+  void SetDirectAnaFilter(const TAnaFilter &filter);
+  // The pending direct filter (category afi_CAG_None when none is pending).
+  const TAnaFilter &PendingDirectFilter() const { return directFilter; }
+
+  // ---- Category configurations ----
+  void CagTypeAdd(TAnaFilterCAG category, const QStringList &frames, const QStringList &names, TCfgDenyActions deny);
+  void CagTypeClear();
+  int CagTypeCount() const { return int(cagTypes.size()); }
+  const TAnaBaseCagType *CagType(int index) const { return cagTypes.at(size_t(index)).get(); }
+  // Builds the detail pages and applies the deny set of the current filter's category.
+  void CagTypeSetCurrent();
+  // The deny set applied last (the category's united with the filter's).
+  TCfgDenyActions CurrentDenyActions() const { return currentDeny; }
+
+  // ---- Detail pages ----
+  void CaricaFrames(const QStringList &frames, const QStringList &names);
+  // Creates a frame by class name with the owner, on the parent; raises the class-not-found error.
+  TZfFrame *CreaFrame(const QString &className, QWidget *owner, QWidget *parent);
+  void ScaricaFrames();
+  int DetailPageCount() const;
+  TAnaBaseTabSheet *DetailPage(int index) const;
+  int CurrentDetailPage() const;
+  void CambioPaginaBefore(QWidget *page);
+  void CambioPaginaAfter(QWidget *page);
+
+  // ---- Filters ----
+  void ApplicaNuovoFiltro(const std::function<void(QObject *sender)> &step);
+  void FilterBack();
+  void EseguiOnIdle();
+  void FormStabilizzata(QObject *sender);
+  void SetAnaFilterCAGAmmesse(TAnaFilterCAGs categories) { allowedCategories = categories; }
+  TAnaFilterCAGs AnaFilterCAGAmmesse() const { return allowedCategories; }
+
+  // ---- Find mode and person list ----
+  void acFindExecute();
+  void MainFrame_AfterSetFilter(QObject *sender);
+
+  TfrAnaBase *frAnaSubject;
+  QWidget *paBase;
+  QWidget *paDetail;
+  QSplitter *Splitter1;
+  QTabWidget *pcDetailContainer;
+
+ protected:
+  void OpenFormDatasets() override;
+  void FormShow() override;
+  void FormActivate() override;
+  void FormClose() override;
+  void FormKeyDown(QKeyEvent *event) override;
+  void FrameLoopTerminated(TZfFrame *frame) override;
+
+ private:
+  void ApreFramePrimoPiano(TZfFrame *frame);
+  void applyDeny(TCfgDenyActions deny);
+  void detailPageChanged(int index);
+  void focusChanged(QWidget *old, QWidget *now);
+  bool inListPage(QWidget *widget) const;
+
+  TdmModAnaDB *dmModAnaDB = nullptr;
+  TAnaFilter directFilter;
+  std::vector<std::unique_ptr<TAnaBaseCagType>> cagTypes;
+  TAnaFilterCAGs allowedCategories;
+  TCfgDenyActions currentDeny;
+  bool firstActivation = true;
+  int rememberedPage = -1;
+  int savedTopHeight = 0;
+  bool loadingPages = false;
+  QPointer<QWidget> currentSheet;
+};
+
+// The registry form that owns a frame of class className; raises the _qpa_00901 error (EZfInternalError) when
+// owner is not a TfmAnaBase.
+TfmAnaBase *TestOwnerCorrectType(QObject *owner, const QString &className);

@@ -1,0 +1,296 @@
+// The registry window on a copy of the demo school: opening through the command, detail pages, deny sets, filter
+// steps, detail synchronisation, list layout, find mode, two windows.
+
+#include "qpaTestWindow.h"
+
+#include "host/controls/ZfActionList.h"
+#include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBLookupEdit.h"
+#include "host/controls/ZfRecordAction.h"
+#include "host/data/ZfDataSource.h"
+#include "host/db/ZfError.h"
+#include "registry/data/qpaUKonst.h"
+
+#include <QLabel>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+using namespace qpaTestWindow;
+
+Q_DECLARE_METATYPE(TAnaFilter)
+
+class TestFcAnaBase : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<DemoDatabase> db;
+
+ private slots:
+  void initTestCase() { db = std::make_unique<DemoDatabase>(); }
+  void cleanupTestCase() { db.reset(); }
+
+  void cancelledWizardReleasesTheWindow() {
+    Module module(*db);
+    QCOMPARE(module.Run(), nullptr);
+    QCOMPARE(TestWizard::runs, 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TfmAnaBase *>(w));
+    QVERIFY(module.att->xafAnaBase->Forms().isEmpty());
+    // The silent abort of a cancel shows nothing.
+    QVERIFY(module.answers.Messages().isEmpty());
+    QCOMPARE(TestWizard::offered, TAnaFilterCAGs({afi_CAG_Alunni, afi_CAG_Tutori, afi_CAG_Personale}));
+  }
+
+  void windowShowsTheFirstFilter() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Dati anagrafici"));
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    QVERIFY(list->Active());
+    QCOMPARE(ZfTest::scalar(module.connection.get(), QStringLiteral("SELECT COUNT(*) FROM TANACAG WHERE iCagId = 2")).toInt(),
+             [&] {
+               list->FetchAll();
+               return list->RecordCount();
+             }());
+    QCOMPARE(form->DetailPageCount(), 2);
+    QCOMPARE(form->pcDetailContainer->tabText(1), QStringLiteral("E-mail"));
+    QVERIFY(!form->pcDetailContainer->tabBar()->isHidden());
+    QCOMPARE(form->CurrentDetailPage(), 0);
+    QCOMPARE(form->frAnaSubject->paBaseFilter->text(), QStringLiteral("GENITORI / TUTORI   "));
+    QVERIFY(form->frAnaSubject->paBaseFilter->toolTip().startsWith(qpaUKonst::_qpa_01012() + QStringLiteral("  (1):")));
+  }
+
+  void oneFrameHasNoTabAndCaptionsFallBackToClassNames() {
+    Module module(*db);
+    module.att->OnCfgAnaCateg = [](TAnaFilterCAG category, QStringList &frames, QStringList &names, TCfgDenyActions &) {
+      frames << QStringLiteral("TfrTestTel");
+      if (category == afi_CAG_Personale) frames << QStringLiteral("TfrTestEMail");
+      names << QStringLiteral("Telefoni");
+    };
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QCOMPARE(form->DetailPageCount(), 1);
+    QVERIFY(form->pcDetailContainer->tabBar()->isHidden());
+    module.QueueFilter(Staff());
+    form->frAnaSubject->acSmartFilter->trigger();
+    QCOMPARE(form->DetailPageCount(), 2);
+    QCOMPARE(form->pcDetailContainer->tabText(0), QStringLiteral("TfrTestTel"));
+    QVERIFY(!form->pcDetailContainer->tabBar()->isHidden());
+  }
+
+  // Read-only, insert and delete locks and hidden fields follow the deny set of the category shown now.
+  void denySetsFollowTheCategory() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Staff());
+    QVERIFY(form);
+    TfrAnaBase *frame = form->frAnaSubject;
+    QVERIFY(frame->xdsMain->ReadOnly());
+    QVERIFY(frame->xdsPrf->ReadOnly());
+    QVERIFY(frame->xacDelete->Locked());
+    QVERIFY(!frame->xacDelete->isEnabled());
+    QVERIFY(!frame->xacEdit->isEnabled());
+    QVERIFY(!frame->ShowPrf());
+    QVERIFY(frame->xdlPrf->isHidden());
+    QVERIFY(!frame->xdlTsd->isHidden());
+    frame->xdeCognome->setFocus();
+    QTest::keyClicks(frame->xdeCognome, QStringLiteral("X"));
+    QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsBrowse);
+
+    module.QueueFilter(Tutori());
+    frame->acSmartFilter->trigger();
+    QCOMPARE(form->AnaDB()->GetAnaFilter_Filtro().Categoria, afi_CAG_Tutori);
+    QVERIFY(!frame->xdsMain->ReadOnly());
+    QVERIFY(!frame->xdsPrf->ReadOnly());
+    QVERIFY(!frame->xacDelete->Locked());
+    QVERIFY(frame->xacDelete->isEnabled());
+    QVERIFY(frame->xacEdit->isEnabled());
+    QVERIFY(frame->ShowPrf());
+    QVERIFY(!frame->xdlPrf->isHidden());
+  }
+
+  void filterDenySetJoinsTheCategorys() {
+    Module module(*db);
+    TAnaFilter locked = Tutori();
+    locked.DenyActions = {deaDenySmartFilter, deaDenyFind, deaDenyAnaInsert};
+    TfmAnaBase *form = module.Open(locked);
+    QVERIFY(form);
+    TfrAnaBase *frame = form->frAnaSubject;
+    QVERIFY(frame->FilterLocked());
+    QVERIFY(!frame->acSmartFilter->isEnabled());
+    QVERIFY(frame->obSmartFilter->isHidden());
+    QVERIFY(frame->obFilterBack->isHidden());
+    QVERIFY(!frame->acFind->isEnabled());
+    QVERIFY(frame->xacInsert->Locked());
+    QVERIFY(!frame->xdsMain->ReadOnly());
+  }
+
+  // Returning to the previous filter brings back its person and its detail page.
+  void previousFilterRestoresPersonAndPage() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    list->MoveBy(4);
+    const int person = CurrentPerson(form);
+    form->pcDetailContainer->setCurrentIndex(1);
+    QCOMPARE(form->CurrentDetailPage(), 1);
+
+    module.QueueFilter(Tutori());
+    form->frAnaSubject->acSmartFilter->trigger();
+    QCOMPARE(form->AnaDB()->AnaFilterCount(), 2);
+    QCOMPARE(form->CurrentDetailPage(), 0);  // a new filter starts on the first page
+    QVERIFY(form->frAnaSubject->acFilterBack->isEnabled());
+    QCOMPARE(form->frAnaSubject->paBaseFilter->toolTip().section(QLatin1Char(':'), 0, 0),
+             qpaUKonst::_qpa_01012() + QStringLiteral("  (2)"));
+
+    form->frAnaSubject->acFilterBack->trigger();
+    QCOMPARE(form->AnaDB()->AnaFilterCount(), 1);
+    QCOMPARE(CurrentPerson(form), person);
+    QCOMPARE(form->CurrentDetailPage(), 1);
+    QVERIFY(!form->frAnaSubject->acFilterBack->isEnabled());
+    // At the first filter there is nothing to go back to.
+    form->frAnaSubject->acFilterBack->trigger();
+    QCOMPARE(form->AnaDB()->AnaFilterCount(), 1);
+  }
+
+  void directFilterAppliedAtTheIdleMoment() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    form->SetDirectAnaFilter(Staff());
+    QCOMPARE(form->AnaDB()->AnaFilterCount(), 1);
+    IdleFor(20);
+    QCOMPARE(form->AnaDB()->AnaFilterCount(), 2);
+    QVERIFY2(module.answers.Messages().isEmpty(), qPrintable(module.answers.MessageTexts().join(QLatin1Char('\n'))));
+    QCOMPARE(form->AnaDB()->GetAnaFilter_Filtro().Categoria, afi_CAG_Personale);
+    QCOMPARE(form->PendingDirectFilter().Categoria, afi_CAG_None);
+    QCOMPARE(form->frAnaSubject->FilterDepth(), 1);
+    QVERIFY(form->frAnaSubject->xdsMain->ReadOnly());
+    IdleFor(20);
+    QCOMPARE(form->AnaDB()->AnaFilterCount(), 2);
+  }
+
+  // Only the visible page's list follows the person, and not while the user browses the person list.
+  void onlyTheVisiblePageFollowsThePerson() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    TZfQueryCollection *telephones = form->AnaDB()->xqcAnaTel;
+    QTRY_VERIFY(telephones->Active());
+    const int tel = TfrTestTel::opens;
+    const int eml = TfrTestEMail::opens;
+    list->Next();
+    QCOMPARE(TfrTestTel::opens, tel + 1);
+    QCOMPARE(telephones->FindParam(QStringLiteral("iAnaId"))->Value().toInt(), CurrentPerson(form));
+    QCOMPARE(TfrTestEMail::opens, eml);
+
+    TfrAnaBase *frame = form->frAnaSubject;
+    frame->acFind->trigger();  // the list mode: the grid has the focus
+    QVERIFY(frame->acFind->isChecked());
+    QCOMPARE(frame->pcMain->currentWidget(), frame->tsGrid);
+    QTRY_COMPARE(form->AnaDB()->SyncSwitch(), 0);
+    QCOMPARE(form->Splitter1->sizes().at(1), 0);
+    QTest::keyClick(frame->grFrame, Qt::Key_Down);
+    QTest::keyClick(frame->grFrame, Qt::Key_Down);
+    list->Next();
+    QCOMPARE(TfrTestTel::opens, tel + 1);
+
+    QTest::keyClick(frame->grFrame, Qt::Key_Return);  // Enter ends the list mode
+    QVERIFY(!frame->acFind->isChecked());
+    QCOMPARE(frame->pcMain->currentWidget(), frame->tsDetail);
+    QVERIFY(form->Splitter1->sizes().at(1) > 0);
+    QTRY_COMPARE(form->AnaDB()->SyncSwitch(), 1);
+    QCOMPARE(TfrTestTel::opens, tel + 2);
+    QCOMPARE(telephones->FindParam(QStringLiteral("iAnaId"))->Value().toInt(), CurrentPerson(form));
+    QCOMPARE(TfrTestEMail::opens, eml);
+    // The other page follows once it is shown.
+    form->pcDetailContainer->setCurrentIndex(1);
+    QCOMPARE(TfrTestEMail::opens, eml + 1);
+    list->Next();
+    QCOMPARE(TfrTestTel::opens, tel + 2);
+    QCOMPARE(TfrTestEMail::opens, eml + 2);
+  }
+
+  void listColumnsFollowTheFilter_data() {
+    QTest::addColumn<TAnaFilter>("filter");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<int>("sortEntries");
+    const QStringList base = {"sAnaCagCode", "sAnaCognome", "sAnaNome", "dAnaNascita", "sAnaCodFiscale", "sSexSDesc"};
+    QTest::newRow("guardians") << Tutori() << base << 5;
+    QTest::newRow("pupils of a year") << PupilsOfYear(2025) << base + QStringList{"SCLSDESC", "SSEDMECCOD"} << 7;
+    TAnaFilter noYear = PupilsOfYear(2025);
+    noYear.Description = QStringLiteral("CATEGORIA=Alunni\nANNO SCOLASTICO=");
+    QTest::newRow("pupils without year") << noYear << base << 5;
+  }
+
+  void listColumnsFollowTheFilter() {
+    QFETCH(TAnaFilter, filter);
+    QFETCH(QStringList, columns);
+    QFETCH(int, sortEntries);
+    Module module(*db);
+    TfmAnaBase *form = module.Open(filter);
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TZfDBGrid *grid = form->frAnaSubject->grFrame;
+    QTRY_COMPARE(grid->ColumnCount(), int(columns.size()));
+    for (int i = 0; i < grid->ColumnCount(); ++i) QCOMPARE(grid->Columns(i).FieldName, columns.at(i));
+    QCOMPARE(int(grid->ColsIndex().size()), sortEntries);
+    QCOMPARE(grid->ColsIndex().at(1).Fields, QStringLiteral("sAnaCognomeNomeIdx"));
+    if (columns.size() == 8) {
+      QCOMPARE(grid->Columns(6).Title, QStringLiteral("Classe"));
+      QVERIFY(!form->AnaDB()->xqcAnaBase->FieldByName(QStringLiteral("SCLSDESC")).AsString().isEmpty());
+      QCOMPARE(form->frAnaSubject->paBaseFilter->text(), QStringLiteral("ALUNNI - A.S. 2025/2026   "));
+    }
+  }
+
+  void twoWindowsAreIndependent() {
+    Module module(*db);
+    TfmAnaBase *first = module.Open(Tutori());
+    TfmAnaBase *second = module.Open(Staff());
+    QVERIFY(first && second && first != second);
+    QVERIFY(first->AnaDB() != second->AnaDB());
+    QCOMPARE(first->AnaDB()->GetAnaFilter_Filtro().Categoria, afi_CAG_Tutori);
+    QCOMPARE(second->AnaDB()->GetAnaFilter_Filtro().Categoria, afi_CAG_Personale);
+    QVERIFY(!first->frAnaSubject->xdsMain->ReadOnly());
+    QVERIFY(second->frAnaSubject->xdsMain->ReadOnly());
+    module.QueueFilter(Staff());
+    first->frAnaSubject->acSmartFilter->trigger();
+    QCOMPARE(first->AnaDB()->AnaFilterCount(), 2);
+    QCOMPARE(second->AnaDB()->AnaFilterCount(), 1);
+    second->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(first->AnaDB()->AnaFilterCount(), 2);
+    QVERIFY(first->AnaDB()->xqcAnaBase->Active());
+  }
+
+  void framesRefuseAnotherOwner() {
+    QWidget other;
+    try {
+      TfrAnaBase frame(&other);
+      QFAIL("created in a plain widget");
+    } catch (const EZfInternalError &error) {
+      QVERIFY(error.Message().startsWith(QStringLiteral("#QPA-ZF02")));
+      QVERIFY(error.Message().contains(QStringLiteral("TfrAnaBase")));
+    }
+  }
+
+  void unregisteredPageFailsAndKeepsTheOthers() {
+    Module module(*db);
+    module.att->OnCfgAnaCateg = [](TAnaFilterCAG, QStringList &frames, QStringList &, TCfgDenyActions &) {
+      frames << QStringLiteral("TfrTestTel") << QStringLiteral("TfrNonRegistrato");
+    };
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QCOMPARE(form->DetailPageCount(), 2);
+    QVERIFY(form->DetailPage(0)->SheetFrame);
+    QVERIFY(!form->DetailPage(1)->SheetFrame);
+    QVERIFY(!module.answers.Messages().isEmpty());
+  }
+};
+
+QTEST_MAIN(TestFcAnaBase)
+#include "tst_qpaFcAnaBase.moc"

@@ -1,0 +1,410 @@
+#include "qpaTestDetails.h"
+
+#include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBFreeLookupEdit.h"
+#include "host/controls/ZfDBLookupEdit.h"
+#include "host/controls/ZfRecordAction.h"
+#include "host/db/ZfError.h"
+#include "host/forms/ZfSearch.h"
+#include "host/frames/ZfCampiAgg.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfInteraction.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "registry/data/qpaUKonst.h"
+#include "registry/data/qpaUUnitInit.h"
+#include "registry/frames/qpaDAuxGpt.h"
+#include "registry/frames/qpaRAnaAbt.h"
+#include "registry/frames/qpaRAnaCA.h"
+#include "registry/frames/qpaRAnaCAG.h"
+#include "registry/frames/qpaRAnaEMail.h"
+#include "registry/frames/qpaRAnaEmlTip.h"
+#include "registry/frames/qpaRAnaGpt.h"
+#include "registry/frames/qpaRAnaTel.h"
+#include "registry/frames/qpaRAnaTelTip.h"
+#include "registry/shell/qpaFcAnaBase.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+using namespace qpaTestDetails;
+
+namespace {
+
+// A registry window of the small school with one detail page, as the window builds it.
+struct Window : Registry {
+  std::unique_ptr<TfmAnaBase> form;
+  TZfScriptedInteraction ui;
+
+  explicit Window(TAnaFilterCAG category = afi_CAG_Alunni) : Registry(category) {
+    dm.reset();
+    form = std::make_unique<TfmAnaBase>();
+    form->AnaDB()->SetConnessione(c.get());
+    form->AnaDB()->AnaFilterPush(qpaTestFilters::CategoryFilter(category));
+    form->AnaDB()->xqcAnaBase->Open();
+    form->resize(800, 600);
+    form->show();
+    form->activateWindow();
+    // Focus moves only in the active window; the tests that need it fail by themselves when it is not.
+    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(form.get());
+  }
+  TdmModAnaDB *data() const { return form->AnaDB(); }
+
+  template <class T>
+  T *page(int person) {
+    auto *frame = new T(form.get());
+    frame->show();
+    data()->SyncDatasetAdd(frame->DataSet());
+    if (!data()->xqcAnaBase->Locate(QStringLiteral("iAnaId"), person)) return nullptr;
+    data()->SyncDatasets();
+    return frame;
+  }
+};
+
+void type(QLineEdit *edit, const QString &text) {
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
+}  // namespace
+
+class TestRAnaFrames : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    LoadFilterBase_Description();
+    QpaRunUnitInitializations();
+  }
+  void cleanupTestCase() {
+    QpaRunUnitFinalizations();
+    ClearFilterBase_Description();
+  }
+
+  void everyPageIsKnownByName() {
+    for (const char *name : {"TfrAnaAbt", "TfrAnaGpt", "TfrQpaAnaFigliRO", "TfrAnaCAg", "TfrAnaTel", "TfrAnaTelTip",
+                             "TfrAnaEMail", "TfrAnaEmlTip", "TfrAnaCitt", "TfrQpaAnaCitt", "TfrAnaCA",
+                             "TfmAbtSharedDialog"})
+      QVERIFY2(GetClass(QLatin1String(name)), name);
+  }
+
+  void pagesLiveOnlyInTheRegistryWindow() {
+    QWidget elsewhere;
+    try {
+      TfrAnaAbt frame(&elsewhere);
+      QFAIL("created outside the registry window");
+    } catch (const EZfInternalError &e) {
+      QCOMPARE(e.Message(), "#QPA-ZF02\nFrames of type TfrAnaAbt MUST be contained in forms of type TfmAnaBase");
+    }
+  }
+
+  void sharedAddressChangedForThePupilOnly() {
+    Window w;
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    frame->xacEdit->trigger();
+    type(frame->xdeIndi, QStringLiteral("via nuova 2"));
+    w.ui.QueueModal([](QDialog *dialog) {
+      // The persons who share the address are listed.
+      auto *grid = dialog->findChild<QWidget *>(QStringLiteral("grShared"));
+      if (!grid) return int(IDCANCEL);
+      dialog->findChild<QPushButton *>(QStringLiteral("buNo"))->click();
+      return int(IDNO);
+    });
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.MessageTexts(), QStringList());
+    QCOMPARE(w.ui.History().size(), 1);
+    QCOMPARE(w.ui.History().first().title, "Indirizzo condiviso");
+    QCOMPARE(w.ui.History().first().answer, IDNO);
+    QCOMPARE(w.rows("SELECT abt.sAbtIndirizzo, abt.iComCapId FROM TANAABT anaabt INNER JOIN TABT_ABITAZ abt ON "
+                    "abt.iAbtId = anaabt.iAbtId WHERE anaabt.iAnaId IN (2001, 2002, 2003) ORDER BY anaabt.iAnaId"),
+             QStringLiteral("Via Roma 1|%1 VIA NUOVA 2|%1 Via Roma 1|%1").arg(romeLink));
+    QApplication::processEvents();
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("SABTINDIRIZZO")).AsString(), "VIA NUOVA 2");
+  }
+
+  // "Estendi ad altri tipi": the pupil's residence becomes his domicile as well.
+  void extendingAnAddressToAnotherType() {
+    Window w;
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    QVERIFY(frame->acSameAddress->isEnabled());
+    QStringList offered;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      if (!search) return int(IDCANCEL);
+      TZfQueryCollection *types = search->GetDataSet();
+      for (types->First(); !types->Eof(); types->Next()) offered << types->Fields(1).AsString();
+      return types->Locate(QStringLiteral("ILOCID"), 2) ? int(IDOK) : int(IDCANCEL);
+    });
+    frame->acSameAddress->trigger();
+    offered.sort();
+    QCOMPARE(offered, (QStringList{"Domicilio", "Recapito"}));
+    QCOMPARE(w.rows("SELECT iLocId FROM TABTLOC WHERE iAnaAbtId = 2802 ORDER BY iLocId"), "1 2");
+    QCOMPARE(frame->DataSet()->RecordCount(), 2);
+  }
+
+  // Showing a row raises the change of its municipality too; only the user's change empties the postal code.
+  void changingTheMunicipalityEmptiesThePostalCode() {
+    Window w;
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    TZfQueryCollection *rows = frame->DataSet();
+    QCOMPARE(rows->FieldByName(QStringLiteral("SCAPVALUE")).AsString(), "00184");
+    QCOMPARE(rows->State(), TZfDataSetState::Browse);
+    frame->xacEdit->trigger();
+    QVERIFY(frame->xdcCitta->SetKeyValue(placeOf(w.c.get(), QStringLiteral("F205"))));
+    QVERIFY(rows->FieldByName(QStringLiteral("SCAPVALUE")).IsNull());
+    QVERIFY(rows->FieldByName(QStringLiteral("SCOMPROV")).AsString().startsWith(QStringLiteral("MILANO")));
+    frame->xacCancel->trigger();
+    QCOMPARE(rows->FieldByName(QStringLiteral("SCAPVALUE")).AsString(), "00184");
+  }
+
+  // F8 in the postal code offers the municipality's postal codes and hamlets; the choice fills both.
+  void choosingThePostalCode() {
+    Window w;
+    ZfTest::exec(w.c.get(), "INSERT INTO TFRAQUA (iFraQuaId, sFraQuaDesc) VALUES (990002, 'OSTIA')");
+    ZfTest::exec(w.c.get(), "INSERT INTO TCAP (iCapId, sCapValue) VALUES (990003, '00121')");
+    ZfTest::exec(w.c.get(), QStringLiteral("INSERT INTO TCOMCAP (iComCapId, iSrpcId, iCapId, iFraQuaId, dStart) VALUES "
+                                           "(990102, %1, 990003, 990002, '1884-09-11')")
+                                .arg(placeOf(w.c.get(), QStringLiteral("H501"))));
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    frame->xacEdit->trigger();
+    QStringList offered;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      if (!search) return int(IDCANCEL);
+      TZfQueryCollection *links = search->GetDataSet();
+      for (links->First(); !links->Eof(); links->Next()) offered << links->FieldByName(QStringLiteral("SCAPVALUE")).AsString();
+      return links->Locate(QStringLiteral("SFRAQUADESC"), QStringLiteral("OSTIA")) ? int(IDOK) : int(IDCANCEL);
+    });
+    frame->xdfCAP->setFocus();
+    QTest::keyClick(frame->xdfCAP, Qt::Key_F8);
+    QCOMPARE(w.ui.Last().title, "Scelta C.A.P.");
+    QVERIFY2(offered.contains(QStringLiteral("00121")) && offered.contains(QStringLiteral("00184")), qPrintable(offered.join(' ')));
+    QCOMPARE(frame->xdfCAP->text(), "00121");
+    QCOMPARE(frame->xdfFraQua->text(), "OSTIA");
+    frame->xacPost->trigger();
+    QCOMPARE(w.scalar("SELECT abt.iComCapId FROM TANAABT anaabt INNER JOIN TABT_ABITAZ abt ON abt.iAbtId = "
+                      "anaabt.iAbtId WHERE anaabt.iAnaId = 2002").toInt(),
+             990102);
+  }
+
+  void aNewParentTypedIntoTheRelationPage() {
+    Window w;
+    TfrAnaGpt *frame = w.page<TfrAnaGpt>(luca);
+    QVERIFY(frame);
+    frame->xacInsert->trigger();
+    QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsInsert);
+    type(frame->xdeParCognome, QStringLiteral("neri"));
+    type(frame->xdeParNome, QStringLiteral("ada"));
+    QVERIFY(frame->xdlGpt->SetKeyValue(6));
+    frame->DataSet()->FieldByName(QStringLiteral("DANANASCITA")).SetValue(QDate(1950, 3, 4));
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.MessageTexts(), QStringList());
+    QCOMPARE(w.rows("SELECT ana.sAnaCognome, ana.sAnaNome, anagpt.iGptId, anacag.iCagId FROM TANAGPT anagpt INNER JOIN "
+                    "TANA_ANAGRAFICHE ana ON ana.iAnaId = anagpt.iAnaId_P INNER JOIN TANACAG anacag ON "
+                    "anacag.iAnaId = ana.iAnaId WHERE anagpt.iAnaId = 2002 AND ana.sAnaCognome = 'NERI'"),
+             "NERI|ADA|6|2");
+  }
+
+  // F8 in the surname picks an existing parent: the row links him without creating anybody.
+  void anExistingParentPickedWithF8() {
+    Window w;
+    TfrAnaGpt *frame = w.page<TfrAnaGpt>(luca);
+    QVERIFY(frame);
+    frame->xacInsert->trigger();
+    QString title;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      if (!search) return int(IDCANCEL);
+      title = search->windowTitle();
+      QTest::keyClicks(search->edValue, QStringLiteral("D'ANGELO P"));
+      return search->GetDataSet()->FieldByName(QStringLiteral("IANAID")).AsInteger() == paolo ? int(IDOK)
+                                                                                                : int(IDCANCEL);
+    });
+    frame->xdeParCognome->setFocus();
+    QTest::keyClick(frame->xdeParCognome, Qt::Key_F8);
+    QCOMPARE(title, "Ricerca di un soggetto anagrafico");
+    QCOMPARE(w.ui.Last().answer, IDOK);
+    QCOMPARE(frame->xdeParNome->text(), "PAOLO");
+    QCOMPARE(w.data()->dmAuxGpt->Choosed_iAnaID_P().iAnaId, paolo);
+    QVERIFY(frame->xdlGpt->SetKeyValue(1));
+    const int persons = w.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE").toInt();
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.MessageTexts(), QStringList());
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE").toInt(), persons);
+    QCOMPARE(w.rows("SELECT iGptId FROM TANAGPT WHERE iAnaId = 2002 AND iAnaId_P = 2003"), "1");
+    QCOMPARE(w.data()->dmAuxGpt->Choosed_iAnaID_P().iAnaId, 0);
+  }
+
+  void aMunicipalityNoLongerValidIsAskedFor_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("kept") << IDYES << true;
+    QTest::newRow("refused") << IDNO << false;
+  }
+
+  // Typing a municipality that has ceased to exist asks whether to keep it; a kept one is not asked for again when
+  // the address is saved.
+  void aMunicipalityNoLongerValidIsAskedFor() {
+    QFETCH(int, answer);
+    QFETCH(bool, kept);
+    Window w;
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    frame->xacEdit->trigger();
+    w.ui.QueueAnswer(answer);
+    type(frame->xdcCitta, QStringLiteral("COLBORDOLO"));
+    frame->xdeIndi->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QCOMPARE(w.ui.Messages().size(), 1);
+    QVERIFY2(w.ui.Last().text.startsWith(QStringLiteral("COLBORDOLO (PU) \nè un comune non più valido\n(fine "
+                                                         "validità: ")),
+             qPrintable(w.ui.Last().text));
+    QVERIFY(w.ui.Last().text.endsWith(QStringLiteral("VUOI MANTENERE COMUNQUE IL DATO ?")));
+    const int colbordolo = placeOf(w.c.get(), QStringLiteral("C830"));
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("ISRPCID")).AsInteger() == colbordolo, kept);
+    if (!kept) return;
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.Messages().size(), 1);
+    QCOMPARE(w.scalar(QStringLiteral("SELECT comcap.iSrpcId FROM TABT_ABITAZ abt INNER JOIN TANAABT anaabt ON "
+                                     "anaabt.iAbtId = abt.iAbtId INNER JOIN TCOMCAP comcap ON comcap.iComCapId = "
+                                     "abt.iComCapId WHERE anaabt.iAnaId = 2002"))
+                 .toInt(),
+             colbordolo);
+  }
+
+  void openingTheGuardianSwitchesTheWindow() {
+    Window w;
+    TfrAnaGpt *frame = w.page<TfrAnaGpt>(luca);
+    QVERIFY(frame);
+    frame->EditTutore();
+    const TAnaFilter pending = w.form->PendingDirectFilter();
+    QCOMPARE(pending.Categoria, afi_CAG_Tutori);
+    QCOMPARE(pending.FilterType, filterOne);
+    QVERIFY(pending.SqlWhere.contains(QStringLiteral("(ANA.iAnaId = 2001)")));
+    QVERIFY(pending.DenyActions.Contains(deaDenyAnaInsert) && pending.DenyActions.Contains(deaDenyFind));
+    QVERIFY(pending.Description.startsWith(QStringLiteral("GENITORE / TUTORE dell'alunno:\n\nD'Angelo  Luca")));
+    // The filter finds her.
+    w.data()->AnaFilterPush(pending);
+    w.data()->xqcAnaBase->Open();
+    QCOMPARE(w.data()->xqcAnaBase->RecordCount(), 1);
+    QCOMPARE(w.data()->xqcAnaBase->FieldByName(QStringLiteral("iAnaId")).AsInteger(), maria);
+  }
+
+  // A parent who is still somebody's relative cannot be deleted; the children page removes the relation first.
+  void aParentLosesTheRelationBeforeBeingDeleted() {
+    Window w(afi_CAG_Tutori);
+    TfrQpaAnaFigliRO *frame = w.page<TfrQpaAnaFigliRO>(maria);
+    QVERIFY(frame);
+    QCOMPARE(frame->DataSet()->RecordCount(), 1);
+    QVERIFY(!frame->xacInsert->isVisible() && !frame->xacEdit->isVisible());
+    w.ui.QueueAnswer(IDYES);
+    QVERIFY_THROWS_EXCEPTION(EAbort, w.data()->xqcAnaBase->Delete());
+    QVERIFY(w.ui.MessageTexts().last().contains(QStringLiteral("parentele in cui è il familiare di: D'Angelo Luca")));
+    w.ui.QueueAnswer(IDYES);
+    frame->xacDelete->trigger();
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANAGPT WHERE iAnaId_P = 2001").toInt(), 0);
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANAPTA").toInt() + w.scalar("SELECT COUNT(*) FROM TANATUT").toInt(), 0);
+    QVERIFY(frame->DataSet()->IsEmpty());
+    w.data()->xqcAnaBase->Delete();
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE iAnaId = 2001").toInt(), 0);
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE iAnaId = 2002").toInt(), 1);
+  }
+
+  void usesOfATelephoneNumberAreAddedAndRemoved() {
+    Window w;
+    TfrAnaTel *frame = w.page<TfrAnaTel>(luca);
+    QVERIFY(frame);
+    TfrAnaTelTip *uses = frame->frAnaTelTip_a;
+    frame->xacInsert->trigger();
+    type(frame->xdeTel, QStringLiteral("333 1234567"));
+    // A number not saved yet has no uses.
+    QVERIFY(!uses->xdsMain->Enabled());
+    QVERIFY(!uses->xacInsert->isEnabled());
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.MessageTexts(), QStringList());
+    const int number = w.scalar("SELECT iTelId FROM TTEL_TELEFONO WHERE iAnaId = 2002").toInt();
+    QCOMPARE(uses->OwnerId(), number);
+    QVERIFY(uses->xacInsert->isEnabled());
+    for (int use : {5, 6}) {
+      uses->xacInsert->trigger();
+      QVERIFY(uses->xdlLook->SetKeyValue(use));
+      uses->xacPost->trigger();
+    }
+    QCOMPARE(w.rows(QStringLiteral("SELECT iTetId FROM TTETTEL WHERE iTelId = %1 ORDER BY iTetId").arg(number)), "5 6");
+    QVERIFY(uses->DataSet()->Locate(QStringLiteral("ITETID"), 6));
+    w.ui.QueueAnswer(IDYES);
+    uses->xacDelete->trigger();
+    QCOMPARE(w.rows(QStringLiteral("SELECT iTetId FROM TTETTEL WHERE iTelId = %1").arg(number)), "5");
+  }
+
+  void aUseOfAnEmailAddressGivenByMistakeIsRemoved() {
+    Window w(afi_CAG_Tutori);
+    TfrAnaEMail *frame = w.page<TfrAnaEMail>(maria);
+    QVERIFY(frame);
+    TfrAnaEmlTip *uses = frame->frAnaEmlTip_a;
+    QCOMPARE(uses->OwnerId(), 2101);
+    QCOMPARE(uses->DataSet()->RecordCount(), 2);
+    QVERIFY(uses->DataSet()->Locate(QStringLiteral("ITETID"), 3));
+    w.ui.QueueAnswer(IDYES);
+    uses->xacDelete->trigger();
+    QCOMPARE(w.rows("SELECT iTetId FROM TTETEML WHERE iEmlId = 2101"), "1");
+    QCOMPARE(uses->DataSet()->RecordCount(), 1);
+  }
+
+  void theUseLookupOffersTheUsesOfTheCategory() {
+    Window w(afi_CAG_Tutori);
+    TfrAnaTel *frame = w.page<TfrAnaTel>(maria);
+    QVERIFY(frame);
+    TZfDBLookupEdit *look = frame->frAnaTelTip_a->xdlLook;
+    look->RefreshList();
+    QStringList offered;
+    TZfQueryCollection *list = look->LookupDataSet();
+    for (list->First(); !list->Eof(); list->Next())
+      offered << list->FieldByName(QStringLiteral("ITETID")).AsString();
+    offered.sort();
+    // Telephones (scopes 0 and 2) of parents (category 2) or of every category.
+    QCOMPARE(offered, (QStringList{"1", "2", "5", "6"}));
+    QCOMPARE(frame->frAnaTelTip_a->DataSet()->RecordCount(), 2);
+  }
+
+  void aCategoryRowIsNeverEdited() {
+    Window w;
+    TfrAnaCAg *frame = w.page<TfrAnaCAg>(luca);
+    QVERIFY(frame);
+    QVERIFY(frame->xacEdit->Locked());
+    QVERIFY(!frame->xdsMain->AutoEdit());
+    frame->xdlCag->RefreshList();
+    TZfQueryCollection *list = frame->xdlCag->LookupDataSet();
+    QVERIFY(list->RecordCount() >= 4);
+    for (list->First(); !list->Eof(); list->Next())
+      QVERIFY(list->FieldByName(QStringLiteral("ICAGID")).AsInteger() != 4);
+  }
+
+  void extraFieldsOfAPupil() {
+    Window w;
+    ZfTest::exec(w.c.get(), "INSERT INTO TZFC_CAMPIAGG (iZfcId, sZfcTabella, iCagId, sZfcDesc, iZftId, iZfcDim, "
+                            "iZfcOrdine) VALUES (39001, 'TANA_ANAGRAFICHE', 1, 'Scuola di provenienza', 4, 40, 1)");
+    ZfTest::exec(w.c.get(), "INSERT INTO TZFC_CAMPIAGG (iZfcId, sZfcTabella, iCagId, sZfcDesc, iZftId, iZfcDim, "
+                            "iZfcOrdine) VALUES (39002, 'TANA_ANAGRAFICHE', 1, 'Trasporto', 4, 20, 2)");
+    TfrAnaCA *frame = w.page<TfrAnaCA>(luca);
+    QVERIFY(frame);
+    TfrZfCampiAgg *fields = frame->frZfCA;
+    fields->Rebuild();
+    QCOMPARE(int(fields->Definitions().size()), 2);
+    type(qobject_cast<TZfDBEdit *>(fields->FieldControl(39001)), QStringLiteral("Liceo Fermi"));
+    type(qobject_cast<TZfDBEdit *>(fields->FieldControl(39002)), QStringLiteral("Scuolabus"));
+    fields->xacPost->trigger();
+    QCOMPARE(w.ui.MessageTexts(), QStringList());
+    QCOMPARE(w.rows("SELECT iZfcId, iZfvRecId, sZfvTesto FROM TZFV_VALORIAGG ORDER BY iZfcId"),
+             "39001|2002|Liceo Fermi 39002|2002|Scuolabus");
+  }
+};
+
+QTEST_MAIN(TestRAnaFrames)
+#include "tst_qpaRAnaFrames.moc"
