@@ -3,6 +3,7 @@
 #include "app/admin/AdminDb.h"
 #include "app/admin/AdminDemo.h"
 #include "app/admin/AdminPlaces.h"
+#include "app/admin/AdminSchool.h"
 #include "host/db/ZfError.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,8 @@ int usage(QTextStream &err) {
          "  cf compute COGNOME NOME SESSO NASCITA(AAAA-MM-GG) CODICE_LUOGO   calcola il codice fiscale\n"
          "  cf check CODICE         controlla un codice fiscale (uscita 0 valido, 1 non valido)\n"
          "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n"
-         "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n";
+         "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n"
+         "  school create PATH --name NOME --site-code CODICE --municipality CODICE --year AAAA   nuova scuola\n";
   return 2;
 }
 
@@ -40,6 +42,7 @@ int main(int argc, char **argv) {
     if (command == QLatin1String("cf")) return runTaxCodeCommand(args, out, err);
     if (command == QLatin1String("places")) return runPlacesCommand(args, out, err);
     if (command == QLatin1String("demo")) return runDemoCommand(args, out, err);
+    if (command == QLatin1String("school")) return runSchoolCommand(args, out, err);
     return usage(err);
   } catch (const EZfError &e) {
     err << "errore: " << e.Message() << "\n";
