@@ -7,7 +7,8 @@
 
 void QpsReloadContext(TZfSQLConnection *connection) {
   for (QWidget *top : QApplication::topLevelWidgets()) {
-    auto *bar = top->findChild<TZfContextBar *>();
+    auto *bar = qobject_cast<TZfContextBar *>(top);
+    if (!bar) bar = top->findChild<TZfContextBar *>();
     if (!bar) continue;
     ZfTry([&] { bar->Reload(connection); });
     // The status bar shows the same choices.
