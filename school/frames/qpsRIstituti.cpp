@@ -88,7 +88,7 @@ TfrqpsIstituti::TfrqpsIstituti(QWidget *owner) : TfrqpsEditGrid(owner) {
       "VALUES (:ZFGENID, :SDOWLDESC, :SDOWSDESC, :DSTART, :DEND)"));
   xqcMain->SQLInsert().Add(QStringLiteral(
       "INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P, dStart, dEnd) "
-      "VALUES (:IDWGID, :IDOWID, COALESCE(:IDOWID_P, :IDOWID), :DSTART, :DEND)"));
+      "VALUES (:IDWGID, :IDOWID, COALESCE(CAST(:IDOWID_P AS INTEGER), :IDOWID), :DSTART, :DEND)"));
   xqcMain->SQLUpdate().Add(QStringLiteral(
       "UPDATE TDWG_DATAOWNERGRP SET iDowId_P = COALESCE(:IDOWID_P, iDowId), dStart = :DSTART, dEnd = :DEND "
       "WHERE iDwgId = :ZFCURRID"));
