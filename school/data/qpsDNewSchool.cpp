@@ -61,8 +61,8 @@ QVariant QpsFindMunicipality(TZfSQLConnection *connection, const QString &code) 
 }
 
 QString QpsPlaceText(TZfSQLConnection *connection, int comCapId) {
-  const QString sql = QpsMunicipalitySearchSQL().replace(
-      QStringLiteral("SELECT comcap.iComCapId, "), QStringLiteral("SELECT "))
+  const QString sql = QpsMunicipalitySearchSQL()
+                          .replace(QStringLiteral("SELECT comcap.iComCapId, "), QStringLiteral("SELECT "))
                           .replace(QStringLiteral("ORDER BY"), QStringLiteral("AND comcap.iComCapId = :id ORDER BY"));
   return QpsScalar(connection, sql, {comCapId}).toString();
 }
@@ -70,9 +70,10 @@ QString QpsPlaceText(TZfSQLConnection *connection, int comCapId) {
 void QpsCheckNewSchool(TZfSQLConnection *connection, const TQpsNewSchool &school) {
   if (school.institute.trimmed().isEmpty()) refuse(QStringLiteral("Indicare il nome dell'istituto."));
   if (school.mainDowId > 0 &&
-      QpsScalar(connection,
-                QStringLiteral("SELECT COUNT(*) FROM VDOW_DATAOWNER dow WHERE dow.iDowId IS NULL AND dow.iDowId_P = :p"),
-                {school.mainDowId})
+      QpsScalar(
+          connection,
+          QStringLiteral("SELECT COUNT(*) FROM VDOW_DATAOWNER dow WHERE dow.iDowId IS NULL AND dow.iDowId_P = :p"),
+          {school.mainDowId})
               .toInt() == 0)
     refuse(QStringLiteral("L'istituto principale scelto non esiste più."));
   QpsCheckMecCode(school.siteCode);
@@ -83,9 +84,10 @@ void QpsCheckNewSchool(TZfSQLConnection *connection, const TQpsNewSchool &school
                 {school.comCapId})
               .toInt() == 0)
     refuse(QStringLiteral("Indicare il comune della sede."));
-  const bool yearThere = QpsScalar(connection, QStringLiteral("SELECT COUNT(*) FROM TANS_ANNISCOLAST WHERE iAnsValore = :v"),
-                                   {school.schoolYear})
-                             .toInt() > 0;
+  const bool yearThere =
+      QpsScalar(connection, QStringLiteral("SELECT COUNT(*) FROM TANS_ANNISCOLAST WHERE iAnsValore = :v"),
+                {school.schoolYear})
+          .toInt() > 0;
   if (!yearThere)
     QpsCheckSchoolYear(connection, school.schoolYear, QpsSchoolYearStart(school.schoolYear),
                        QpsSchoolYearEnd(school.schoolYear), {}, {});
@@ -111,10 +113,11 @@ TQpsCreatedSchool QpsCreateSchool(TZfSQLConnection *connection, const TQpsNewSch
     created.dwgId = insertGroup(connection, dow, mainDow > 0 ? mainDow : dow, start);
 
     const int sed = QpsNewKey(connection, QStringLiteral("TSED_SEDI"));
-    exec(connection,
-         QStringLiteral("INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc, sSedNomSDesc, iComCapId, dStart) "
-                        "VALUES (:id, :c, :l, :s, :cc, :d)"),
-         {sed, school.siteCode, school.siteName.trimmed(), school.siteName.trimmed().left(100), school.comCapId, start});
+    exec(
+        connection,
+        QStringLiteral("INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc, sSedNomSDesc, iComCapId, dStart) "
+                       "VALUES (:id, :c, :l, :s, :cc, :d)"),
+        {sed, school.siteCode, school.siteName.trimmed(), school.siteName.trimmed().left(100), school.comCapId, start});
     created.dwgSedId = QpsNewKey(connection, QStringLiteral("TDWGSED"));
     exec(connection,
          QStringLiteral("INSERT INTO TDWGSED (iDwgSedId, iDwgId, iSedId, dStart) VALUES (:id, :dwg, :sed, :d)"),

@@ -1,9 +1,9 @@
 #include "school/data/qpsDRules.h"
 
+#include <QRegularExpression>
+
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -24,9 +24,11 @@ QList<Reference> referencesOf(TQpsReferred kind) {
                QStringLiteral("SELECT COUNT(*) FROM TDWG_DATAOWNERGRP dwg WHERE dwg.dDelete IS NULL "
                               "AND dwg.iDowId_P = :id AND dwg.iDowId IS NOT NULL AND dwg.iDowId <> :id")},
               {"sedi assegnate", QStringLiteral("SELECT COUNT(*) FROM TDWGSED dwgsed WHERE dwgsed.dDelete IS NULL "
-                                                "AND dwgsed.iDwgId IN (") + ownGroups + QStringLiteral(")")},
+                                                "AND dwgsed.iDwgId IN (") +
+                                     ownGroups + QStringLiteral(")")},
               {"classi", QStringLiteral("SELECT COUNT(*) FROM TCLS_CLASSI cls WHERE cls.dDelete IS NULL "
-                                        "AND cls.iDwgId IN (") + ownGroups + QStringLiteral(")")},
+                                        "AND cls.iDwgId IN (") +
+                             ownGroups + QStringLiteral(")")},
               {"righe del personale",
                QStringLiteral("SELECT COUNT(*) FROM TANAPER_PERSONALE anaper WHERE anaper.iDwgId IN (") + ownGroups +
                    QStringLiteral(")")}};
@@ -38,16 +40,19 @@ QList<Reference> referencesOf(TQpsReferred kind) {
       return {{"classi", QStringLiteral("SELECT COUNT(*) FROM TCLS_CLASSI cls "
                                         "WHERE cls.dDelete IS NULL AND cls.iDwgSedId = :id")}};
     case TQpsReferred::SchoolYear: {
-      const QString within = QStringLiteral(
-          " BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine WHERE ans.iAnsId = :id");
+      const QString within =
+          QStringLiteral(" BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine WHERE ans.iAnsId = :id");
       return {{"classi", QStringLiteral("SELECT COUNT(*) FROM TCLS_CLASSI cls INNER JOIN TANS_ANNISCOLAST ans "
-                                        "ON cls.dDelete IS NULL AND cls.dStart") + within},
+                                        "ON cls.dDelete IS NULL AND cls.dStart") +
+                             within},
               {"alunni collocati nelle classi",
                QStringLiteral("SELECT COUNT(*) FROM TSIT_SITUAZIONI sit INNER JOIN TANS_ANNISCOLAST ans "
-                              "ON sit.dStart") + within},
+                              "ON sit.dStart") +
+                   within},
               {"incarichi di insegnamento",
                QStringLiteral("SELECT COUNT(*) FROM TCLSMATANA cma INNER JOIN TANS_ANNISCOLAST ans "
-                              "ON cma.dDelete IS NULL AND cma.dStart") + within}};
+                              "ON cma.dDelete IS NULL AND cma.dStart") +
+                   within}};
     }
     case TQpsReferred::FinancialYear:
       return {{"abilitazioni del personale ai compensi",
@@ -76,8 +81,9 @@ QString QpsMecCodeProblem(const QString &code) {
   static const QRegularExpression valid(QStringLiteral("^[A-Z0-9]{10}$"));
   if (code.isEmpty()) return QStringLiteral("Indicare il codice meccanografico della sede.");
   if (!valid.match(code).hasMatch())
-    return QStringLiteral("Il codice meccanografico «%1» non è valido: deve avere 10 caratteri, lettere maiuscole "
-                          "e cifre.")
+    return QStringLiteral(
+               "Il codice meccanografico «%1» non è valido: deve avere 10 caratteri, lettere maiuscole "
+               "e cifre.")
         .arg(code);
   return {};
 }
@@ -88,11 +94,11 @@ void QpsCheckMecCode(const QString &code) {
 }
 
 void QpsCheckSiteCodeFree(TZfSQLConnection *connection, const QString &code, const QVariant &sedId) {
-  const QVariant other = QpsScalar(
-      connection,
-      QStringLiteral("SELECT FIRST 1 COALESCE(sed.sSedNomLDesc, sed.sSedNomSDesc, '') FROM TSED_SEDI sed "
-                     "WHERE sed.dDelete IS NULL AND sed.sSedMecCod = :code AND sed.iSedId <> :id"),
-      {code, sedId.isNull() ? -1 : sedId.toInt()});
+  const QVariant other =
+      QpsScalar(connection,
+                QStringLiteral("SELECT FIRST 1 COALESCE(sed.sSedNomLDesc, sed.sSedNomSDesc, '') FROM TSED_SEDI sed "
+                               "WHERE sed.dDelete IS NULL AND sed.sSedMecCod = :code AND sed.iSedId <> :id"),
+                {code, sedId.isNull() ? -1 : sedId.toInt()});
   if (!other.isValid()) return;
   throw EZfError(QStringLiteral("Il codice meccanografico %1 è già usato dalla sede «%2».").arg(code, other.toString()),
                  0, TZfErrorKind::UniqueViolation);
@@ -104,9 +110,9 @@ QString QpsSchoolYearText(int value) { return QStringLiteral("%1/%2").arg(value)
 
 void QpsCheckPeriod(const QDate &start, const QDate &end) {
   if (start.isValid() && end.isValid() && end < start)
-    throw EZfError(QStringLiteral("La data di fine (%1) precede quella di inizio (%2).")
-                       .arg(dateText(end), dateText(start)),
-                   0, TZfErrorKind::CheckViolation);
+    throw EZfError(
+        QStringLiteral("La data di fine (%1) precede quella di inizio (%2).").arg(dateText(end), dateText(start)), 0,
+        TZfErrorKind::CheckViolation);
 }
 
 void QpsCheckSchoolYear(TZfSQLConnection *connection, const QVariant &value, const QDate &start, const QDate &end,
@@ -132,9 +138,10 @@ void QpsCheckSchoolYear(TZfSQLConnection *connection, const QVariant &value, con
                  .arg(dateText(start), dateText(end)));
 
   const int self = ansId.isNull() ? -1 : ansId.toInt();
-  if (QpsScalar(connection,
-                QStringLiteral("SELECT COUNT(*) FROM TANS_ANNISCOLAST ans WHERE ans.iAnsValore = :v AND ans.iAnsId <> :id"),
-                {year, self})
+  if (QpsScalar(
+          connection,
+          QStringLiteral("SELECT COUNT(*) FROM TANS_ANNISCOLAST ans WHERE ans.iAnsValore = :v AND ans.iAnsId <> :id"),
+          {year, self})
           .toInt() > 0)
     refuse(QStringLiteral("L'anno scolastico %1 esiste già.").arg(QpsSchoolYearText(year)));
 
@@ -157,9 +164,10 @@ void QpsCheckFinancialYear(TZfSQLConnection *connection, const QVariant &value, 
   if (value.isNull() || year < 1900 || year > 2999)
     throw EZfError(QStringLiteral("Indicare l'anno finanziario (un anno solare, per esempio 2026)."), 0,
                    TZfErrorKind::CheckViolation);
-  if (QpsScalar(connection,
-                QStringLiteral("SELECT COUNT(*) FROM TANF_ANNIFINANZ anf WHERE anf.iAnfValore = :v AND anf.iAnfId <> :id"),
-                {year, anfId.isNull() ? -1 : anfId.toInt()})
+  if (QpsScalar(
+          connection,
+          QStringLiteral("SELECT COUNT(*) FROM TANF_ANNIFINANZ anf WHERE anf.iAnfValore = :v AND anf.iAnfId <> :id"),
+          {year, anfId.isNull() ? -1 : anfId.toInt()})
           .toInt() > 0)
     throw EZfError(QStringLiteral("L'anno finanziario %1 esiste già.").arg(year), 0, TZfErrorKind::UniqueViolation);
 }

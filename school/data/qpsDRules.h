@@ -33,11 +33,11 @@ void QpsCheckPeriod(const QDate &start, const QDate &end);
 
 /// What a deletion may be kept from.
 enum class TQpsReferred {
-  DataOwner,      ///< an institute or main institute (TDOW_DATAOWNER) with its group rows
-  Site,           ///< a site (TSED_SEDI) with its assignments
-  SiteAssignment, ///< one assignment of a site to an institute (TDWGSED)
-  SchoolYear,     ///< TANS_ANNISCOLAST
-  FinancialYear,  ///< TANF_ANNIFINANZ
+  DataOwner,       ///< an institute or main institute (TDOW_DATAOWNER) with its group rows
+  Site,            ///< a site (TSED_SEDI) with its assignments
+  SiteAssignment,  ///< one assignment of a site to an institute (TDWGSED)
+  SchoolYear,      ///< TANS_ANNISCOLAST
+  FinancialYear,   ///< TANF_ANNIFINANZ
 };
 /// The rows that still refer to the row, one line each ("classi: 3"); empty when nothing does.
 QStringList QpsReferences(TZfSQLConnection *connection, TQpsReferred kind, int id);

@@ -20,8 +20,9 @@ QString pupilName(TZfSQLConnection *connection, int anaId) {
 int insertPlacement(TZfSQLConnection *connection, int anaId, const TQpsClassInfo &cls) {
   const int sit = QpsNewKey(connection, QStringLiteral("TSIT_SITUAZIONI"));
   TZfQuery q(connection);
-  q.SetSQL(QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) "
-                          "VALUES (:id, :ana, :clspst, :d, 1)"));
+  q.SetSQL(
+      QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) "
+                     "VALUES (:id, :ana, :clspst, :d, 1)"));
   q.ParamByName(QStringLiteral("id")).SetAsInteger(sit);
   q.ParamByName(QStringLiteral("ana")).SetAsInteger(anaId);
   q.ParamByName(QStringLiteral("clspst")).SetAsInteger(cls.clsPstId);
@@ -70,7 +71,8 @@ TQpsClassInfo QpsClassInfo(TZfSQLConnection *connection, int clsId) {
   TQpsClassInfo info;
   info.clsId = clsId;
   info.desc = q.Fields(1).AsString();
-  if (q.Fields(2).IsNull()) refuse(QStringLiteral("La classe %1 non appartiene a nessun anno scolastico.").arg(info.desc));
+  if (q.Fields(2).IsNull())
+    refuse(QStringLiteral("La classe %1 non appartiene a nessun anno scolastico.").arg(info.desc));
   info.ansId = q.Fields(2).AsInteger();
   info.yearStart = q.Fields(3).AsDate();
   if (q.Fields(4).IsNull()) refuse(QStringLiteral("La classe %1 non ha un piano di studi.").arg(info.desc));
@@ -117,15 +119,13 @@ int QpsMovePupil(TZfSQLConnection *connection, int anaId, int fromClsId, int toC
       refuse(QStringLiteral("Si può spostare un alunno solo in una classe dello stesso anno scolastico."));
     if (fromClsId == toClsId) refuse(QStringLiteral("L'alunno è già nella classe %1.").arg(to.desc));
     const int sit = currentPlacement(connection, anaId, fromClsId);
-    if (sit == 0)
-      refuse(QStringLiteral("%1 non è più nella classe %2.").arg(pupilName(connection, anaId), from.desc));
+    if (sit == 0) refuse(QStringLiteral("%1 non è più nella classe %2.").arg(pupilName(connection, anaId), from.desc));
     // The earlier placement becomes history, after those the pupil had that year.
-    const int history =
-        QpsScalar(connection,
-                  QStringLiteral("SELECT COALESCE(MAX(sit.iSitOrdine), 1) + 1 FROM TSIT_SITUAZIONI sit "
-                                 "WHERE sit.iAnaId = :ana AND sit.dStart = :d"),
-                  {anaId, from.yearStart})
-            .toInt();
+    const int history = QpsScalar(connection,
+                                  QStringLiteral("SELECT COALESCE(MAX(sit.iSitOrdine), 1) + 1 FROM TSIT_SITUAZIONI sit "
+                                                 "WHERE sit.iAnaId = :ana AND sit.dStart = :d"),
+                                  {anaId, from.yearStart})
+                            .toInt();
     TZfQuery q(connection);
     q.SetSQL(QStringLiteral("UPDATE TSIT_SITUAZIONI SET iSitOrdine = :o WHERE iSitId = :id AND iSitOrdine = 1"));
     q.ParamByName(QStringLiteral("o")).SetAsInteger(history);
@@ -141,8 +141,7 @@ int QpsMovePupil(TZfSQLConnection *connection, int anaId, int fromClsId, int toC
 void QpsRemovePupil(TZfSQLConnection *connection, int anaId, int clsId) {
   inTransaction(connection, [&] {
     const int sit = currentPlacement(connection, anaId, clsId);
-    if (sit == 0)
-      refuse(QStringLiteral("%1 non è più nella classe.").arg(pupilName(connection, anaId)));
+    if (sit == 0) refuse(QStringLiteral("%1 non è più nella classe.").arg(pupilName(connection, anaId)));
     TZfQuery q(connection);
     q.SetSQL(QStringLiteral("DELETE FROM TSIT_SITUAZIONI WHERE iSitId = :id"));
     q.ParamByName(QStringLiteral("id")).SetAsInteger(sit);

@@ -1,5 +1,9 @@
 #include "school/forms/qpsFEditori.h"
 
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -7,10 +11,6 @@
 #include "school/frames/qpsRAnni.h"
 #include "school/frames/qpsRIstituti.h"
 #include "school/frames/qpsRSedi.h"
-
-#include <QSplitter>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 namespace {
 

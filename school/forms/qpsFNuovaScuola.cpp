@@ -1,16 +1,5 @@
 #include "school/forms/qpsFNuovaScuola.h"
 
-#include "host/controls/ZfSearchDialogIntf.h"
-#include "host/data/ZfGlobalValuesManager.h"
-#include "host/data/ZfHostServices.h"
-#include "host/data/ZfQueryCollection.h"
-#include "host/db/ZfError.h"
-#include "host/db/ZfQuery.h"
-#include "host/interaction/ZfErrorReport.h"
-#include "host/interaction/ZfInteraction.h"
-#include "school/data/qpsDRules.h"
-#include "school/forms/qpsUContext.h"
-
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -22,6 +11,17 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "host/controls/ZfSearchDialogIntf.h"
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/data/ZfHostServices.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfInteraction.h"
+#include "school/data/qpsDRules.h"
+#include "school/forms/qpsUContext.h"
 
 namespace {
 
@@ -55,12 +55,13 @@ TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
   QFormLayout *form = nullptr;
 
   tsBenvenuto = page(pcWizard, QStringLiteral("tsBenvenuto"), QStringLiteral("Nuova scuola"), form);
-  auto *intro = named(new QLabel(QStringLiteral(
-                          "La base dati non ha ancora tutto ciò che serve per lavorare: l'istituto, la sua sede e "
-                          "l'anno scolastico.\nQuesta guida li crea in pochi passi. Si può saltare con «Annulla» e "
-                          "riaprire in seguito dal menu «Scuola»."),
-                          tsBenvenuto),
-                      QStringLiteral("laBenvenutoTesto"));
+  auto *intro = named(
+      new QLabel(
+          QStringLiteral("La base dati non ha ancora tutto ciò che serve per lavorare: l'istituto, la sua sede e "
+                         "l'anno scolastico.\nQuesta guida li crea in pochi passi. Si può saltare con «Annulla» e "
+                         "riaprire in seguito dal menu «Scuola»."),
+          tsBenvenuto),
+      QStringLiteral("laBenvenutoTesto"));
   intro->setWordWrap(true);
   form->addRow(intro);
 
@@ -76,9 +77,8 @@ TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
   form->addRow(QStringLiteral("Nome &breve"), edIstitutoBreve);
   form->addRow(QStringLiteral("Istituto &principale"), cbIstitutoPrincipale);
   form->addRow(QStringLiteral("Nome del nuovo istituto principale"), edIstitutoPrincipale);
-  connect(cbIstitutoPrincipale, &QComboBox::currentIndexChanged, this, [this] {
-    edIstitutoPrincipale->setEnabled(cbIstitutoPrincipale->currentData().toInt() == newMain);
-  });
+  connect(cbIstitutoPrincipale, &QComboBox::currentIndexChanged, this,
+          [this] { edIstitutoPrincipale->setEnabled(cbIstitutoPrincipale->currentData().toInt() == newMain); });
 
   tsSede = page(pcWizard, QStringLiteral("tsSede"), QStringLiteral("La prima sede"), form);
   edSedeCodice = named(new QLineEdit(tsSede), QStringLiteral("edSedeCodice"));
@@ -143,8 +143,9 @@ void TfmqpsNuovaScuola::fillMainInstitutes() {
   cbIstitutoPrincipale->clear();
   cbIstitutoPrincipale->addItem(QStringLiteral("Nessuno: l'istituto è autonomo"), noMain);
   TZfQuery q(Connection());
-  q.SetSQL(QStringLiteral("SELECT dow.iDowId_P, dow.sDowLDesc FROM VDOW_DATAOWNER dow "
-                          "WHERE dow.iDowId IS NULL ORDER BY dow.sDowLDesc"));
+  q.SetSQL(
+      QStringLiteral("SELECT dow.iDowId_P, dow.sDowLDesc FROM VDOW_DATAOWNER dow "
+                     "WHERE dow.iDowId IS NULL ORDER BY dow.sDowLDesc"));
   for (q.Open(); !q.Eof(); q.Next()) cbIstitutoPrincipale->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());
   cbIstitutoPrincipale->addItem(QStringLiteral("Nuovo istituto principale"), newMain);
   const int at = cbIstitutoPrincipale->findData(chosen);
@@ -155,7 +156,8 @@ void TfmqpsNuovaScuola::fillMainInstitutes() {
 void TfmqpsNuovaScuola::showPeriod() {
   const int value = seAnnoScolastico->value();
   laPeriodo->setText(QStringLiteral("%1: dal %2 al %3")
-                         .arg(QpsSchoolYearText(value), QpsSchoolYearStart(value).toString(QStringLiteral("dd/MM/yyyy")),
+                         .arg(QpsSchoolYearText(value),
+                              QpsSchoolYearStart(value).toString(QStringLiteral("dd/MM/yyyy")),
                               QpsSchoolYearEnd(value).toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
@@ -208,12 +210,12 @@ void TfmqpsNuovaScuola::showSummary() {
   const QString mainText = main == noMain    ? QStringLiteral("nessuno")
                            : main == newMain ? QStringLiteral("%1 (nuovo)").arg(school.newMain)
                                              : cbIstitutoPrincipale->currentText();
-  laRiepilogo->setText(QStringLiteral("Istituto: %1\nIstituto principale: %2\nSede: %3 %4, %5\n"
-                                      "Anno scolastico: %6\nAnno finanziario: %7\n\n"
-                                      "Premere «Fine» per creare la scuola.")
-                           .arg(school.institute, mainText, school.siteCode, school.siteName, edComune->text(),
-                                laPeriodo->text())
-                           .arg(school.financialYear));
+  laRiepilogo->setText(
+      QStringLiteral("Istituto: %1\nIstituto principale: %2\nSede: %3 %4, %5\n"
+                     "Anno scolastico: %6\nAnno finanziario: %7\n\n"
+                     "Premere «Fine» per creare la scuola.")
+          .arg(school.institute, mainText, school.siteCode, school.siteName, edComune->text(), laPeriodo->text())
+          .arg(school.financialYear));
 }
 
 void TfmqpsNuovaScuola::FormCloseQuery(bool &canClose) {

@@ -1,5 +1,15 @@
 #include "school/forms/qpsFSituazioni.h"
 
+#include <QComboBox>
+#include <QDate>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <memory>
+
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfSearchDialogIntf.h"
 #include "host/data/ZfDataSource.h"
@@ -14,16 +24,6 @@
 #include "school/data/qpsDRules.h"
 #include "school/data/qpsDSituazioni.h"
 
-#include <QComboBox>
-#include <QDate>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
-#include <memory>
-
 namespace {
 
 QString sqlDate(const QDate &date) { return QStringLiteral("'%1'").arg(date.toString(QStringLiteral("yyyy-MM-dd"))); }
@@ -36,8 +36,8 @@ T *named(T *widget, const QString &name) {
 
 // The registry's person search when the registry is loaded, else the host's.
 std::unique_ptr<IZfSearchDialog> searchDialog(QObject *owner) {
-  const QString name = GetClass(QStringLiteral("TfmQpaSearch")) ? QStringLiteral("TfmQpaSearch")
-                                                                 : QStringLiteral("TfmZfSearch");
+  const QString name =
+      GetClass(QStringLiteral("TfmQpaSearch")) ? QStringLiteral("TfmQpaSearch") : QStringLiteral("TfmZfSearch");
   return std::unique_ptr<IZfSearchDialog>(ZfCreateSearchDialog(name, owner));
 }
 
@@ -63,8 +63,9 @@ TfmqpsSituazioni::TfmqpsSituazioni(QWidget *owner) : TfmZfChildDB(owner) {
   cbSede = named(new QComboBox(this), QStringLiteral("cbSede"));
   cbClasse = named(new QComboBox(this), QStringLiteral("cbClasse"));
   cbSede->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  for (auto [caption, combo] : {std::pair{QStringLiteral("Anno &scolastico"), cbAnnoScolastico},
-                                std::pair{QStringLiteral("S&ede"), cbSede}, std::pair{QStringLiteral("&Classe"), cbClasse}}) {
+  for (auto [caption, combo] :
+       {std::pair{QStringLiteral("Anno &scolastico"), cbAnnoScolastico}, std::pair{QStringLiteral("S&ede"), cbSede},
+        std::pair{QStringLiteral("&Classe"), cbClasse}}) {
     auto *label = new QLabel(caption, this);
     label->setBuddy(combo);
     choice->addWidget(label);
@@ -146,7 +147,8 @@ void TfmqpsSituazioni::fillYears() {
     const QSignalBlocker block(cbAnnoScolastico);
     cbAnnoScolastico->clear();
     TZfQuery q(Connection());
-    q.SetSQL(QStringLiteral("SELECT ans.iAnsId, ans.sAnsAnnoDesc FROM VANS_ANNISCOLAST ans ORDER BY ans.iAnsValore DESC"));
+    q.SetSQL(
+        QStringLiteral("SELECT ans.iAnsId, ans.sAnsAnnoDesc FROM VANS_ANNISCOLAST ans ORDER BY ans.iAnsValore DESC"));
     for (q.Open(); !q.Eof(); q.Next()) cbAnnoScolastico->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());
     const int at = current.isNull() ? -1 : cbAnnoScolastico->findData(current.toInt());
     cbAnnoScolastico->setCurrentIndex(at >= 0 ? at : 0);
@@ -160,7 +162,8 @@ QString TfmqpsSituazioni::yearBounds() const {
   q.ParamByName(QStringLiteral("id")).SetAsInteger(cbAnnoScolastico->currentData().toInt());
   q.Open();
   if (q.Eof()) return QStringLiteral("1=0");
-  return QStringLiteral("cls.dStart_Cls BETWEEN %1 AND %2").arg(sqlDate(q.Fields(0).AsDate()), sqlDate(q.Fields(1).AsDate()));
+  return QStringLiteral("cls.dStart_Cls BETWEEN %1 AND %2")
+      .arg(sqlDate(q.Fields(0).AsDate()), sqlDate(q.Fields(1).AsDate()));
 }
 
 void TfmqpsSituazioni::fillSites() {
@@ -198,12 +201,15 @@ void TfmqpsSituazioni::fillClasses() {
   showPupils();
 }
 
-int TfmqpsSituazioni::CurrentClass() const { return cbClasse->currentIndex() < 0 ? 0 : cbClasse->currentData().toInt(); }
+int TfmqpsSituazioni::CurrentClass() const {
+  return cbClasse->currentIndex() < 0 ? 0 : cbClasse->currentData().toInt();
+}
 
 void TfmqpsSituazioni::SelectClass(int clsId) {
   TZfQuery q(Connection());
-  q.SetSQL(QStringLiteral("SELECT cls.iDwgSedId, ans.iAnsId FROM VCLS_CLASSI cls INNER JOIN VANS_ANNISCOLAST ans "
-                          "ON cls.dStart_Cls BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine WHERE cls.iClsId = :id"));
+  q.SetSQL(
+      QStringLiteral("SELECT cls.iDwgSedId, ans.iAnsId FROM VCLS_CLASSI cls INNER JOIN VANS_ANNISCOLAST ans "
+                     "ON cls.dStart_Cls BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine WHERE cls.iClsId = :id"));
   q.ParamByName(QStringLiteral("id")).SetAsInteger(clsId);
   q.Open();
   if (q.Eof()) throw EZfError(QStringLiteral("La classe scelta non esiste più."));
@@ -230,7 +236,7 @@ void TfmqpsSituazioni::showPupils() {
   xqcAlunni->ParamByName(QStringLiteral("ICLSID")).SetAsInteger(cls);
   xqcAlunni->Open();
   const int count = xqcAlunni->RecordCount();
-  laConteggio->setText(cls == 0        ? QStringLiteral("Nessuna classe nell'anno scolastico scelto.")
+  laConteggio->setText(cls == 0     ? QStringLiteral("Nessuna classe nell'anno scolastico scelto.")
                        : count == 1 ? QStringLiteral("1 alunno")
                                     : QStringLiteral("%1 alunni").arg(count));
   updateButtons();
@@ -285,15 +291,16 @@ void TfmqpsSituazioni::SearchPupil() {
   search->SetDBConnection(Connection());
   // Pupils with the class they are in during the school year, if any.
   const TQpsClassInfo info = QpsClassInfo(Connection(), CurrentClass());
-  search->SetCommandText(ZfSearchCommandText(QStringLiteral(
-      "SELECT ana.iAnaId, ana.sAnaCognome, ana.sAnaNome, ana.dAnaNascita, anacag.sAnaCagCode, "
-      "(SELECT FIRST 1 cls.sClsDesc FROM TSIT_SITUAZIONI sit "
-      "INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
-      "INNER JOIN VCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
-      "WHERE sit.iAnaId = ana.iAnaId AND sit.iSitOrdine = 1 AND sit.dStart = %1) AS sClasse "
-      "FROM TANA_ANAGRAFICHE ana INNER JOIN TANACAG anacag ON anacag.iAnaId = ana.iAnaId AND anacag.iCagId = 1 "
-      "WHERE ana.dDelete IS NULL ORDER BY ana.sAnaCognome, ana.sAnaNome")
-                                                 .arg(sqlDate(info.yearStart))));
+  search->SetCommandText(ZfSearchCommandText(
+      QStringLiteral(
+          "SELECT ana.iAnaId, ana.sAnaCognome, ana.sAnaNome, ana.dAnaNascita, anacag.sAnaCagCode, "
+          "(SELECT FIRST 1 cls.sClsDesc FROM TSIT_SITUAZIONI sit "
+          "INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
+          "INNER JOIN VCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
+          "WHERE sit.iAnaId = ana.iAnaId AND sit.iSitOrdine = 1 AND sit.dStart = %1) AS sClasse "
+          "FROM TANA_ANAGRAFICHE ana INNER JOIN TANACAG anacag ON anacag.iAnaId = ana.iAnaId AND anacag.iCagId = 1 "
+          "WHERE ana.dDelete IS NULL ORDER BY ana.sAnaCognome, ana.sAnaNome")
+          .arg(sqlDate(info.yearStart))));
   showColumns(search.get(), {{QString(), 0},
                              {QStringLiteral("Cognome"), 160},
                              {QStringLiteral("Nome"), 140},
@@ -311,10 +318,10 @@ int TfmqpsSituazioni::chooseClass(const QString &title, const QString &where) {
   std::unique_ptr<IZfSearchDialog> search(ZfCreateSearchDialog(QStringLiteral("TfmZfSearch"), this));
   search->Dialog()->setWindowTitle(title);
   search->SetDBConnection(Connection());
-  search->SetCommandText(ZfSearchCommandText(
-      QStringLiteral("SELECT cls.iClsId, cls.sClsDesc, sed.sSedMecCodSDesc FROM VCLS_CLASSI cls "
-                     "LEFT JOIN VSED_SEDI sed ON sed.iDwgSedId = cls.iDwgSedId WHERE ") +
-      where + QStringLiteral(" ORDER BY cls.sClsDesc")));
+  search->SetCommandText(
+      ZfSearchCommandText(QStringLiteral("SELECT cls.iClsId, cls.sClsDesc, sed.sSedMecCodSDesc FROM VCLS_CLASSI cls "
+                                         "LEFT JOIN VSED_SEDI sed ON sed.iDwgSedId = cls.iDwgSedId WHERE ") +
+                          where + QStringLiteral(" ORDER BY cls.sClsDesc")));
   showColumns(search.get(), {{QString(), 0}, {QStringLiteral("Classe"), 80}, {QStringLiteral("Sede"), 260}});
   search->SetKeyField(QStringLiteral("ICLSID"));
   if (ZfShowModal(search->Dialog()) != IDOK || search->GetDataSet()->RecordNo() == 0) return 0;

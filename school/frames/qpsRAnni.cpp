@@ -1,12 +1,12 @@
 #include "school/frames/qpsRAnni.h"
 
+#include <QDate>
+
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"
 #include "school/data/qpsDNewSchool.h"
 #include "school/data/qpsDRules.h"
-
-#include <QDate>
 
 namespace {
 
@@ -73,30 +73,29 @@ void TfrqpsAnniScolastici::xdsMainDataChange(const QString &field) {
 
 void TfrqpsAnniScolastici::CheckRow(TZfQueryProp &prop) {
   const TZfFieldValue &v = prop.Values();
-  QpsCheckSchoolYear(Connection(), v.GetValByNames(QStringLiteral("IANSVALORE")),
-                     v.GetValByNames(QStringLiteral("DANSZEFROINIZIO")).toDate(),
-                     v.GetValByNames(QStringLiteral("DANSZEFROFINE")).toDate(),
-                     v.GetValByNames(QStringLiteral("DANSINIZIO")).toDate(),
-                     v.GetValByNames(QStringLiteral("DANSFINE")).toDate(),
-                     prop.DataSet()->State() == TZfDataSetState::Insert ? QVariant()
-                                                                        : v.GetValByNames(QStringLiteral("ZFCURRID")));
+  QpsCheckSchoolYear(
+      Connection(), v.GetValByNames(QStringLiteral("IANSVALORE")),
+      v.GetValByNames(QStringLiteral("DANSZEFROINIZIO")).toDate(),
+      v.GetValByNames(QStringLiteral("DANSZEFROFINE")).toDate(), v.GetValByNames(QStringLiteral("DANSINIZIO")).toDate(),
+      v.GetValByNames(QStringLiteral("DANSFINE")).toDate(),
+      prop.DataSet()->State() == TZfDataSetState::Insert ? QVariant() : v.GetValByNames(QStringLiteral("ZFCURRID")));
 }
 
 void TfrqpsAnniScolastici::CheckDeletion() {
-  QpsRefuseReferenced(Connection(), TQpsReferred::SchoolYear, xqcMain->FieldByName(QStringLiteral("iAnsId")).AsInteger(),
-                      QStringLiteral("l'anno scolastico %1")
-                          .arg(xqcMain->FieldByName(QStringLiteral("sAnsAnnoDesc")).AsString()));
+  QpsRefuseReferenced(
+      Connection(), TQpsReferred::SchoolYear, xqcMain->FieldByName(QStringLiteral("iAnsId")).AsInteger(),
+      QStringLiteral("l'anno scolastico %1").arg(xqcMain->FieldByName(QStringLiteral("sAnsAnnoDesc")).AsString()));
 }
 
 TfrqpsAnniFinanziari::TfrqpsAnniFinanziari(QWidget *owner) : TfrqpsEditGrid(owner) {
   setObjectName(QStringLiteral("frAnniFinanziari"));
   setToolTip(QStringLiteral("Anni finanziari"));
-  xqcMain->SetCommandText(QStringLiteral(
-      "SELECT anf.iAnfId, anf.iAnfValore FROM TANF_ANNIFINANZ anf ORDER BY anf.iAnfValore DESC"));
-  xqcMain->SQLInsert().Add(QStringLiteral(
-      "INSERT INTO TANF_ANNIFINANZ (iAnfId, iAnfValore) VALUES (:ZFGENID, :IANFVALORE)"));
-  xqcMain->SQLUpdate().Add(QStringLiteral(
-      "UPDATE TANF_ANNIFINANZ SET iAnfValore = :IANFVALORE WHERE iAnfId = :ZFCURRID"));
+  xqcMain->SetCommandText(
+      QStringLiteral("SELECT anf.iAnfId, anf.iAnfValore FROM TANF_ANNIFINANZ anf ORDER BY anf.iAnfValore DESC"));
+  xqcMain->SQLInsert().Add(
+      QStringLiteral("INSERT INTO TANF_ANNIFINANZ (iAnfId, iAnfValore) VALUES (:ZFGENID, :IANFVALORE)"));
+  xqcMain->SQLUpdate().Add(
+      QStringLiteral("UPDATE TANF_ANNIFINANZ SET iAnfValore = :IANFVALORE WHERE iAnfId = :ZFCURRID"));
   xqcMain->SQLDelete().Add(QStringLiteral("DELETE FROM TANF_ANNIFINANZ WHERE iAnfId = :ZFCURRID"));
   AddGridColumn(QStringLiteral("iAnfValore"), QStringLiteral("Anno finanziario"), 120);
   AddNumber(QStringLiteral("iAnfValore"), QStringLiteral("Anno finanziario"), 80);
@@ -118,8 +117,7 @@ void TfrqpsAnniFinanziari::CheckRow(TZfQueryProp &prop) {
 }
 
 void TfrqpsAnniFinanziari::CheckDeletion() {
-  QpsRefuseReferenced(Connection(), TQpsReferred::FinancialYear,
-                      xqcMain->FieldByName(QStringLiteral("iAnfId")).AsInteger(),
-                      QStringLiteral("l'anno finanziario %1")
-                          .arg(xqcMain->FieldByName(QStringLiteral("iAnfValore")).AsInteger()));
+  QpsRefuseReferenced(
+      Connection(), TQpsReferred::FinancialYear, xqcMain->FieldByName(QStringLiteral("iAnfId")).AsInteger(),
+      QStringLiteral("l'anno finanziario %1").arg(xqcMain->FieldByName(QStringLiteral("iAnfValore")).AsInteger()));
 }

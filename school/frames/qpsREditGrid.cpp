@@ -1,5 +1,8 @@
 #include "school/frames/qpsREditGrid.h"
 
+#include <QFormLayout>
+#include <QLabel>
+
 #include "host/controls/ZfDBDateEdit.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBGrid.h"
@@ -9,9 +12,6 @@
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
-
-#include <QFormLayout>
-#include <QLabel>
 
 TfrqpsEditGrid::TfrqpsEditGrid(QWidget *owner) : TfrZfDBRWGrid(owner) {
   xqcMain = new TZfQueryCollection(this);
@@ -55,8 +55,8 @@ void TfrqpsEditGrid::xacDeleteExecute() {
 namespace {
 
 template <class Control>
-Control *place(QFormLayout *layout, QWidget *page, const QString &name, const QString &caption,
-               TZfDataSource *source, const QString &field) {
+Control *place(QFormLayout *layout, QWidget *page, const QString &name, const QString &caption, TZfDataSource *source,
+               const QString &field) {
   auto *control = new Control(page);
   control->setObjectName(name);
   control->SetDataField(field);

@@ -15,33 +15,31 @@ void QpsCheckDataOwner(TZfQueryProp &prop) {
 
 namespace {
 
-QString ownerName(TZfQueryCollection *dataSet) {
-  return dataSet->FieldByName(QStringLiteral("sDowLDesc")).AsString();
-}
+QString ownerName(TZfQueryCollection *dataSet) { return dataSet->FieldByName(QStringLiteral("sDowLDesc")).AsString(); }
 
 }  // namespace
 
 TfrqpsIstitutiPrincipali::TfrqpsIstitutiPrincipali(QWidget *owner) : TfrqpsEditGrid(owner) {
   setObjectName(QStringLiteral("frIstitutiPrincipali"));
   setToolTip(QStringLiteral("Istituti principali"));
-  xqcMain->SetCommandText(QStringLiteral(
-      "SELECT dow.iDowId, dow.sDowLDesc, dow.sDowSDesc, dow.dStart, dow.dEnd, dwg.iDwgId "
-      "FROM TDOW_DATAOWNER dow INNER JOIN TDWG_DATAOWNERGRP dwg ON dwg.iDowId_P = dow.iDowId "
-      "AND dwg.iDowId IS NULL AND dwg.dDelete IS NULL "
-      "WHERE dow.dDelete IS NULL ORDER BY dow.sDowLDesc"));
-  xqcMain->SQLInsert().Add(QStringLiteral(
-      "INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc, sDowSDesc, dStart, dEnd) "
-      "VALUES (:ZFGENID, :SDOWLDESC, :SDOWSDESC, :DSTART, :DEND)"));
-  xqcMain->SQLInsert().Add(QStringLiteral(
-      "INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P, dStart, dEnd) "
-      "VALUES (:ZFGENID, NULL, :IDOWID, :DSTART, :DEND)"));
+  xqcMain->SetCommandText(
+      QStringLiteral("SELECT dow.iDowId, dow.sDowLDesc, dow.sDowSDesc, dow.dStart, dow.dEnd, dwg.iDwgId "
+                     "FROM TDOW_DATAOWNER dow INNER JOIN TDWG_DATAOWNERGRP dwg ON dwg.iDowId_P = dow.iDowId "
+                     "AND dwg.iDowId IS NULL AND dwg.dDelete IS NULL "
+                     "WHERE dow.dDelete IS NULL ORDER BY dow.sDowLDesc"));
+  xqcMain->SQLInsert().Add(
+      QStringLiteral("INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc, sDowSDesc, dStart, dEnd) "
+                     "VALUES (:ZFGENID, :SDOWLDESC, :SDOWSDESC, :DSTART, :DEND)"));
+  xqcMain->SQLInsert().Add(
+      QStringLiteral("INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P, dStart, dEnd) "
+                     "VALUES (:ZFGENID, NULL, :IDOWID, :DSTART, :DEND)"));
   xqcMain->SQLUpdate().Add(QStringLiteral(
       "UPDATE TDOW_DATAOWNER SET sDowLDesc = :SDOWLDESC, sDowSDesc = :SDOWSDESC, dStart = :DSTART, dEnd = :DEND "
       "WHERE iDowId = :ZFCURRID"));
-  xqcMain->SQLUpdate().Add(QStringLiteral(
-      "UPDATE TDWG_DATAOWNERGRP SET dStart = :DSTART, dEnd = :DEND WHERE iDwgId = :IDWGID"));
-  xqcMain->SQLDelete().Add(QStringLiteral(
-      "UPDATE TDOW_DATAOWNER SET dDelete = :ZFCURRDATETIME WHERE iDowId = :ZFCURRID"));
+  xqcMain->SQLUpdate().Add(
+      QStringLiteral("UPDATE TDWG_DATAOWNERGRP SET dStart = :DSTART, dEnd = :DEND WHERE iDwgId = :IDWGID"));
+  xqcMain->SQLDelete().Add(
+      QStringLiteral("UPDATE TDOW_DATAOWNER SET dDelete = :ZFCURRDATETIME WHERE iDowId = :ZFCURRID"));
   xqcMain->SQLDelete().Add(QStringLiteral(
       "UPDATE TDWG_DATAOWNERGRP SET dDelete = :ZFCURRDATETIME WHERE iDowId IS NULL AND iDowId_P = :ZFCURRID "
       "AND dDelete IS NULL"));
@@ -83,22 +81,22 @@ TfrqpsIstituti::TfrqpsIstituti(QWidget *owner) : TfrqpsEditGrid(owner) {
       "FROM TDWG_DATAOWNERGRP dwg INNER JOIN TDOW_DATAOWNER dow ON dow.iDowId = dwg.iDowId "
       "LEFT JOIN TDOW_DATAOWNER mdow ON mdow.iDowId = dwg.iDowId_P AND dwg.iDowId_P <> dwg.iDowId "
       "WHERE dwg.dDelete IS NULL AND dow.dDelete IS NULL ORDER BY dow.sDowLDesc"));
-  xqcMain->SQLInsert().Add(QStringLiteral(
-      "INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc, sDowSDesc, dStart, dEnd) "
-      "VALUES (:ZFGENID, :SDOWLDESC, :SDOWSDESC, :DSTART, :DEND)"));
-  xqcMain->SQLInsert().Add(QStringLiteral(
-      "INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P, dStart, dEnd) "
-      "VALUES (:IDWGID, :IDOWID, COALESCE(CAST(:IDOWID_P AS INTEGER), :IDOWID), :DSTART, :DEND)"));
+  xqcMain->SQLInsert().Add(
+      QStringLiteral("INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc, sDowSDesc, dStart, dEnd) "
+                     "VALUES (:ZFGENID, :SDOWLDESC, :SDOWSDESC, :DSTART, :DEND)"));
+  xqcMain->SQLInsert().Add(
+      QStringLiteral("INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P, dStart, dEnd) "
+                     "VALUES (:IDWGID, :IDOWID, COALESCE(CAST(:IDOWID_P AS INTEGER), :IDOWID), :DSTART, :DEND)"));
   xqcMain->SQLUpdate().Add(QStringLiteral(
       "UPDATE TDWG_DATAOWNERGRP SET iDowId_P = COALESCE(:IDOWID_P, iDowId), dStart = :DSTART, dEnd = :DEND "
       "WHERE iDwgId = :ZFCURRID"));
   xqcMain->SQLUpdate().Add(QStringLiteral(
       "UPDATE TDOW_DATAOWNER SET sDowLDesc = :SDOWLDESC, sDowSDesc = :SDOWSDESC, dStart = :DSTART, dEnd = :DEND "
       "WHERE iDowId = :IDOWID"));
-  xqcMain->SQLDelete().Add(QStringLiteral(
-      "UPDATE TDWG_DATAOWNERGRP SET dDelete = :ZFCURRDATETIME WHERE iDwgId = :ZFCURRID"));
-  xqcMain->SQLDelete().Add(QStringLiteral(
-      "UPDATE TDOW_DATAOWNER SET dDelete = :ZFCURRDATETIME WHERE iDowId = :IDOWID"));
+  xqcMain->SQLDelete().Add(
+      QStringLiteral("UPDATE TDWG_DATAOWNERGRP SET dDelete = :ZFCURRDATETIME WHERE iDwgId = :ZFCURRID"));
+  xqcMain->SQLDelete().Add(
+      QStringLiteral("UPDATE TDOW_DATAOWNER SET dDelete = :ZFCURRDATETIME WHERE iDowId = :IDOWID"));
   auto column = [this](const QString &field, const QString &caption, int width) {
     AddGridColumn(field, caption, width);
     AddText(field, caption, width);

@@ -25,23 +25,22 @@ QString municipalityList() {
 TfrqpsSedi::TfrqpsSedi(QWidget *owner) : TfrqpsEditGrid(owner) {
   setObjectName(QStringLiteral("frSedi"));
   setToolTip(QStringLiteral("Sedi"));
-  xqcMain->SetCommandText(QStringLiteral(
-      "SELECT sed.iSedId, sed.sSedMecCod, sed.sSedNomLDesc, sed.sSedNomSDesc, sed.iComCapId, "
-      "com.sComDesc AS sComune, sed.dStart, sed.dEnd FROM TSED_SEDI sed "
-      "LEFT JOIN TCOMCAP comcap ON comcap.iComCapId = sed.iComCapId "
-      "LEFT JOIN TSRPC srpc ON srpc.iSrpcId = comcap.iSrpcId "
-      "LEFT JOIN TCOM_COMUNI com ON com.iComId = srpc.iComId "
-      "WHERE sed.dDelete IS NULL ORDER BY sed.sSedMecCod"));
-  xqcMain->SQLInsert().Add(QStringLiteral(
-      "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc, sSedNomSDesc, iComCapId, dStart, dEnd) "
-      "VALUES (:ZFGENID, :SSEDMECCOD, :SSEDNOMLDESC, :SSEDNOMSDESC, :ICOMCAPID, :DSTART, :DEND)"));
+  xqcMain->SetCommandText(
+      QStringLiteral("SELECT sed.iSedId, sed.sSedMecCod, sed.sSedNomLDesc, sed.sSedNomSDesc, sed.iComCapId, "
+                     "com.sComDesc AS sComune, sed.dStart, sed.dEnd FROM TSED_SEDI sed "
+                     "LEFT JOIN TCOMCAP comcap ON comcap.iComCapId = sed.iComCapId "
+                     "LEFT JOIN TSRPC srpc ON srpc.iSrpcId = comcap.iSrpcId "
+                     "LEFT JOIN TCOM_COMUNI com ON com.iComId = srpc.iComId "
+                     "WHERE sed.dDelete IS NULL ORDER BY sed.sSedMecCod"));
+  xqcMain->SQLInsert().Add(
+      QStringLiteral("INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc, sSedNomSDesc, iComCapId, dStart, dEnd) "
+                     "VALUES (:ZFGENID, :SSEDMECCOD, :SSEDNOMLDESC, :SSEDNOMSDESC, :ICOMCAPID, :DSTART, :DEND)"));
   xqcMain->SQLUpdate().Add(QStringLiteral(
       "UPDATE TSED_SEDI SET sSedMecCod = :SSEDMECCOD, sSedNomLDesc = :SSEDNOMLDESC, sSedNomSDesc = :SSEDNOMSDESC, "
       "iComCapId = :ICOMCAPID, dStart = :DSTART, dEnd = :DEND WHERE iSedId = :ZFCURRID"));
-  xqcMain->SQLDelete().Add(QStringLiteral(
-      "UPDATE TSED_SEDI SET dDelete = :ZFCURRDATETIME WHERE iSedId = :ZFCURRID"));
-  xqcMain->SQLDelete().Add(QStringLiteral(
-      "UPDATE TDWGSED SET dDelete = :ZFCURRDATETIME WHERE iSedId = :ZFCURRID AND dDelete IS NULL"));
+  xqcMain->SQLDelete().Add(QStringLiteral("UPDATE TSED_SEDI SET dDelete = :ZFCURRDATETIME WHERE iSedId = :ZFCURRID"));
+  xqcMain->SQLDelete().Add(
+      QStringLiteral("UPDATE TDWGSED SET dDelete = :ZFCURRDATETIME WHERE iSedId = :ZFCURRID AND dDelete IS NULL"));
   AddGridColumn(QStringLiteral("sSedMecCod"), QStringLiteral("Codice meccanografico"), 140);
   AddGridColumn(QStringLiteral("sSedNomLDesc"), QStringLiteral("Nome"), 260);
   AddGridColumn(QStringLiteral("sComune"), QStringLiteral("Comune"), 180);
@@ -66,8 +65,9 @@ void TfrqpsSedi::CheckRow(TZfQueryProp &prop) {
   const QString code = values.GetValByNames(QStringLiteral("SSEDMECCOD")).toString().trimmed();
   QpsCheckMecCode(code);
   QpsCheckSiteCodeFree(Connection(), code,
-                       prop.DataSet()->State() == TZfDataSetState::Insert ? QVariant()
-                                                                          : values.GetValByNames(QStringLiteral("ZFCURRID")));
+                       prop.DataSet()->State() == TZfDataSetState::Insert
+                           ? QVariant()
+                           : values.GetValByNames(QStringLiteral("ZFCURRID")));
   if (values.GetValByNames(QStringLiteral("SSEDNOMLDESC")).toString().trimmed().isEmpty())
     refuse(QStringLiteral("Indicare il nome della sede."));
   QpsCheckPeriod(values.GetValByNames(QStringLiteral("DSTART")).toDate(),
@@ -82,17 +82,17 @@ void TfrqpsSedi::CheckDeletion() {
 TfrqpsSediIstituti::TfrqpsSediIstituti(QWidget *owner) : TfrqpsEditGrid(owner) {
   setObjectName(QStringLiteral("frSediIstituti"));
   setToolTip(QStringLiteral("Istituti della sede"));
-  xqcMain->SetCommandText(QStringLiteral(
-      "SELECT dwgsed.iDwgSedId, dwgsed.iSedId, dwgsed.iDwgId, dow.sDowLDesc, dwgsed.dStart, dwgsed.dEnd "
-      "FROM TDWGSED dwgsed LEFT JOIN VDOW_DATAOWNER dow ON dow.iDwgId = dwgsed.iDwgId "
-      "WHERE dwgsed.dDelete IS NULL AND dwgsed.iSedId = :ISEDID ORDER BY dwgsed.dStart"));
+  xqcMain->SetCommandText(
+      QStringLiteral("SELECT dwgsed.iDwgSedId, dwgsed.iSedId, dwgsed.iDwgId, dow.sDowLDesc, dwgsed.dStart, dwgsed.dEnd "
+                     "FROM TDWGSED dwgsed LEFT JOIN VDOW_DATAOWNER dow ON dow.iDwgId = dwgsed.iDwgId "
+                     "WHERE dwgsed.dDelete IS NULL AND dwgsed.iSedId = :ISEDID ORDER BY dwgsed.dStart"));
   xqcMain->AddParam(QStringLiteral("ISEDID"), TZfFieldType::Integer).SetAsInteger(0);
-  xqcMain->SQLInsert().Add(QStringLiteral(
-      "INSERT INTO TDWGSED (iDwgSedId, iDwgId, iSedId, dStart, dEnd) VALUES (:ZFGENID, :IDWGID, :ISEDID, :DSTART, :DEND)"));
+  xqcMain->SQLInsert().Add(
+      QStringLiteral("INSERT INTO TDWGSED (iDwgSedId, iDwgId, iSedId, dStart, dEnd) VALUES (:ZFGENID, :IDWGID, "
+                     ":ISEDID, :DSTART, :DEND)"));
   xqcMain->SQLUpdate().Add(QStringLiteral(
       "UPDATE TDWGSED SET iDwgId = :IDWGID, dStart = :DSTART, dEnd = :DEND WHERE iDwgSedId = :ZFCURRID"));
-  xqcMain->SQLDelete().Add(QStringLiteral(
-      "UPDATE TDWGSED SET dDelete = :ZFCURRDATETIME WHERE iDwgSedId = :ZFCURRID"));
+  xqcMain->SQLDelete().Add(QStringLiteral("UPDATE TDWGSED SET dDelete = :ZFCURRDATETIME WHERE iDwgSedId = :ZFCURRID"));
   AddGridColumn(QStringLiteral("sDowLDesc"), QStringLiteral("Istituto"), 300);
   AddGridColumn(QStringLiteral("dStart"), QStringLiteral("Dal"), 90);
   AddGridColumn(QStringLiteral("dEnd"), QStringLiteral("Al"), 90);
@@ -133,8 +133,8 @@ void TfrqpsSediIstituti::CheckRow(TZfQueryProp &prop) {
       "AND COALESCE(dwgsed.dStart, DATE '0001-01-01') <= :e AND COALESCE(dwgsed.dEnd, DATE '9999-12-31') >= :s"));
   q.ParamByName(QStringLiteral("sed")).SetAsInteger(site);
   const QVariant self = values.GetValByNames(QStringLiteral("ZFCURRID"));
-  q.ParamByName(QStringLiteral("id")).SetAsInteger(
-      prop.DataSet()->State() == TZfDataSetState::Insert || self.isNull() ? -1 : self.toInt());
+  q.ParamByName(QStringLiteral("id"))
+      .SetAsInteger(prop.DataSet()->State() == TZfDataSetState::Insert || self.isNull() ? -1 : self.toInt());
   q.ParamByName(QStringLiteral("e")).SetAsDate(end.isValid() ? end : QDate(9999, 12, 31));
   q.ParamByName(QStringLiteral("s")).SetAsDate(start.isValid() ? start : QDate(1, 1, 1));
   q.Open();

@@ -34,8 +34,10 @@ TdmqpsActivations::TdmqpsActivations(TZfSQLConnection *connection, QObject *owne
   setObjectName(QStringLiteral("dmqpsActivations"));
   xafIstituti = command(QStringLiteral("xafIstituti"), QStringLiteral("&Istituti"), classNames[0], 1);
   xafSedi = command(QStringLiteral("xafSedi"), QStringLiteral("&Sedi"), classNames[1], 2);
-  xafAnniScolastici = command(QStringLiteral("xafAnniScolastici"), QStringLiteral("Anni s&colastici"), classNames[2], 3);
-  xafAnniFinanziari = command(QStringLiteral("xafAnniFinanziari"), QStringLiteral("Anni &finanziari"), classNames[3], 4);
+  xafAnniScolastici =
+      command(QStringLiteral("xafAnniScolastici"), QStringLiteral("Anni s&colastici"), classNames[2], 3);
+  xafAnniFinanziari =
+      command(QStringLiteral("xafAnniFinanziari"), QStringLiteral("Anni &finanziari"), classNames[3], 4);
   xafSituazioni = command(QStringLiteral("xafSituazioni"), QStringLiteral("&Alunni nelle classi"), classNames[4], 5);
   xafNuovaScuola = command(QStringLiteral("xafNuovaScuola"), QStringLiteral("&Nuova scuola..."), classNames[5], 0);
   xafNuovaScuola->SetModalForm(true);

@@ -1,8 +1,9 @@
 // The school's editors on the real widgets: ministry codes and duplicate site codes, school years that overlap,
 // institutes under a main institute, and deletions refused while other rows refer to the row.
+#include <QTest>
+
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
-
 #include "host/controls/ZfDBDateEdit.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBLookupEdit.h"
@@ -17,8 +18,6 @@
 #include "school/frames/qpsRAnni.h"
 #include "school/frames/qpsRIstituti.h"
 #include "school/frames/qpsRSedi.h"
-
-#include <QTest>
 
 using namespace ZfTest;
 
@@ -80,7 +79,8 @@ class TestQpsEditori : public QObject {
     QTest::newRow("short") << QStringLiteral("RMPS0100") << QStringLiteral("non è valido");
     QTest::newRow("sign") << QStringLiteral("RMPS-1000A") << QStringLiteral("non è valido");
     QTest::newRow("empty") << QString() << QStringLiteral("Indicare il codice meccanografico");
-    QTest::newRow("used twice") << QStringLiteral("miic80100a") << QStringLiteral("è già usato dalla sede «Sede centrale»");
+    QTest::newRow("used twice") << QStringLiteral("miic80100a")
+                                << QStringLiteral("è già usato dalla sede «Sede centrale»");
   }
 
   void siteCodes() {
@@ -151,7 +151,8 @@ class TestQpsEditori : public QObject {
     QTest::keyClicks(control<TZfDBEdit>(frame.get(), "xdesAnsNote"), QStringLiteral("Anno nuovo"));
     frame->xacPost->trigger();
     QVERIFY2(user->MessageTexts().isEmpty(), qPrintable(user->MessageTexts().join('\n')));
-    QCOMPARE(read("SELECT dAnsZefroInizio, dAnsZefroFine, dAnsInizio, sAnsNote FROM TANS_ANNISCOLAST WHERE iAnsValore = 2030"),
+    QCOMPARE(read("SELECT dAnsZefroInizio, dAnsZefroFine, dAnsInizio, sAnsNote FROM TANS_ANNISCOLAST WHERE iAnsValore "
+                  "= 2030"),
              QStringLiteral("01/09/2030|31/08/2031|14/09/2030|Anno nuovo"));
   }
 
@@ -162,7 +163,8 @@ class TestQpsEditori : public QObject {
     QTest::addColumn<QString>("message");
     QTest::newRow("overlap") << 2026 << QStringLiteral("01/08/2026") << QString()
                              << QStringLiteral("si sovrappone all'anno scolastico 2025/2026 (01/09/2025 - 31/08/2026)");
-    QTest::newRow("value used") << 2025 << QString() << QString() << QStringLiteral("L'anno scolastico 2025/2026 esiste già");
+    QTest::newRow("value used") << 2025 << QString() << QString()
+                                << QStringLiteral("L'anno scolastico 2025/2026 esiste già");
     QTest::newRow("end before start") << 2026 << QString() << QStringLiteral("31/08/2026")
                                       << QStringLiteral("precede l'inizio");
     QTest::newRow("start in another year") << 2026 << QStringLiteral("01/01/2027") << QStringLiteral("31/12/2027")
@@ -217,7 +219,8 @@ class TestQpsEditori : public QObject {
     QVERIFY2(user->MessageTexts().isEmpty(), qPrintable(user->MessageTexts().join('\n')));
     const int dwg = institutes->xqcMain->FieldByName(QStringLiteral("iDwgId")).AsInteger();
     QCOMPARE(read("SELECT dow.sDowLDesc, dwg.iDowId_P FROM TDWG_DATAOWNERGRP dwg "
-                  "JOIN TDOW_DATAOWNER dow ON dow.iDowId = dwg.iDowId WHERE dwg.iDwgId NOT IN (601) AND dwg.iDowId IS NOT NULL"),
+                  "JOIN TDOW_DATAOWNER dow ON dow.iDowId = dwg.iDowId WHERE dwg.iDwgId NOT IN (601) AND dwg.iDowId IS "
+                  "NOT NULL"),
              QStringLiteral("Scuola media Rodari|%1").arg(main));
     QCOMPARE(institutes->xqcMain->FieldByName(QStringLiteral("sDowLDesc_P")).AsString(),
              QStringLiteral("Polo scolastico Est"));
@@ -230,14 +233,17 @@ class TestQpsEditori : public QObject {
     // Without a main institute the institute is its own group.
     control<TZfDBLookupEdit>(institutes.get(), "xdliDowId_P")->SetKeyValue(QVariant());
     institutes->xacPost->trigger();
-    QCOMPARE(read(qPrintable(QStringLiteral("SELECT iDowId_P - iDowId FROM TDWG_DATAOWNERGRP WHERE iDwgId = %1").arg(dwg))),
-             QStringLiteral("0"));
+    QCOMPARE(
+        read(qPrintable(QStringLiteral("SELECT iDowId_P - iDowId FROM TDWG_DATAOWNERGRP WHERE iDwgId = %1").arg(dwg))),
+        QStringLiteral("0"));
     user->QueueAnswer(IDYES);
     mains->xacDelete->trigger();
     QCOMPARE(user->MessageTexts().size(), 3);
     QCOMPARE(read("SELECT COUNT(*) FROM VDOW_DATAOWNER WHERE iDowId IS NULL"), QStringLiteral("0"));
-    QCOMPARE(read(qPrintable(QStringLiteral("SELECT COUNT(*) FROM TDOW_DATAOWNER WHERE iDowId = %1 AND dDelete IS NOT NULL").arg(main))),
-             QStringLiteral("1"));
+    QCOMPARE(
+        read(qPrintable(
+            QStringLiteral("SELECT COUNT(*) FROM TDOW_DATAOWNER WHERE iDowId = %1 AND dDelete IS NOT NULL").arg(main))),
+        QStringLiteral("1"));
   }
 
   void deletionRefusedWhileReferred_data() {
@@ -246,8 +252,9 @@ class TestQpsEditori : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("check");
     QTest::newRow("institute") << QStringLiteral("istituti") << 601
-                               << QStringLiteral("l'istituto «Istituto Comprensivo \"A. Manzoni\"»: vi fanno ancora "
-                                                 "riferimento:\n- sedi assegnate: 1\n- classi: 1\n- righe del personale: 1")
+                               << QStringLiteral(
+                                      "l'istituto «Istituto Comprensivo \"A. Manzoni\"»: vi fanno ancora "
+                                      "riferimento:\n- sedi assegnate: 1\n- classi: 1\n- righe del personale: 1")
                                << QStringLiteral("SELECT COUNT(*) FROM VDOW_DATAOWNER WHERE iDwgId = 601");
     QTest::newRow("site") << QStringLiteral("sedi") << 701
                           << QStringLiteral("la sede MIIC80100A: vi fanno ancora riferimento:\n- classi: 1")
@@ -255,12 +262,14 @@ class TestQpsEditori : public QObject {
     QTest::newRow("site assignment") << QStringLiteral("assegnazioni") << 801 << QStringLiteral("- classi: 1")
                                      << QStringLiteral("SELECT COUNT(*) FROM VSED_SEDI WHERE iDwgSedId = 801");
     QTest::newRow("school year") << QStringLiteral("anni") << 901
-                                 << QStringLiteral("l'anno scolastico 2024/2025: vi fanno ancora riferimento:\n"
-                                                   "- classi: 1\n- alunni collocati nelle classi: 1")
+                                 << QStringLiteral(
+                                        "l'anno scolastico 2024/2025: vi fanno ancora riferimento:\n"
+                                        "- classi: 1\n- alunni collocati nelle classi: 1")
                                  << QStringLiteral("SELECT COUNT(*) FROM TANS_ANNISCOLAST WHERE iAnsId = 901");
     QTest::newRow("financial year") << QStringLiteral("finanziari") << 9501
-                                    << QStringLiteral("l'anno finanziario 2025: vi fanno ancora riferimento:\n"
-                                                      "- abilitazioni del personale ai compensi: 1")
+                                    << QStringLiteral(
+                                           "l'anno finanziario 2025: vi fanno ancora riferimento:\n"
+                                           "- abilitazioni del personale ai compensi: 1")
                                     << QStringLiteral("SELECT COUNT(*) FROM TANF_ANNIFINANZ WHERE iAnfId = 9501");
   }
 
@@ -269,10 +278,12 @@ class TestQpsEditori : public QObject {
     QFETCH(int, key);
     QFETCH(QString, message);
     QFETCH(QString, check);
-    exec(connection.get(), "INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) "
-                           "VALUES (9401, 2002, 1801, '2024-09-01', 1)");
+    exec(connection.get(),
+         "INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) "
+         "VALUES (9401, 2002, 1801, '2024-09-01', 1)");
     exec(connection.get(), "INSERT INTO TANF_ANNIFINANZ (iAnfId, iAnfValore) VALUES (9501, 2025)");
-    exec(connection.get(), "INSERT INTO TACOM_COMPENSI (iAcomId, iAnaPerId, iAnfId, iStabId) VALUES (9601, 2601, 9501, 1)");
+    exec(connection.get(),
+         "INSERT INTO TACOM_COMPENSI (iAcomId, iAnaPerId, iAnfId, iStabId) VALUES (9601, 2601, 9501, 1)");
     std::unique_ptr<TfrqpsEditGrid> frame;
     QString keyField;
     if (editor == QLatin1String("istituti")) {
@@ -315,7 +326,8 @@ class TestQpsEditori : public QObject {
     QCOMPARE(read("SELECT iAnsValore FROM TANS_ANNISCOLAST"), QStringLiteral("2024"));
 
     // A site is deleted logically, with its assignments.
-    exec(connection.get(), "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc) VALUES (9701, 'MIIC80200B', 'Plesso')");
+    exec(connection.get(),
+         "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc) VALUES (9701, 'MIIC80200B', 'Plesso')");
     exec(connection.get(), "INSERT INTO TDWGSED (iDwgSedId, iDwgId, iSedId) VALUES (9702, 601, 9701)");
     auto sites = open<TfrqpsSedi>();
     QVERIFY(sites->xqcMain->Locate(QStringLiteral("iSedId"), 9701));

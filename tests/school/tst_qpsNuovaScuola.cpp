@@ -1,8 +1,14 @@
 // The first-start guide "Nuova scuola", its offer at start and "segreteria-admin school create", on a new database.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
 #include "../support/ZfTestAdmin.h"
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
-
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfSQLConnection.h"
@@ -13,13 +19,6 @@
 #include "school/data/qpsDNewSchool.h"
 #include "school/forms/qpsFNuovaScuola.h"
 #include "school/plugin/qpsMActivations.h"
-
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTest>
 
 using namespace ZfTest;
 
@@ -92,11 +91,13 @@ class TestQpsNuovaScuola : public QObject {
     auto *guide = new TfmqpsNuovaScuola();
     QCOMPARE(ZfShowModal(guide), IDOK);
 
-    QCOMPARE(rows(connection.get(), "SELECT dow.sDowLDesc, dow.sDowSDesc, dwg.iDowId_P - dwg.iDowId FROM TDOW_DATAOWNER dow "
-                                    "JOIN TDWG_DATAOWNERGRP dwg ON dwg.iDowId = dow.iDowId"),
+    QCOMPARE(rows(connection.get(),
+                  "SELECT dow.sDowLDesc, dow.sDowSDesc, dwg.iDowId_P - dwg.iDowId FROM TDOW_DATAOWNER dow "
+                  "JOIN TDWG_DATAOWNERGRP dwg ON dwg.iDowId = dow.iDowId"),
              QStringLiteral("Liceo Galilei|Galilei|0"));
-    QCOMPARE(rows(connection.get(), "SELECT sed.sSedMecCod, sed.sSedNomLDesc, sed.iComCapId, dwgsed.iDwgId "
-                                    "FROM TSED_SEDI sed JOIN TDWGSED dwgsed ON dwgsed.iSedId = sed.iSedId"),
+    QCOMPARE(rows(connection.get(),
+                  "SELECT sed.sSedMecCod, sed.sSedNomLDesc, sed.iComCapId, dwgsed.iDwgId "
+                  "FROM TSED_SEDI sed JOIN TDWGSED dwgsed ON dwgsed.iSedId = sed.iSedId"),
              QStringLiteral("RMPS01000A|Sede centrale|%1|%2")
                  .arg(roma)
                  .arg(scalar(connection.get(), QStringLiteral("SELECT iDwgId FROM TDWG_DATAOWNERGRP")).toInt()));
@@ -117,8 +118,7 @@ class TestQpsNuovaScuola : public QObject {
     QTest::addColumn<QString>("newMain");
     QTest::addColumn<QString>("groups");
     QTest::newRow("none") << 0 << QString() << QStringLiteral("Liceo Galilei|Liceo Galilei");
-    QTest::newRow("new") << -1 << QStringLiteral("Polo Nord")
-                         << QStringLiteral("-|Polo Nord Liceo Galilei|Polo Nord");
+    QTest::newRow("new") << -1 << QStringLiteral("Polo Nord") << QStringLiteral("-|Polo Nord Liceo Galilei|Polo Nord");
     QTest::newRow("existing") << 1 << QString() << QStringLiteral("-|Polo Sud Liceo Galilei|Polo Sud");
   }
 
@@ -135,9 +135,10 @@ class TestQpsNuovaScuola : public QObject {
       return IDOK;
     });
     QCOMPARE(ZfShowModal(new TfmqpsNuovaScuola()), IDOK);
-    QCOMPARE(rows(connection.get(), "SELECT dow.sDowLDesc, main.sDowLDesc FROM TDWG_DATAOWNERGRP dwg "
-                                    "LEFT JOIN TDOW_DATAOWNER dow ON dow.iDowId = dwg.iDowId "
-                                    "JOIN TDOW_DATAOWNER main ON main.iDowId = dwg.iDowId_P ORDER BY dow.sDowLDesc"),
+    QCOMPARE(rows(connection.get(),
+                  "SELECT dow.sDowLDesc, main.sDowLDesc FROM TDWG_DATAOWNERGRP dwg "
+                  "LEFT JOIN TDOW_DATAOWNER dow ON dow.iDowId = dwg.iDowId "
+                  "JOIN TDOW_DATAOWNER main ON main.iDowId = dwg.iDowId_P ORDER BY dow.sDowLDesc"),
              groups);
   }
 
@@ -154,7 +155,8 @@ class TestQpsNuovaScuola : public QObject {
     QFETCH(QString, code);
     QFETCH(bool, municipality);
     QFETCH(QString, message);
-    exec(connection.get(), "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc) VALUES (7101, 'MIIC80100A', 'Altra')");
+    exec(connection.get(),
+         "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc) VALUES (7101, 'MIIC80100A', 'Altra')");
     const int before = count("SELECT COUNT(*) FROM TDOW_DATAOWNER") + count("SELECT COUNT(*) FROM TANS_ANNISCOLAST");
     bool stayedOpen = false;
     QString kept;
@@ -233,8 +235,9 @@ class TestQpsNuovaScuola : public QObject {
     QVERIFY(created.out.contains(QLatin1String("MILANO")));
     {
       std::unique_ptr<TZfSQLConnection> c = fresh.Connect();
-      QCOMPARE(rows(c.get(), "SELECT dow.sDowLDesc, sed.sSedMecCod FROM VSED_SEDI sed "
-                             "JOIN VDOW_DATAOWNER dow ON dow.iDwgId = sed.iDwgId"),
+      QCOMPARE(rows(c.get(),
+                    "SELECT dow.sDowLDesc, sed.sSedMecCod FROM VSED_SEDI sed "
+                    "JOIN VDOW_DATAOWNER dow ON dow.iDwgId = sed.iDwgId"),
                QStringLiteral("Istituto Volta|MITF02000X"));
       QCOMPARE(rows(c.get(), "SELECT sAnsAnnoDesc, dAnsZefroInizio FROM VANS_ANNISCOLAST"),
                QStringLiteral("2026/2027|01/09/2026"));
@@ -247,10 +250,10 @@ class TestQpsNuovaScuola : public QObject {
   void adminRefusesBadInput_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("message");
-    const QStringList good = {QStringLiteral("--name"), QStringLiteral("Istituto Volta"),
-                              QStringLiteral("--site-code"), QStringLiteral("MITF02000X"),
+    const QStringList good = {QStringLiteral("--name"),         QStringLiteral("Istituto Volta"),
+                              QStringLiteral("--site-code"),    QStringLiteral("MITF02000X"),
                               QStringLiteral("--municipality"), QStringLiteral("F205"),
-                              QStringLiteral("--year"), QStringLiteral("2026")};
+                              QStringLiteral("--year"),         QStringLiteral("2026")};
     QStringList badCode = good;
     badCode[3] = QStringLiteral("MI-F02000X");
     QStringList badPlace = good;
@@ -272,8 +275,9 @@ class TestQpsNuovaScuola : public QObject {
     QVERIFY(result.exit != 0);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
     std::unique_ptr<TZfSQLConnection> c = fresh.Connect();
-    QCOMPARE(rows(c.get(), "SELECT (SELECT COUNT(*) FROM TDOW_DATAOWNER) + (SELECT COUNT(*) FROM TSED_SEDI) + "
-                           "(SELECT COUNT(*) FROM TANS_ANNISCOLAST) FROM RDB$DATABASE"),
+    QCOMPARE(rows(c.get(),
+                  "SELECT (SELECT COUNT(*) FROM TDOW_DATAOWNER) + (SELECT COUNT(*) FROM TSED_SEDI) + "
+                  "(SELECT COUNT(*) FROM TANS_ANNISCOLAST) FROM RDB$DATABASE"),
              QStringLiteral("0"));
   }
 };

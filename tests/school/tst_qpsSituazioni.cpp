@@ -1,8 +1,13 @@
 // Pupils placed in classes: adding through the person search, moving to another class of the same year, taking
 // out, one placement per school year; what the filter wizard's class and year nodes then find.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
-
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
@@ -11,12 +16,6 @@
 #include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "school/forms/qpsFSituazioni.h"
-
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
 
 using namespace ZfTest;
 
@@ -65,7 +64,8 @@ class TestQpsSituazioni : public QObject {
   QString pupils() {
     QStringList names;
     TZfQueryCollection *list = form->xqcAlunni;
-    for (int i = 0; i < list->RecordCount(); ++i) names << list->RowValue(i, list->FieldIndex(QStringLiteral("sAnaCognome"))).toString();
+    for (int i = 0; i < list->RecordCount(); ++i)
+      names << list->RowValue(i, list->FieldIndex(QStringLiteral("sAnaCognome"))).toString();
     return names.join(QLatin1Char(' '));
   }
 
@@ -75,17 +75,19 @@ class TestQpsSituazioni : public QObject {
     db->Load(QStringLiteral("small_school.sql"));
     connection = db->Connect();
     // A second class of 2024/2025, a class of 2025/2026 and two more pupils.
-    for (const char *sql : {
-             "INSERT INTO TCLS_CLASSI (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, iDwgId, dStart, dEnd) "
-             "VALUES (9702, 1001, 1102, 1000001, 801, 2, 601, '2024-09-01', '2025-08-31')",
-             "INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId, dStart, dEnd) VALUES (9802, 1501, 9702, '2024-09-01', '2025-08-31')",
-             "INSERT INTO TCLS_CLASSI (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, iDwgId, dStart, dEnd) "
-             "VALUES (9703, 1001, 1101, 1000001, 801, 1, 601, '2025-09-01', '2026-08-31')",
-             "INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId, dStart, dEnd) VALUES (9803, 1501, 9703, '2025-09-01', '2026-08-31')",
-             "INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaNome, iSexId) VALUES (9003, 'Bianchi', 'Anna', 2)",
-             "INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaNome, iSexId) VALUES (9004, 'Rossi', 'Marco', 1)",
-             "INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId, sAnaCagCode) VALUES (9103, 9003, 1, '0000000002')",
-             "INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId, sAnaCagCode) VALUES (9104, 9004, 1, '0000000003')"})
+    for (const char *sql :
+         {"INSERT INTO TCLS_CLASSI (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, iDwgId, dStart, dEnd) "
+          "VALUES (9702, 1001, 1102, 1000001, 801, 2, 601, '2024-09-01', '2025-08-31')",
+          "INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId, dStart, dEnd) VALUES (9802, 1501, 9702, '2024-09-01', "
+          "'2025-08-31')",
+          "INSERT INTO TCLS_CLASSI (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, iDwgId, dStart, dEnd) "
+          "VALUES (9703, 1001, 1101, 1000001, 801, 1, 601, '2025-09-01', '2026-08-31')",
+          "INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId, dStart, dEnd) VALUES (9803, 1501, 9703, '2025-09-01', "
+          "'2026-08-31')",
+          "INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaNome, iSexId) VALUES (9003, 'Bianchi', 'Anna', 2)",
+          "INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaNome, iSexId) VALUES (9004, 'Rossi', 'Marco', 1)",
+          "INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId, sAnaCagCode) VALUES (9103, 9003, 1, '0000000002')",
+          "INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId, sAnaCagCode) VALUES (9104, 9004, 1, '0000000003')"})
       exec(connection.get(), QLatin1String(sql));
     TZfSchema::SeedCounters(connection.get());
     qqoZfGlobConn = connection.get();
@@ -135,7 +137,8 @@ class TestQpsSituazioni : public QObject {
     QCOMPARE(read(classNode(1701)), QStringLiteral("2002 9004"));
     QCOMPARE(read(classNode(9702)), QStringLiteral("9003"));
     QCOMPARE(read(yearNode("2024-09-01")), QStringLiteral("2002 9003 9004"));
-    QCOMPARE(read(QStringLiteral("SELECT iClsPstId, iSitOrdine FROM TSIT_SITUAZIONI WHERE iAnaId = 9003 ORDER BY iSitOrdine")),
+    QCOMPARE(read(QStringLiteral(
+                 "SELECT iClsPstId, iSitOrdine FROM TSIT_SITUAZIONI WHERE iAnaId = 9003 ORDER BY iSitOrdine")),
              QStringLiteral("9802|1 1801|2"));
 
     // Rossi leaves the class after the question.
@@ -177,7 +180,8 @@ class TestQpsSituazioni : public QObject {
     QTest::newRow("not a pupil") << 2001 << 0 << QStringLiteral("D'Angelo Maria non è un alunno.");
     QTest::newRow("twice") << 9003 << 0 << QStringLiteral("Bianchi Anna è già nella classe 1A.");
     QTest::newRow("other year") << 9003 << 9703
-                                << QStringLiteral("Si può spostare un alunno solo in una classe dello stesso anno scolastico.");
+                                << QStringLiteral(
+                                       "Si può spostare un alunno solo in una classe dello stesso anno scolastico.");
   }
 
   void refusals() {
