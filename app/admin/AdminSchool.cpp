@@ -1,13 +1,13 @@
 #include "app/admin/AdminSchool.h"
 
-#include <QDate>
-#include <QHash>
-
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfSQLConnection.h"
 #include "school/data/qpsDNewSchool.h"
 #include "school/data/qpsDRules.h"
+
+#include <QDate>
+#include <QHash>
 
 namespace {
 

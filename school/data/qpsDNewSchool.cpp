@@ -68,22 +68,35 @@ QString QpsPlaceText(TZfSQLConnection *connection, int comCapId) {
 }
 
 void QpsCheckNewSchool(TZfSQLConnection *connection, const TQpsNewSchool &school) {
-  if (school.institute.trimmed().isEmpty()) refuse(QStringLiteral("Indicare il nome dell'istituto."));
-  if (school.mainDowId > 0 &&
-      QpsScalar(
-          connection,
-          QStringLiteral("SELECT COUNT(*) FROM VDOW_DATAOWNER dow WHERE dow.iDowId IS NULL AND dow.iDowId_P = :p"),
-          {school.mainDowId})
-              .toInt() == 0)
-    refuse(QStringLiteral("L'istituto principale scelto non esiste più."));
-  QpsCheckMecCode(school.siteCode);
-  QpsCheckSiteCodeFree(connection, school.siteCode);
-  if (school.siteName.trimmed().isEmpty()) refuse(QStringLiteral("Indicare il nome della sede."));
-  if (school.comCapId <= 0 ||
-      QpsScalar(connection, QStringLiteral("SELECT COUNT(*) FROM TCOMCAP WHERE iComCapId = :id AND dDelete IS NULL"),
-                {school.comCapId})
-              .toInt() == 0)
-    refuse(QStringLiteral("Indicare il comune della sede."));
+  const bool existing = school.existingDwgId > 0;
+  if (existing) {
+    if (QpsScalar(connection,
+                  QStringLiteral("SELECT COUNT(*) FROM VDOW_DATAOWNER dow WHERE dow.iDwgId = :id "
+                                 "AND dow.iDowId IS NOT NULL"),
+                  {school.existingDwgId})
+            .toInt() == 0)
+      refuse(QStringLiteral("L'istituto scelto non esiste più."));
+  } else {
+    if (school.institute.trimmed().isEmpty()) refuse(QStringLiteral("Indicare il nome dell'istituto."));
+    if (school.mainDowId > 0 &&
+        QpsScalar(connection,
+                  QStringLiteral("SELECT COUNT(*) FROM VDOW_DATAOWNER dow WHERE dow.iDowId IS NULL "
+                                 "AND dow.iDowId_P = :p"),
+                  {school.mainDowId})
+                .toInt() == 0)
+      refuse(QStringLiteral("L'istituto principale scelto non esiste più."));
+  }
+  // An institute that is there already may keep the sites it has.
+  if (!existing || !school.siteCode.isEmpty() || !school.siteName.trimmed().isEmpty()) {
+    QpsCheckMecCode(school.siteCode);
+    QpsCheckSiteCodeFree(connection, school.siteCode);
+    if (school.siteName.trimmed().isEmpty()) refuse(QStringLiteral("Indicare il nome della sede."));
+    if (school.comCapId <= 0 ||
+        QpsScalar(connection, QStringLiteral("SELECT COUNT(*) FROM TCOMCAP WHERE iComCapId = :id AND dDelete IS NULL"),
+                  {school.comCapId})
+                .toInt() == 0)
+      refuse(QStringLiteral("Indicare il comune della sede."));
+  }
   const bool yearThere =
       QpsScalar(connection, QStringLiteral("SELECT COUNT(*) FROM TANS_ANNISCOLAST WHERE iAnsValore = :v"),
                 {school.schoolYear})
@@ -103,25 +116,30 @@ TQpsCreatedSchool QpsCreateSchool(TZfSQLConnection *connection, const TQpsNewSch
     QpsCheckNewSchool(connection, school);
     const QDate start = QpsSchoolYearStart(school.schoolYear);
 
-    int mainDow = school.mainDowId;
-    if (mainDow <= 0 && !school.newMain.trimmed().isEmpty()) {
-      mainDow = insertDataOwner(connection, school.newMain.trimmed(), {}, start);
-      insertGroup(connection, {}, mainDow, start);
+    if (school.existingDwgId > 0) {
+      created.dwgId = school.existingDwgId;
+    } else {
+      int mainDow = school.mainDowId;
+      if (mainDow <= 0 && !school.newMain.trimmed().isEmpty()) {
+        mainDow = insertDataOwner(connection, school.newMain.trimmed(), {}, start);
+        insertGroup(connection, {}, mainDow, start);
+      }
+      const int dow = insertDataOwner(connection, school.institute.trimmed(), school.instituteShort.trimmed(), start);
+      // An institute of its own is its own group: staff and classes are kept under it.
+      created.dwgId = insertGroup(connection, dow, mainDow > 0 ? mainDow : dow, start);
     }
-    const int dow = insertDataOwner(connection, school.institute.trimmed(), school.instituteShort.trimmed(), start);
-    // An institute of its own is its own group: staff and classes are kept under it.
-    created.dwgId = insertGroup(connection, dow, mainDow > 0 ? mainDow : dow, start);
-
-    const int sed = QpsNewKey(connection, QStringLiteral("TSED_SEDI"));
-    exec(
-        connection,
-        QStringLiteral("INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc, sSedNomSDesc, iComCapId, dStart) "
-                       "VALUES (:id, :c, :l, :s, :cc, :d)"),
-        {sed, school.siteCode, school.siteName.trimmed(), school.siteName.trimmed().left(100), school.comCapId, start});
-    created.dwgSedId = QpsNewKey(connection, QStringLiteral("TDWGSED"));
-    exec(connection,
-         QStringLiteral("INSERT INTO TDWGSED (iDwgSedId, iDwgId, iSedId, dStart) VALUES (:id, :dwg, :sed, :d)"),
-         {created.dwgSedId, created.dwgId, sed, start});
+    if (!school.siteCode.isEmpty()) {
+      const int sed = QpsNewKey(connection, QStringLiteral("TSED_SEDI"));
+      exec(connection,
+           QStringLiteral("INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc, sSedNomSDesc, iComCapId, dStart) "
+                          "VALUES (:id, :c, :l, :s, :cc, :d)"),
+           {sed, school.siteCode, school.siteName.trimmed(), school.siteName.trimmed().left(100), school.comCapId,
+            start});
+      created.dwgSedId = QpsNewKey(connection, QStringLiteral("TDWGSED"));
+      exec(connection,
+           QStringLiteral("INSERT INTO TDWGSED (iDwgSedId, iDwgId, iSedId, dStart) VALUES (:id, :dwg, :sed, :d)"),
+           {created.dwgSedId, created.dwgId, sed, start});
+    }
 
     const QVariant ans = QpsScalar(
         connection, QStringLiteral("SELECT iAnsId FROM TANS_ANNISCOLAST WHERE iAnsValore = :v"), {school.schoolYear});

@@ -10,6 +10,9 @@
 class TZfSQLConnection;
 
 struct TQpsNewSchool {
+  /// An institute already there (its group row) that gets the years, and the site when one is given; 0: a new
+  /// institute as described below.
+  int existingDwgId = 0;
   /// The institute's name and short name.
   QString institute;
   QString instituteShort;

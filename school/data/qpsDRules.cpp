@@ -1,9 +1,9 @@
 #include "school/data/qpsDRules.h"
 
-#include <QRegularExpression>
-
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
+
+#include <QRegularExpression>
 
 namespace {
 

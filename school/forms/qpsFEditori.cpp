@@ -1,9 +1,5 @@
 #include "school/forms/qpsFEditori.h"
 
-#include <QSplitter>
-#include <QTabWidget>
-#include <QVBoxLayout>
-
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -11,6 +7,10 @@
 #include "school/frames/qpsRAnni.h"
 #include "school/frames/qpsRIstituti.h"
 #include "school/frames/qpsRSedi.h"
+
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace {
 

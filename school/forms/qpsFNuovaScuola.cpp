@@ -1,5 +1,16 @@
 #include "school/forms/qpsFNuovaScuola.h"
 
+#include "host/controls/ZfSearchDialogIntf.h"
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/data/ZfHostServices.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfInteraction.h"
+#include "school/data/qpsDRules.h"
+#include "school/forms/qpsUContext.h"
+
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
@@ -11,17 +22,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-#include "host/controls/ZfSearchDialogIntf.h"
-#include "host/data/ZfGlobalValuesManager.h"
-#include "host/data/ZfHostServices.h"
-#include "host/data/ZfQueryCollection.h"
-#include "host/db/ZfError.h"
-#include "host/db/ZfQuery.h"
-#include "host/interaction/ZfErrorReport.h"
-#include "host/interaction/ZfInteraction.h"
-#include "school/data/qpsDRules.h"
-#include "school/forms/qpsUContext.h"
+#include <algorithm>
 
 namespace {
 
@@ -58,7 +59,8 @@ TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
   auto *intro = named(
       new QLabel(
           QStringLiteral("La base dati non ha ancora tutto ciò che serve per lavorare: l'istituto, la sua sede e "
-                         "l'anno scolastico.\nQuesta guida li crea in pochi passi. Si può saltare con «Annulla» e "
+                         "l'anno scolastico.\nQuesta guida li crea in pochi passi; di un istituto già registrato basta "
+                         "sceglierne il nome, e la sede si può lasciare vuota.\nLa guida si può saltare con «Annulla» e "
                          "riaprire in seguito dal menu «Scuola»."),
           tsBenvenuto),
       QStringLiteral("laBenvenutoTesto"));
@@ -66,6 +68,8 @@ TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
   form->addRow(intro);
 
   tsIstituto = page(pcWizard, QStringLiteral("tsIstituto"), QStringLiteral("L'istituto"), form);
+  cbIstituto = named(new QComboBox(tsIstituto), QStringLiteral("cbIstituto"));
+  form->addRow(QStringLiteral("&Istituto"), cbIstituto);
   edIstituto = named(new QLineEdit(tsIstituto), QStringLiteral("edIstituto"));
   edIstituto->setMaxLength(150);
   edIstitutoBreve = named(new QLineEdit(tsIstituto), QStringLiteral("edIstitutoBreve"));
@@ -77,8 +81,8 @@ TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
   form->addRow(QStringLiteral("Nome &breve"), edIstitutoBreve);
   form->addRow(QStringLiteral("Istituto &principale"), cbIstitutoPrincipale);
   form->addRow(QStringLiteral("Nome del nuovo istituto principale"), edIstitutoPrincipale);
-  connect(cbIstitutoPrincipale, &QComboBox::currentIndexChanged, this,
-          [this] { edIstitutoPrincipale->setEnabled(cbIstitutoPrincipale->currentData().toInt() == newMain); });
+  connect(cbIstitutoPrincipale, &QComboBox::currentIndexChanged, this, [this] { showInstituteChoice(); });
+  connect(cbIstituto, &QComboBox::currentIndexChanged, this, [this] { showInstituteChoice(); });
 
   tsSede = page(pcWizard, QStringLiteral("tsSede"), QStringLiteral("La prima sede"), form);
   edSedeCodice = named(new QLineEdit(tsSede), QStringLiteral("edSedeCodice"));
@@ -135,7 +139,30 @@ TZfSQLConnection *TfmqpsNuovaScuola::Connection() const { return connection ? co
 
 void TfmqpsNuovaScuola::FormShow() {
   TfmZfWizard::FormShow();
-  ZfTry([this] { fillMainInstitutes(); });
+  ZfTry([this] {
+    fillInstitutes();
+    fillMainInstitutes();
+  });
+}
+
+void TfmqpsNuovaScuola::fillInstitutes() {
+  const int chosen = cbIstituto->currentData().toInt();
+  cbIstituto->clear();
+  cbIstituto->addItem(QStringLiteral("Un nuovo istituto"), 0);
+  TZfQuery q(Connection());
+  q.SetSQL(QStringLiteral("SELECT dow.iDwgId, dow.sDowLDesc FROM VDOW_DATAOWNER dow "
+                          "WHERE dow.iDowId IS NOT NULL ORDER BY dow.sDowLDesc"));
+  for (q.Open(); !q.Eof(); q.Next()) cbIstituto->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());
+  const int at = cbIstituto->findData(chosen);
+  cbIstituto->setCurrentIndex(at < 0 ? 0 : at);
+}
+
+void TfmqpsNuovaScuola::showInstituteChoice() {
+  const bool fresh = cbIstituto->currentData().toInt() <= 0;
+  for (QWidget *w : {static_cast<QWidget *>(edIstituto), static_cast<QWidget *>(edIstitutoBreve),
+                     static_cast<QWidget *>(cbIstitutoPrincipale)})
+    w->setEnabled(fresh);
+  edIstitutoPrincipale->setEnabled(fresh && cbIstitutoPrincipale->currentData().toInt() == newMain);
 }
 
 void TfmqpsNuovaScuola::fillMainInstitutes() {
@@ -150,7 +177,7 @@ void TfmqpsNuovaScuola::fillMainInstitutes() {
   cbIstitutoPrincipale->addItem(QStringLiteral("Nuovo istituto principale"), newMain);
   const int at = cbIstitutoPrincipale->findData(chosen);
   cbIstitutoPrincipale->setCurrentIndex(at < 0 ? 0 : at);
-  edIstitutoPrincipale->setEnabled(cbIstitutoPrincipale->currentData().toInt() == newMain);
+  showInstituteChoice();
 }
 
 void TfmqpsNuovaScuola::showPeriod() {
@@ -191,7 +218,8 @@ void TfmqpsNuovaScuola::SearchMunicipality() {
 
 TQpsNewSchool TfmqpsNuovaScuola::School() const {
   TQpsNewSchool school;
-  school.institute = edIstituto->text().trimmed();
+  school.existingDwgId = std::max(0, cbIstituto->currentData().toInt());
+  school.institute = school.existingDwgId > 0 ? cbIstituto->currentText() : edIstituto->text().trimmed();
   school.instituteShort = edIstitutoBreve->text().trimmed();
   const int main = cbIstitutoPrincipale->currentData().toInt();
   school.mainDowId = main > 0 ? main : 0;
@@ -207,7 +235,8 @@ TQpsNewSchool TfmqpsNuovaScuola::School() const {
 void TfmqpsNuovaScuola::showSummary() {
   const TQpsNewSchool school = School();
   const int main = cbIstitutoPrincipale->currentData().toInt();
-  const QString mainText = main == noMain    ? QStringLiteral("nessuno")
+  const QString mainText = school.existingDwgId > 0 ? QStringLiteral("come già registrato")
+                           : main == noMain      ? QStringLiteral("nessuno")
                            : main == newMain ? QStringLiteral("%1 (nuovo)").arg(school.newMain)
                                              : cbIstitutoPrincipale->currentText();
   laRiepilogo->setText(
@@ -222,7 +251,8 @@ void TfmqpsNuovaScuola::FormCloseQuery(bool &canClose) {
   TfmZfWizard::FormCloseQuery(canClose);
   if (!canClose || ModalResult() != IDOK) return;
   const TQpsNewSchool school = School();
-  if (cbIstitutoPrincipale->currentData().toInt() == newMain && school.newMain.isEmpty()) {
+  if (school.existingDwgId == 0 && cbIstitutoPrincipale->currentData().toInt() == newMain &&
+      school.newMain.isEmpty()) {
     ZfMessageBox(QStringLiteral("Indicare il nome del nuovo istituto principale."), MB_OK | MB_ICONWARNING);
     canClose = false;
     return;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The first-start guide "Nuova scuola": the institute (with its main institute, a new one or none), its first
-// site with ministry code and municipality, the current school year and financial year, written in one
-// transaction; afterwards they are the user's current institute, school year and financial year.
+// The first-start guide "Nuova scuola": the institute (with its main institute, a new one or none; or one that is
+// there already), its first site with ministry code and municipality, the current school year and financial year,
+// written in one transaction; afterwards they are the user's current institute, school year and financial year.
 
 #include "host/forms/ZfWizard.h"
 #include "school/data/qpsDNewSchool.h"
@@ -35,6 +35,7 @@ class TfmqpsNuovaScuola : public TfmZfWizard {
   QWidget *tsSede;
   QWidget *tsAnni;
   QWidget *tsRiepilogo;
+  QComboBox *cbIstituto;
   QLineEdit *edIstituto;
   QLineEdit *edIstitutoBreve;
   QComboBox *cbIstitutoPrincipale;
@@ -54,6 +55,8 @@ class TfmqpsNuovaScuola : public TfmZfWizard {
 
  private:
   void fillMainInstitutes();
+  void fillInstitutes();
+  void showInstituteChoice();
   void showPeriod();
   void showSummary();
 

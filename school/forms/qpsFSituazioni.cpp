@@ -1,15 +1,5 @@
 #include "school/forms/qpsFSituazioni.h"
 
-#include <QComboBox>
-#include <QDate>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
-#include <memory>
-
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfSearchDialogIntf.h"
 #include "host/data/ZfDataSource.h"
@@ -23,6 +13,16 @@
 #include "host/interaction/ZfInteraction.h"
 #include "school/data/qpsDRules.h"
 #include "school/data/qpsDSituazioni.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <memory>
 
 namespace {
 

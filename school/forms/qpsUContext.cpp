@@ -1,9 +1,9 @@
 #include "school/forms/qpsUContext.h"
 
-#include <QApplication>
-
 #include "host/interaction/ZfErrorReport.h"
 #include "host/shell/ZfContextBar.h"
+
+#include <QApplication>
 
 void QpsReloadContext(TZfSQLConnection *connection) {
   for (QWidget *top : QApplication::topLevelWidgets()) {

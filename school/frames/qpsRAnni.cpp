@@ -1,12 +1,12 @@
 #include "school/frames/qpsRAnni.h"
 
-#include <QDate>
-
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"
 #include "school/data/qpsDNewSchool.h"
 #include "school/data/qpsDRules.h"
+
+#include <QDate>
 
 namespace {
 

@@ -1,8 +1,5 @@
 #include "school/frames/qpsREditGrid.h"
 
-#include <QFormLayout>
-#include <QLabel>
-
 #include "host/controls/ZfDBDateEdit.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBGrid.h"
@@ -12,6 +9,9 @@
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
+
+#include <QFormLayout>
+#include <QLabel>
 
 TfrqpsEditGrid::TfrqpsEditGrid(QWidget *owner) : TfrZfDBRWGrid(owner) {
   xqcMain = new TZfQueryCollection(this);

@@ -4,9 +4,9 @@
 // detail page of labelled data-aware controls, the rules run before each statement and the refusal of a deletion
 // while other rows refer to the row.
 
-#include <functional>
-
 #include "host/frames/ZfFrameDBRWGrid.h"
+
+#include <functional>
 
 class QFormLayout;
 class TZfDBDateEdit;

@@ -2,9 +2,9 @@
 
 // The institutes (data owners that hold sites, classes and staff) and the main institutes that group them.
 
-#include <QVariant>
-
 #include "school/frames/qpsREditGrid.h"
+
+#include <QVariant>
 
 /// Main institutes: a data owner with the group row that stands for it as a whole (TDWG with iDowId NULL).
 class TfrqpsIstitutiPrincipali : public TfrqpsEditGrid {

@@ -1,13 +1,13 @@
 // The school-setup module: institutes, sites, school and financial years, pupils placed in classes, and the
 // first-start guide of a new school.
+#include "host/shell/ZfModuleInterface.h"
+#include "school/plugin/qpsMActivations.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
-
-#include "host/shell/ZfModuleInterface.h"
-#include "school/plugin/qpsMActivations.h"
 
 class TqpsVScuola : public QObject, public ZfModuleInterface {
   Q_OBJECT

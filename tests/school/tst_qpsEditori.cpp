@@ -1,9 +1,8 @@
 // The school's editors on the real widgets: ministry codes and duplicate site codes, school years that overlap,
 // institutes under a main institute, and deletions refused while other rows refer to the row.
-#include <QTest>
-
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
+
 #include "host/controls/ZfDBDateEdit.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBLookupEdit.h"
@@ -18,6 +17,8 @@
 #include "school/frames/qpsRAnni.h"
 #include "school/frames/qpsRIstituti.h"
 #include "school/frames/qpsRSedi.h"
+
+#include <QTest>
 
 using namespace ZfTest;
 

@@ -1,5 +1,17 @@
 // The school module as the program loads it from the build's plug-in folder: its menu and commands, and the
 // first-start guide it offers once the main window is up on a new database.
+#include "../support/ZfTestQueries.h"
+
+#include "host/forms/ZfAttForm.h"
+#include "host/forms/ZfSearch.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "host/shell/ZfContextBar.h"
+#include "host/shell/ZfHostSettings.h"
+#include "host/shell/ZfMainWindow.h"
+#include "host/shell/ZfModuleLoader.h"
+#include "school/data/qpsDNewSchool.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,17 +22,6 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "../support/ZfTestQueries.h"
-#include "host/forms/ZfAttForm.h"
-#include "host/forms/ZfSearch.h"
-#include "host/interaction/ZfClassRegistry.h"
-#include "host/interaction/ZfScriptedInteraction.h"
-#include "host/shell/ZfContextBar.h"
-#include "host/shell/ZfHostSettings.h"
-#include "host/shell/ZfMainWindow.h"
-#include "host/shell/ZfModuleLoader.h"
-#include "school/data/qpsDNewSchool.h"
 
 namespace {
 

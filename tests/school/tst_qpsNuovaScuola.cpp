@@ -1,14 +1,8 @@
 // The first-start guide "Nuova scuola", its offer at start and "segreteria-admin school create", on a new database.
-#include <QComboBox>
-#include <QLineEdit>
-#include <QMainWindow>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTest>
-
 #include "../support/ZfTestAdmin.h"
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
+
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfSQLConnection.h"
@@ -19,6 +13,13 @@
 #include "school/data/qpsDNewSchool.h"
 #include "school/forms/qpsFNuovaScuola.h"
 #include "school/plugin/qpsMActivations.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
 
 using namespace ZfTest;
 
@@ -175,6 +176,28 @@ class TestQpsNuovaScuola : public QObject {
     QVERIFY2(user->MessageTexts().first().contains(message), qPrintable(user->MessageTexts().first()));
     QCOMPARE(count("SELECT COUNT(*) FROM TDOW_DATAOWNER") + count("SELECT COUNT(*) FROM TANS_ANNISCOLAST"), before);
     QCOMPARE(count("SELECT COUNT(*) FROM TSED_SEDI"), 1);
+  }
+
+  void guideGivesYearsToAnInstituteThatIsThere() {
+    exec(connection.get(), "INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc) VALUES (7201, 'Scuola Pascoli')");
+    exec(connection.get(), "INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P) VALUES (7202, 7201, 7201)");
+    QVERIFY(QpsSchoolMissing(connection.get()));
+    bool disabled = false;
+    user->QueueModal([&](QDialog *dialog) {
+      auto *guide = qobject_cast<TfmqpsNuovaScuola *>(dialog);
+      guide->cbIstituto->setCurrentIndex(guide->cbIstituto->findData(7202));
+      disabled = !guide->edIstituto->isEnabled() && !guide->cbIstitutoPrincipale->isEnabled();
+      guide->seAnnoScolastico->setValue(2025);
+      guide->seAnnoFinanziario->setValue(2026);
+      return IDOK;
+    });
+    QCOMPARE(ZfShowModal(new TfmqpsNuovaScuola()), IDOK);
+    QVERIFY2(user->MessageTexts().isEmpty(), qPrintable(user->MessageTexts().join('\n')));
+    QVERIFY(disabled);
+    QCOMPARE(count("SELECT COUNT(*) FROM TDOW_DATAOWNER") * 10 + count("SELECT COUNT(*) FROM TSED_SEDI"), 10);
+    QCOMPARE(rows(connection.get(), "SELECT iAnsValore FROM TANS_ANNISCOLAST"), QStringLiteral("2025"));
+    QCOMPARE(xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_DwgId")).toInt(), 7202);
+    QVERIFY(!QpsSchoolMissing(connection.get()));
   }
 
   void guideSearchesTheMunicipality() {

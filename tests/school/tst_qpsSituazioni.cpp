@@ -1,13 +1,8 @@
 // Pupils placed in classes: adding through the person search, moving to another class of the same year, taking
 // out, one placement per school year; what the filter wizard's class and year nodes then find.
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
+
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
@@ -16,6 +11,12 @@
 #include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "school/forms/qpsFSituazioni.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 
 using namespace ZfTest;
 
