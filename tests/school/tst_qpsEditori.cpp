@@ -8,16 +8,22 @@
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfDBNumericEdit.h"
 #include "host/controls/ZfRecordAction.h"
+#include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSchema.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "school/data/qpsDNewSchool.h"
+#include "host/shell/ZfContextBar.h"
+#include "school/forms/qpsFEditori.h"
 #include "school/frames/qpsRAnni.h"
 #include "school/frames/qpsRIstituti.h"
 #include "school/frames/qpsRSedi.h"
 
+#include <QComboBox>
+#include <QPointer>
+#include <QMainWindow>
 #include <QTest>
 
 using namespace ZfTest;
@@ -67,6 +73,7 @@ class TestQpsEditori : public QObject {
   }
 
   void cleanup() {
+    xgvmGlobalVar.SetConnection(nullptr);
     user.reset();
     qqoZfGlobConn = nullptr;
     connection.reset();
@@ -245,6 +252,42 @@ class TestQpsEditori : public QObject {
         read(qPrintable(
             QStringLiteral("SELECT COUNT(*) FROM TDOW_DATAOWNER WHERE iDowId = %1 AND dDelete IS NOT NULL").arg(main))),
         QStringLiteral("1"));
+  }
+
+  void sitesWindowShowsTheAssignmentsOfTheCurrentSite() {
+    exec(connection.get(), "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc) VALUES (9701, 'MIIC80200B', 'Plesso')");
+    auto *form = new TfmqpsSedi();
+    QPointer<TfmqpsSedi> guard(form);
+    QCOMPARE(form->frSedi->xqcMain->RecordCount(), 2);
+    QVERIFY(form->frSedi->xqcMain->Locate(QStringLiteral("iSedId"), 701));
+    QCOMPARE(form->frSediIstituti->xqcMain->RecordCount(), 1);
+    QVERIFY(form->frSediIstituti->xacInsert->isEnabled());
+    QVERIFY(form->frSedi->xqcMain->Locate(QStringLiteral("iSedId"), 9701));
+    QCOMPARE(form->frSediIstituti->xqcMain->RecordCount(), 0);
+    // A site not saved yet has no assignments to add to.
+    form->frSedi->xacInsert->trigger();
+    QVERIFY(!form->frSediIstituti->xacInsert->isEnabled());
+    form->frSedi->xacCancel->trigger();
+    delete guard.data();
+  }
+
+  void savedYearsReachTheSelectors() {
+    xgvmGlobalVar.SetConnection(connection.get());
+    QMainWindow window;
+    auto *bar = new TZfContextBar(&window);
+    window.addToolBar(bar);
+    bar->Reload(connection.get());
+    QCOMPARE(bar->cbAnnoScolastico->count(), 2);
+    auto *form = new TfmqpsAnniScolastici();
+    form->frAnniScolastici->xacInsert->trigger();
+    form->frAnniScolastici->xacPost->trigger();
+    QVERIFY2(user->MessageTexts().isEmpty(), qPrintable(user->MessageTexts().join('\n')));
+    QCOMPARE(bar->cbAnnoScolastico->count(), 3);
+    QCOMPARE(bar->cbAnnoScolastico->itemText(2), QStringLiteral("2026/2027"));
+    user->QueueAnswer(IDYES);
+    form->frAnniScolastici->xacDelete->trigger();
+    QCOMPARE(bar->cbAnnoScolastico->count(), 2);
+    delete form;
   }
 
   void deletionRefusedWhileReferred_data() {
