@@ -76,6 +76,17 @@ int runSchoolCommand(const QStringList &args, QTextStream &out, QTextStream &err
     return 1;
   }
   school.comCapId = comCap.toInt();
+  // A main institute of that name that is there already groups the new institute too.
+  if (!school.newMain.isEmpty()) {
+    const QVariant main = QpsScalar(&connection,
+                                    QStringLiteral("SELECT FIRST 1 dow.iDowId_P FROM VDOW_DATAOWNER dow "
+                                                   "WHERE dow.iDowId IS NULL AND UPPER(dow.sDowLDesc) = UPPER(:n)"),
+                                    {school.newMain});
+    if (main.isValid()) {
+      school.mainDowId = main.toInt();
+      school.newMain.clear();
+    }
+  }
   const TQpsCreatedSchool created = QpsCreateSchool(&connection, school);
   // The user who runs the program on this database starts on the new school.
   xgvmGlobalVar.SetConnection(&connection);

@@ -55,8 +55,11 @@ QString QpsMunicipalitySearchSQL() {
 }
 
 QVariant QpsFindMunicipality(TZfSQLConnection *connection, const QString &code) {
+  // No cadastral or ISTAT code is that long.
+  if (code.trimmed().size() > 20) return {};
   const QString sql = QpsMunicipalitySearchSQL().replace(
-      QStringLiteral("ORDER BY"), QStringLiteral("AND (srpc.sSrpcCodCata = :c OR srpc.sSrpcComrIstat = :c) ORDER BY"));
+      QStringLiteral("ORDER BY"), QStringLiteral("AND (srpc.sSrpcCodCata = CAST(:c AS VARCHAR(20)) OR "
+                                                 "srpc.sSrpcComrIstat = CAST(:c AS VARCHAR(20))) ORDER BY"));
   return QpsScalar(connection, sql, {code.trimmed().toUpper()});
 }
 

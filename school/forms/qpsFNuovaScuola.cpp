@@ -57,12 +57,12 @@ TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
 
   tsBenvenuto = page(pcWizard, QStringLiteral("tsBenvenuto"), QStringLiteral("Nuova scuola"), form);
   auto *intro = named(
-      new QLabel(
-          QStringLiteral("La base dati non ha ancora tutto ciò che serve per lavorare: l'istituto, la sua sede e "
-                         "l'anno scolastico.\nQuesta guida li crea in pochi passi; di un istituto già registrato basta "
-                         "sceglierne il nome, e la sede si può lasciare vuota.\nLa guida si può saltare con «Annulla» e "
-                         "riaprire in seguito dal menu «Scuola»."),
-          tsBenvenuto),
+      new QLabel(QStringLiteral(
+                     "La base dati non ha ancora tutto ciò che serve per lavorare: l'istituto, la sua sede e "
+                     "l'anno scolastico.\nQuesta guida li crea in pochi passi; di un istituto già registrato basta "
+                     "sceglierne il nome, e la sede si può lasciare vuota.\nLa guida si può saltare con «Annulla» e "
+                     "riaprire in seguito dal menu «Scuola»."),
+                 tsBenvenuto),
       QStringLiteral("laBenvenutoTesto"));
   intro->setWordWrap(true);
   form->addRow(intro);
@@ -150,8 +150,9 @@ void TfmqpsNuovaScuola::fillInstitutes() {
   cbIstituto->clear();
   cbIstituto->addItem(QStringLiteral("Un nuovo istituto"), 0);
   TZfQuery q(Connection());
-  q.SetSQL(QStringLiteral("SELECT dow.iDwgId, dow.sDowLDesc FROM VDOW_DATAOWNER dow "
-                          "WHERE dow.iDowId IS NOT NULL ORDER BY dow.sDowLDesc"));
+  q.SetSQL(
+      QStringLiteral("SELECT dow.iDwgId, dow.sDowLDesc FROM VDOW_DATAOWNER dow "
+                     "WHERE dow.iDowId IS NOT NULL ORDER BY dow.sDowLDesc"));
   for (q.Open(); !q.Eof(); q.Next()) cbIstituto->addItem(q.Fields(1).AsString(), q.Fields(0).AsInteger());
   const int at = cbIstituto->findData(chosen);
   cbIstituto->setCurrentIndex(at < 0 ? 0 : at);
@@ -236,9 +237,9 @@ void TfmqpsNuovaScuola::showSummary() {
   const TQpsNewSchool school = School();
   const int main = cbIstitutoPrincipale->currentData().toInt();
   const QString mainText = school.existingDwgId > 0 ? QStringLiteral("come già registrato")
-                           : main == noMain      ? QStringLiteral("nessuno")
-                           : main == newMain ? QStringLiteral("%1 (nuovo)").arg(school.newMain)
-                                             : cbIstitutoPrincipale->currentText();
+                           : main == noMain         ? QStringLiteral("nessuno")
+                           : main == newMain        ? QStringLiteral("%1 (nuovo)").arg(school.newMain)
+                                                    : cbIstitutoPrincipale->currentText();
   laRiepilogo->setText(
       QStringLiteral("Istituto: %1\nIstituto principale: %2\nSede: %3 %4, %5\n"
                      "Anno scolastico: %6\nAnno finanziario: %7\n\n"
@@ -251,8 +252,7 @@ void TfmqpsNuovaScuola::FormCloseQuery(bool &canClose) {
   TfmZfWizard::FormCloseQuery(canClose);
   if (!canClose || ModalResult() != IDOK) return;
   const TQpsNewSchool school = School();
-  if (school.existingDwgId == 0 && cbIstitutoPrincipale->currentData().toInt() == newMain &&
-      school.newMain.isEmpty()) {
+  if (school.existingDwgId == 0 && cbIstitutoPrincipale->currentData().toInt() == newMain && school.newMain.isEmpty()) {
     ZfMessageBox(QStringLiteral("Indicare il nome del nuovo istituto principale."), MB_OK | MB_ICONWARNING);
     canClose = false;
     return;

@@ -255,7 +255,8 @@ class TestQpsEditori : public QObject {
   }
 
   void sitesWindowShowsTheAssignmentsOfTheCurrentSite() {
-    exec(connection.get(), "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc) VALUES (9701, 'MIIC80200B', 'Plesso')");
+    exec(connection.get(),
+         "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomLDesc) VALUES (9701, 'MIIC80200B', 'Plesso')");
     auto *form = new TfmqpsSedi();
     QPointer<TfmqpsSedi> guard(form);
     QCOMPARE(form->frSedi->xqcMain->RecordCount(), 2);

@@ -266,6 +266,24 @@ class TestQpsNuovaScuola : public QObject {
                QStringLiteral("2026/2027|01/09/2026"));
       QCOMPARE(rows(c.get(), "SELECT iAnfValore FROM TANF_ANNIFINANZ"), QStringLiteral("2027"));
     }
+    // A second institute joins the main institute of the same name.
+    for (const char *code : {"MITF03000A", "MITF04000B"}) {
+      const ZfAdminResult more =
+          ZfRunAdmin({QStringLiteral("school"), QStringLiteral("create"), path, QStringLiteral("--name"),
+                      QLatin1String(code), QStringLiteral("--main"), QStringLiteral("Polo Milano"),
+                      QStringLiteral("--site-code"), QLatin1String(code), QStringLiteral("--municipality"),
+                      QStringLiteral("015146"), QStringLiteral("--year"), QStringLiteral("2026")});
+      QVERIFY2(more.exit == 0, qPrintable(more.err));
+    }
+    {
+      std::unique_ptr<TZfSQLConnection> c = fresh.Connect();
+      QCOMPARE(rows(c.get(),
+                    "SELECT dow.sDowLDesc, main.sDowLDesc FROM VDOW_DATAOWNER dow "
+                    "JOIN TDOW_DATAOWNER main ON main.iDowId = dow.iDowId_P "
+                    "WHERE dow.iDowId IS NOT NULL AND dow.iDowId <> dow.iDowId_P ORDER BY dow.sDowLDesc"),
+               QStringLiteral("MITF03000A|Polo Milano MITF04000B|Polo Milano"));
+      QCOMPARE(rows(c.get(), "SELECT COUNT(*) FROM TANS_ANNISCOLAST"), QStringLiteral("1"));
+    }
     const ZfAdminResult check = ZfRunAdmin({QStringLiteral("db"), QStringLiteral("check"), path});
     QVERIFY2(check.exit == 0, qPrintable(check.out + check.err));
   }
@@ -285,6 +303,8 @@ class TestQpsNuovaScuola : public QObject {
     badYear[7] = QStringLiteral("duemila");
     QTest::newRow("code") << badCode << QStringLiteral("non è valido");
     QTest::newRow("municipality") << badPlace << QStringLiteral("nessun comune");
+    badPlace[5] = QStringLiteral("01514600000000000000000");
+    QTest::newRow("long municipality code") << badPlace << QStringLiteral("nessun comune");
     QTest::newRow("year") << badYear << QStringLiteral("anno scolastico non valido");
     QTest::newRow("missing") << good.mid(2) << QStringLiteral("manca --name");
   }
