@@ -25,6 +25,7 @@ void start(TfrqpsEditGrid *frame) {
 TfmqpsIstituti::TfmqpsIstituti(QWidget *owner) : TfmZfChildDB(owner) {
   setObjectName(QStringLiteral("fmqpsIstituti"));
   setWindowTitle(QStringLiteral("Istituti"));
+  SetHelpFile(QStringLiteral("Scuola.chm"));
   auto *layout = new QVBoxLayout(this);
   pcIstituti = new QTabWidget(this);
   pcIstituti->setObjectName(QStringLiteral("pcIstituti"));
@@ -47,6 +48,7 @@ TfmqpsIstituti::TfmqpsIstituti(QWidget *owner) : TfmZfChildDB(owner) {
 TfmqpsSedi::TfmqpsSedi(QWidget *owner) : TfmZfChildDB(owner) {
   setObjectName(QStringLiteral("fmqpsSedi"));
   setWindowTitle(QStringLiteral("Sedi"));
+  SetHelpFile(QStringLiteral("Scuola.chm"));
   auto *layout = new QVBoxLayout(this);
   auto *split = new QSplitter(Qt::Vertical, this);
   split->setObjectName(QStringLiteral("spSedi"));
@@ -77,6 +79,7 @@ TfmqpsSedi::TfmqpsSedi(QWidget *owner) : TfmZfChildDB(owner) {
 TfmqpsAnniScolastici::TfmqpsAnniScolastici(QWidget *owner) : TfmZfChildDB(owner) {
   setObjectName(QStringLiteral("fmqpsAnniScolastici"));
   setWindowTitle(QStringLiteral("Anni scolastici"));
+  SetHelpFile(QStringLiteral("Scuola.chm"));
   auto *layout = new QVBoxLayout(this);
   frAnniScolastici = new TfrqpsAnniScolastici(this);
   layout->addWidget(frAnniScolastici);
@@ -88,6 +91,7 @@ TfmqpsAnniScolastici::TfmqpsAnniScolastici(QWidget *owner) : TfmZfChildDB(owner)
 TfmqpsAnniFinanziari::TfmqpsAnniFinanziari(QWidget *owner) : TfmZfChildDB(owner) {
   setObjectName(QStringLiteral("fmqpsAnniFinanziari"));
   setWindowTitle(QStringLiteral("Anni finanziari"));
+  SetHelpFile(QStringLiteral("Scuola.chm"));
   auto *layout = new QVBoxLayout(this);
   frAnniFinanziari = new TfrqpsAnniFinanziari(this);
   layout->addWidget(frAnniFinanziari);

@@ -53,6 +53,7 @@ T *named(T *widget, const QString &name) {
 TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
   setObjectName(QStringLiteral("fmqpsNuovaScuola"));
   setWindowTitle(QStringLiteral("Nuova scuola"));
+  SetHelpFile(QStringLiteral("Scuola.chm"));
   QFormLayout *form = nullptr;
 
   tsBenvenuto = page(pcWizard, QStringLiteral("tsBenvenuto"), QStringLiteral("Nuova scuola"), form);

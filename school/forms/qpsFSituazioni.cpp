@@ -57,6 +57,7 @@ void showColumns(IZfSearchDialog *search, const QList<std::pair<QString, int>> &
 TfmqpsSituazioni::TfmqpsSituazioni(QWidget *owner) : TfmZfChildDB(owner) {
   setObjectName(QStringLiteral("fmqpsSituazioni"));
   setWindowTitle(QStringLiteral("Alunni nelle classi"));
+  SetHelpFile(QStringLiteral("Scuola.chm"));
   auto *layout = new QVBoxLayout(this);
   auto *choice = new QHBoxLayout();
   cbAnnoScolastico = named(new QComboBox(this), QStringLiteral("cbAnnoScolastico"));

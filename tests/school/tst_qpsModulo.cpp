@@ -5,6 +5,7 @@
 #include "host/forms/ZfAttForm.h"
 #include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfHelp.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "host/shell/ZfContextBar.h"
 #include "host/shell/ZfHostSettings.h"
@@ -73,6 +74,12 @@ class TestQpsModulo : public QObject {
     for (const char *name : {"TfmqpsIstituti", "TfmqpsSedi", "TfmqpsAnniScolastici", "TfmqpsAnniFinanziari",
                              "TfmqpsSituazioni", "TfmqpsNuovaScuola"})
       QVERIFY2(GetClass(QLatin1String(name)), name);
+    // Every window of the module opens its own help page.
+    std::unique_ptr<QObject> form(CreateByName(QStringLiteral("TfmqpsSedi"), nullptr));
+    auto *topic = dynamic_cast<TZfHelpTopic *>(form.get());
+    QVERIFY(topic);
+    QCOMPARE(ZfHelpPage(topic->HelpFile(), topic->HelpContext()), QUrl(QStringLiteral("qrc:/help/Scuola.html")));
+    form.reset();
     loader.FinalizeAll();
     QVERIFY(!GetClass(QStringLiteral("TfmqpsNuovaScuola")));
   }
