@@ -41,6 +41,20 @@ int currentPlacement(TZfSQLConnection *connection, int anaId, int clsId) {
       .toInt();
 }
 
+// Locks the pupil's membership of the pupils' category until the transaction ends, so that two users placing the
+// same pupil at once cannot both pass the one-placement check; false for a person who is no (live) pupil.
+bool lockPupil(TZfSQLConnection *connection, int anaId) {
+  if (QpsScalar(connection,
+                QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE iAnaId = :ana AND dDelete IS NULL"), {anaId})
+          .toInt() == 0)
+    return false;
+  return QpsScalar(connection,
+                   QStringLiteral("SELECT anacag.iAnaCagId FROM TANACAG anacag "
+                                  "WHERE anacag.iAnaId = :ana AND anacag.iCagId = 1 WITH LOCK"),
+                   {anaId})
+      .isValid();
+}
+
 template <class Work>
 auto inTransaction(TZfSQLConnection *connection, Work work) {
   TZfTransaction transaction(connection);
@@ -94,13 +108,7 @@ int QpsCurrentClass(TZfSQLConnection *connection, int anaId, int ansId) {
 int QpsPlacePupil(TZfSQLConnection *connection, int anaId, int clsId) {
   return inTransaction(connection, [&] {
     const TQpsClassInfo cls = QpsClassInfo(connection, clsId);
-    if (QpsScalar(connection,
-                  QStringLiteral("SELECT COUNT(*) FROM TANACAG anacag INNER JOIN TANA_ANAGRAFICHE ana "
-                                 "ON ana.iAnaId = anacag.iAnaId WHERE anacag.iAnaId = :ana AND anacag.iCagId = 1 "
-                                 "AND ana.dDelete IS NULL"),
-                  {anaId})
-            .toInt() == 0)
-      refuse(QStringLiteral("%1 non è un alunno.").arg(pupilName(connection, anaId)));
+    if (!lockPupil(connection, anaId)) refuse(QStringLiteral("%1 non è un alunno.").arg(pupilName(connection, anaId)));
     const int placed = QpsCurrentClass(connection, anaId, cls.ansId);
     if (placed == clsId)
       refuse(QStringLiteral("%1 è già nella classe %2.").arg(pupilName(connection, anaId), cls.desc));
@@ -115,6 +123,7 @@ int QpsMovePupil(TZfSQLConnection *connection, int anaId, int fromClsId, int toC
   return inTransaction(connection, [&] {
     const TQpsClassInfo from = QpsClassInfo(connection, fromClsId);
     const TQpsClassInfo to = QpsClassInfo(connection, toClsId);
+    lockPupil(connection, anaId);
     if (from.ansId != to.ansId)
       refuse(QStringLiteral("Si può spostare un alunno solo in una classe dello stesso anno scolastico."));
     if (fromClsId == toClsId) refuse(QStringLiteral("L'alunno è già nella classe %1.").arg(to.desc));

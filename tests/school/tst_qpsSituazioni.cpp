@@ -8,8 +8,10 @@
 #include "host/db/ZfError.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSchema.h"
+#include "host/db/ZfTransaction.h"
 #include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfScriptedInteraction.h"
+#include "school/data/qpsDSituazioni.h"
 #include "school/forms/qpsFSituazioni.h"
 
 #include <QComboBox>
@@ -172,6 +174,29 @@ class TestQpsSituazioni : public QObject {
     form->AddPupil(9003);
     QCOMPARE(read(yearNode("2025-09-01")), QStringLiteral("9003"));
     QCOMPARE(read(yearNode("2024-09-01")), QStringLiteral("9003"));
+  }
+
+  void twoUsersPlacingOnePupil() {
+    std::unique_ptr<TZfSQLConnection> other = db->Connect(1);
+    TZfTransaction first(connection.get());
+    first.StartTransaction();
+    QpsPlacePupil(connection.get(), 9003, 1701);
+    // The second user waits for the first, then is told someone else is at it.
+    bool conflict = false;
+    try {
+      QpsPlacePupil(other.get(), 9003, 9702);
+    } catch (const EZfError &e) {
+      conflict = e.Kind() == TZfErrorKind::LockConflict;
+    }
+    QVERIFY(conflict);
+    first.Commit();
+    try {
+      QpsPlacePupil(other.get(), 9003, 9702);
+      QFAIL("placed twice in one school year");
+    } catch (const EZfError &e) {
+      QVERIFY2(e.Message().contains(QStringLiteral("già nella classe 1A")), qPrintable(e.Message()));
+    }
+    QCOMPARE(read(classNode(1701)) + QLatin1Char('/') + read(classNode(9702)), QStringLiteral("9003/"));
   }
 
   void refusals_data() {
