@@ -1,5 +1,6 @@
 #include "school/plugin/qpsMActivations.h"
 
+#include "host/data/ZfQueryCollection.h"
 #include "host/forms/ZfAttForm.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -7,6 +8,7 @@
 #include "school/forms/qpsFEditori.h"
 #include "school/forms/qpsFNuovaScuola.h"
 #include "school/forms/qpsFSituazioni.h"
+#include "school/frames/qpsREditGrid.h"
 
 namespace {
 
@@ -41,10 +43,12 @@ TdmqpsActivations::TdmqpsActivations(TZfSQLConnection *connection, QObject *owne
   xafSituazioni = command(QStringLiteral("xafSituazioni"), QStringLiteral("&Alunni nelle classi"), classNames[4], 5);
   xafNuovaScuola = command(QStringLiteral("xafNuovaScuola"), QStringLiteral("&Nuova scuola..."), classNames[5], 0);
   xafNuovaScuola->SetModalForm(true);
-  // The school just created is what the editors open on windows already shown.
+  // Windows already open show the school the guide has just created (lists being edited are left alone).
   xafNuovaScuola->AfterExecute = [this](TZfAttForm *) {
     for (TZfAttForm *editor : {xafIstituti, xafSedi, xafAnniScolastici, xafAnniFinanziari})
-      for (QWidget *form : editor->Forms()) form->close();
+      for (QWidget *form : editor->Forms())
+        for (TfrqpsEditGrid *frame : form->findChildren<TfrqpsEditGrid *>())
+          if (frame->xqcMain->State() == TZfDataSetState::Browse) ZfTry([frame] { frame->OpenList(); });
     for (QWidget *form : xafSituazioni->Forms())
       if (auto *placements = qobject_cast<TfmqpsSituazioni *>(form)) ZfTry([placements] { placements->Reload(); });
   };

@@ -5,13 +5,16 @@
 
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
+#include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/forms/ZfAttForm.h"
 #include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "host/shell/ZfContextBar.h"
 #include "school/data/qpsDNewSchool.h"
+#include "school/forms/qpsFEditori.h"
 #include "school/forms/qpsFNuovaScuola.h"
+#include "school/frames/qpsRAnni.h"
 #include "school/plugin/qpsMActivations.h"
 
 #include <QComboBox>
@@ -244,6 +247,21 @@ class TestQpsNuovaScuola : public QObject {
     // It can still be opened from the menu.
     activations.xafNuovaScuola->Execute();
     QCOMPARE(opened.size(), 2);
+  }
+
+  void openWindowsShowTheNewSchool() {
+    TdmqpsActivations activations(connection.get());
+    activations.xafAnniScolastici->Execute();
+    auto *years = qobject_cast<TfmqpsAnniScolastici *>(activations.xafAnniScolastici->Forms().value(0));
+    QVERIFY(years);
+    QCOMPARE(years->frAnniScolastici->xqcMain->RecordCount(), 0);
+    user->QueueModal([&](QDialog *dialog) {
+      fillGuide(qobject_cast<TfmqpsNuovaScuola *>(dialog), QStringLiteral("RMPS01000A"), roma);
+      return IDOK;
+    });
+    activations.xafNuovaScuola->Execute();
+    QCOMPARE(years->frAnniScolastici->xqcMain->RecordCount(), 1);
+    years->close();
   }
 
   void adminCreatesTheSchool() {
