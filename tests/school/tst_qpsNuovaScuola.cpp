@@ -261,7 +261,7 @@ class TestQpsNuovaScuola : public QObject {
     });
     activations.xafNuovaScuola->Execute();
     QCOMPARE(years->frAnniScolastici->xqcMain->RecordCount(), 1);
-    years->close();
+    delete years;
   }
 
   void adminCreatesTheSchool() {
