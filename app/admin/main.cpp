@@ -5,6 +5,7 @@
 #include "app/admin/AdminPlaces.h"
 #include "app/admin/AdminPlacesUpdate.h"
 #include "app/admin/AdminReport.h"
+#include "app/admin/AdminSchool.h"
 #include "app/admin/AdminUsers.h"
 #include "host/db/ZfError.h"
 
@@ -27,6 +28,7 @@ int usage(QTextStream &err) {
          "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n"
          "  places update PATH [--data CARTELLA]  allinea i luoghi forniti agli elenchi del programma\n"
          "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n"
+         "  school create PATH --name NOME --site-code CODICE --municipality CODICE --year AAAA   nuova scuola\n"
          "  user add|remove|list ... --database SERVER   utenti di una base dati su un server\n"
          "  report CODICE [NOME --pdf FILE] --database PATH   le stampe di un'applicazione, o una in PDF\n"
          "Su un server (host[/porta]:percorso) si entra con --user NOME e --password-file FILE (o ISC_USER,\n"
@@ -66,6 +68,7 @@ int main(int argc, char **argv) {
     if (command == QLatin1String("demo")) return runDemoCommand(args, out, err);
     if (command == QLatin1String("user")) return runUserCommand(args, out, err);
     if (command == QLatin1String("report")) return runReportCommand(args, out, err);
+    if (command == QLatin1String("school")) return runSchoolCommand(args, out, err);
     return usage(err);
   } catch (const EZfError &e) {
     err << "errore: " << e.Message() << "\n";

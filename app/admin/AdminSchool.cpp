@@ -1,0 +1,102 @@
+#include "app/admin/AdminSchool.h"
+
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfSQLConnection.h"
+#include "school/data/qpsDNewSchool.h"
+#include "school/data/qpsDRules.h"
+
+#include <QDate>
+#include <QHash>
+
+namespace {
+
+int usage(QTextStream &err) {
+  err << "uso: segreteria-admin school create PATH --name NOME --site-code CODICE --municipality CODICE "
+         "--year AAAA\n"
+         "        [--short-name NOME] [--main NOME_ISTITUTO_PRINCIPALE] [--site-name NOME] [--financial-year AAAA]\n"
+         "  --municipality: codice catastale (H501) o ISTAT (058091) del comune della sede\n"
+         "  --year: anno di inizio dell'anno scolastico (2025 per il 2025/2026)\n";
+  return 2;
+}
+
+const QStringList knownOptions = {QStringLiteral("--name"),      QStringLiteral("--short-name"),
+                                  QStringLiteral("--main"),      QStringLiteral("--site-code"),
+                                  QStringLiteral("--site-name"), QStringLiteral("--municipality"),
+                                  QStringLiteral("--year"),      QStringLiteral("--financial-year")};
+
+bool yearOf(const QString &text, int &year) {
+  bool ok = false;
+  year = text.toInt(&ok);
+  return ok && year >= 1900 && year <= 2999;
+}
+
+}  // namespace
+
+int runSchoolCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+  if (args.size() < 2 || args.at(0) != QLatin1String("create")) return usage(err);
+  const QString path = args.at(1);
+  QHash<QString, QString> options;
+  for (int i = 2; i < args.size(); i += 2) {
+    if (!knownOptions.contains(args.at(i)) || i + 1 >= args.size()) {
+      err << "opzione sconosciuta o senza valore: " << args.at(i) << "\n";
+      return usage(err);
+    }
+    options.insert(args.at(i), args.at(i + 1));
+  }
+  for (const char *required : {"--name", "--site-code", "--municipality", "--year"})
+    if (!options.contains(QLatin1String(required))) {
+      err << "manca " << required << "\n";
+      return usage(err);
+    }
+
+  TQpsNewSchool school;
+  school.institute = options.value(QStringLiteral("--name")).trimmed();
+  school.instituteShort = options.value(QStringLiteral("--short-name")).trimmed();
+  school.newMain = options.value(QStringLiteral("--main")).trimmed();
+  school.siteCode = options.value(QStringLiteral("--site-code")).trimmed().toUpper();
+  school.siteName = options.value(QStringLiteral("--site-name"), school.institute).trimmed();
+  if (!yearOf(options.value(QStringLiteral("--year")), school.schoolYear)) {
+    err << "errore: anno scolastico non valido: " << options.value(QStringLiteral("--year")) << "\n";
+    return 1;
+  }
+  if (!yearOf(options.value(QStringLiteral("--financial-year"), QString::number(QDate::currentDate().year())),
+              school.financialYear)) {
+    err << "errore: anno finanziario non valido: " << options.value(QStringLiteral("--financial-year")) << "\n";
+    return 1;
+  }
+
+  TZfSQLConnection connection;
+  connection.SetDatabase(path);
+  connection.Open();
+  const QString municipality = options.value(QStringLiteral("--municipality"));
+  const QVariant comCap = QpsFindMunicipality(&connection, municipality);
+  if (!comCap.isValid() || comCap.isNull()) {
+    err << "errore: nessun comune in vigore con il codice " << municipality << "\n";
+    return 1;
+  }
+  school.comCapId = comCap.toInt();
+  // A main institute of that name that is there already groups the new institute too.
+  if (!school.newMain.isEmpty()) {
+    const QVariant main = QpsScalar(&connection,
+                                    QStringLiteral("SELECT FIRST 1 dow.iDowId_P FROM VDOW_DATAOWNER dow "
+                                                   "WHERE dow.iDowId IS NULL AND UPPER(dow.sDowLDesc) = UPPER(:n)"),
+                                    {school.newMain});
+    if (main.isValid()) {
+      school.mainDowId = main.toInt();
+      school.newMain.clear();
+    }
+  }
+  const TQpsCreatedSchool created = QpsCreateSchool(&connection, school);
+  // The user who runs the program on this database starts on the new school.
+  xgvmGlobalVar.SetConnection(&connection);
+  xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), created.dwgId);
+  xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"), created.ansId);
+  xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnfId"), created.anfId);
+  const QString place = QpsPlaceText(&connection, school.comCapId);
+  connection.Close();
+  out << "Scuola creata: istituto «" << school.institute << "», sede " << school.siteCode << " (" << place << ")";
+  out << ", anno scolastico " << QpsSchoolYearText(school.schoolYear) << ", anno finanziario " << school.financialYear
+      << "\n";
+  return 0;
+}

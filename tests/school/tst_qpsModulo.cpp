@@ -1,0 +1,149 @@
+// The school module as the program loads it from the build's plug-in folder: its menu and commands, and the
+// first-start guide it offers once the main window is up on a new database.
+#include "../support/ZfTestQueries.h"
+
+#include "host/forms/ZfAttForm.h"
+#include "host/forms/ZfSearch.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfHelp.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "host/shell/ZfContextBar.h"
+#include "host/shell/ZfHostSettings.h"
+#include "host/shell/ZfMainWindow.h"
+#include "host/shell/ZfModuleLoader.h"
+#include "school/data/qpsDNewSchool.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+TZfStartOptions embedded(const QString &path) {
+  TZfStartOptions options;
+  TZfDatabaseChoice choice;
+  choice.path = path;
+  options.database = choice;
+  options.pluginDirectory = QStringLiteral(ZF_PLUGIN_DIR);
+  return options;
+}
+
+const TZfLoadedModule *school(const TZfModuleLoader &loader) {
+  for (const TZfLoadedModule &module : loader.Modules())
+    if (module.name == QLatin1String("qpsVScuola")) return &module;
+  return nullptr;
+}
+
+// The module's guide is the loaded library's class: the test reaches its controls by name.
+bool isGuide(QDialog *dialog) { return dialog && dialog->objectName() == QLatin1String("fmqpsNuovaScuola"); }
+
+template <class T>
+T *in(QDialog *dialog, const char *name) {
+  return dialog->findChild<T *>(QLatin1String(name));
+}
+
+}  // namespace
+
+class TestQpsModulo : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QSettings().clear(); }
+
+  void loadsWithItsMenuAndCommands() {
+    TZfScriptedInteraction user;
+    TZfModuleLoader loader;
+    loader.LoadDirectory(QStringLiteral(ZF_PLUGIN_DIR));
+    const TZfLoadedModule *module = school(loader);
+    QVERIFY2(module, qPrintable(loader.Refused().join('\n')));
+    QCOMPARE(module->menu, QStringLiteral("Scuola"));
+    loader.InitializeAll(TZfModuleContext(), [](const QString &name) { return TZfModuleConfig(name, {}); });
+    QVERIFY(module->initialized);
+    QStringList captions;
+    for (TZfAttBase *command : module->module->Commands()) captions << command->Caption();
+    QCOMPARE(captions, QStringList({QStringLiteral("&Istituti"), QStringLiteral("&Sedi"),
+                                    QStringLiteral("Anni s&colastici"), QStringLiteral("Anni &finanziari"),
+                                    QStringLiteral("&Alunni nelle classi"), QStringLiteral("&Nuova scuola...")}));
+    for (const char *name : {"TfmqpsIstituti", "TfmqpsSedi", "TfmqpsAnniScolastici", "TfmqpsAnniFinanziari",
+                             "TfmqpsSituazioni", "TfmqpsNuovaScuola"})
+      QVERIFY2(GetClass(QLatin1String(name)), name);
+    // Every window of the module opens its own help page.
+    std::unique_ptr<QObject> form(CreateByName(QStringLiteral("TfmqpsSedi"), nullptr));
+    auto *topic = dynamic_cast<TZfHelpTopic *>(form.get());
+    QVERIFY(topic);
+    QCOMPARE(ZfHelpPage(topic->HelpFile(), topic->HelpContext()), QUrl(QStringLiteral("qrc:/help/Scuola.html")));
+    form.reset();
+    loader.FinalizeAll();
+    QVERIFY(!GetClass(QStringLiteral("TfmqpsNuovaScuola")));
+  }
+
+  void newDatabaseOffersTheGuideAndTheSelectorsFollow() {
+    TZfScriptedInteraction user;
+    QTemporaryDir dir;
+    bool offered = false;
+    user.QueueModal([&](QDialog *dialog) {
+      if (!isGuide(dialog)) return IDCANCEL;
+      offered = true;
+      QTest::keyClicks(in<QLineEdit>(dialog, "edIstituto"), QStringLiteral("Istituto Comprensivo Rodari"));
+      QTest::keyClicks(in<QLineEdit>(dialog, "edSedeCodice"), QStringLiteral("TOIC81500L"));
+      QTest::keyClicks(in<QLineEdit>(dialog, "edSedeNome"), QStringLiteral("Plesso Collodi"));
+      user.QueueModal([](QDialog *inner) {
+        auto *search = qobject_cast<TfmZfSearch *>(inner);
+        if (!search) return IDCANCEL;
+        search->SetOrderColumn(2);
+        QTest::keyClicks(search->edValue, QStringLiteral("L219"));
+        return IDOK;
+      });
+      in<QPushButton>(dialog, "buComune")->click();
+      if (in<QLineEdit>(dialog, "edComune")->text() != QLatin1String("TORINO (TO)")) return IDCANCEL;
+      return IDOK;
+    });
+    TZfMainWindow window;
+    QVERIFY(window.Start(embedded(dir.filePath(QStringLiteral("nuova.fdb")))));
+    QCOMPARE(window.tbContesto->cbIstituto->count(), 0);
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("mnqpsVScuola"));
+    QVERIFY(menu);
+    QCOMPARE(menu->title(), QStringLiteral("Scuola"));
+    QTRY_VERIFY(offered);
+    QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(user.MessageTexts().join('\n')));
+    QCOMPARE(window.tbContesto->cbIstituto->currentText(), QStringLiteral("Istituto Comprensivo Rodari"));
+    const int year = QpsCurrentSchoolYear(QDate::currentDate());
+    QCOMPARE(window.tbContesto->cbAnnoScolastico->currentText(), QStringLiteral("%1/%2").arg(year).arg(year + 1));
+    QCOMPARE(window.tbContesto->cbAnnoFinanziario->currentText(), QString::number(QDate::currentDate().year()));
+    QCOMPARE(window.laIstituto->text(), QStringLiteral("Istituto: Istituto Comprensivo Rodari"));
+    window.close();
+  }
+
+  void skippedGuideComesBackFromTheMenu() {
+    TZfScriptedInteraction user;
+    QTemporaryDir dir;
+    int shown = 0;
+    auto skip = [&](QDialog *dialog) {
+      shown += isGuide(dialog) ? 1 : 0;
+      return IDCANCEL;
+    };
+    user.QueueModal(skip);
+    TZfMainWindow window;
+    QVERIFY(window.Start(embedded(dir.filePath(QStringLiteral("nuova.fdb")))));
+    QTRY_COMPARE(shown, 1);
+    QCOMPARE(ZfTest::scalar(window.Connection(), QStringLiteral("SELECT COUNT(*) FROM TDOW_DATAOWNER")).toInt(), 0);
+    user.QueueModal(skip);
+    auto *menu = window.findChild<QMenu *>(QStringLiteral("mnqpsVScuola"));
+    QVERIFY(menu);
+    QAction *guide = menu->findChild<QAction *>(QStringLiteral("xafNuovaScuola"));
+    QVERIFY(guide);
+    guide->trigger();
+    QCOMPARE(shown, 2);
+    window.close();
+  }
+};
+
+QTEST_MAIN(TestQpsModulo)
+#include "tst_qpsModulo.moc"
