@@ -182,10 +182,13 @@ void TZfQueryCollection::resolveIndex(const QString &names, const QString &desce
 }
 
 void TZfQueryCollection::openCursor() {
-  if (!query) {
-    query = std::make_unique<TZfQuery>();
-    query->SetOwnReadTransaction(true);
-  }
+  if (!query) query = std::make_unique<TZfQuery>();
+  // A list read in packets keeps its cursor open between packets, in a transaction of its own that saves on the
+  // connection leave alone; one read whole at once needs no transaction of its own (starting one costs a write of
+  // the database header), and reads in the connection's shared read-only one.
+  const bool whole = packetRecords < 1 || !indexFields.isEmpty();
+  query->SetOwnReadTransaction(!whole);
+  query->SetSharedReadTransaction(whole);
   fetching = false;
   query->SetConnection(connection);
   query->SetSQL(commandText);

@@ -205,6 +205,8 @@ void TZfQuery::execute(bool wantCursor) {
   if (wantCursor && ownReadTransaction) {
     e.ownTransaction = connection->StartBrowseTransaction();
     transaction = e.ownTransaction;
+  } else if (wantCursor && sharedReadTransaction) {
+    transaction = connection->ReadTransaction();
   } else {
     transaction = connection->CurrentTransaction();
   }

@@ -39,6 +39,9 @@ class ZFHOST_EXPORT TZfQuery : public QObject {
 
   /// A cursor that reads in a read-only transaction of its own, untouched by saves on the connection.
   void SetOwnReadTransaction(bool own) { ownReadTransaction = own; }
+  /// A cursor that reads in the connection's shared read-only transaction even while a save is open, for a
+  /// cursor read to its end at once: it never sees what an open save has not committed, and starts no transaction.
+  void SetSharedReadTransaction(bool shared) { sharedReadTransaction = shared; }
 
   void Prepare();
   bool Prepared() const;
@@ -86,6 +89,7 @@ class ZFHOST_EXPORT TZfQuery : public QObject {
   std::vector<TZfField> fields;
   std::unique_ptr<Engine> engine;
   bool ownReadTransaction = false;
+  bool sharedReadTransaction = false;
   bool eof = true;
   int rowsAffected = 0;
 };

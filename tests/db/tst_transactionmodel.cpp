@@ -140,6 +140,34 @@ class TestTransactionModel : public QObject {
     QCOMPARE(ids(d), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 20}));
   }
 
+  // A list read whole at once reads in the shared read-only transaction: opened while a save of the same
+  // connection is open it never shows the save's rows before they are committed, whether it commits or not.
+  void aWholeListNeverShowsWhatASaveHasNotCommitted_data() {
+    QTest::addColumn<int>("packets");
+    QTest::newRow("read whole") << -1;
+    QTest::newRow("read in packets") << 2;
+  }
+  void aWholeListNeverShowsWhatASaveHasNotCommitted() {
+    QFETCH(int, packets);
+    ZfTestDatabase db(QString::fromUtf8(fixture));
+    auto c = db.Connect();
+    TZfQueryCollection d;
+    d.SetConnection(c.get());
+    d.SetCommandText(QStringLiteral("SELECT ID, V FROM T_ROW ORDER BY ID"));
+    d.SetPacketRecords(packets);
+    TZfTransaction save(c.get());
+    save.StartTransaction();
+    insertRow(c.get(), 30);
+    d.Open();
+    d.FetchAll();
+    QCOMPARE(ids(d), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    save.Rollback();
+    d.Close();
+    d.Open();
+    d.FetchAll();
+    QCOMPARE(ids(d), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  }
+
   void aTextRunAgainIsNotPreparedAgain() {
     ZfTestDatabase db(QString::fromUtf8(fixture));
     auto c = db.Connect();
