@@ -157,6 +157,8 @@ bool TfmAnaFilter::exitPage(int page) {
     }
     case pgConditions: {
       setPathAfterConditions();
+      // A new path: the lines of the steps of an earlier path go.
+      DisplaySet(QStringLiteral("Categoria"), chosenCagDesc);
       fragmentSlots.clear();
       for (int i = 0; i <= GetStepsCount(); ++i) fragmentSlots << QString();
       if (chosenCagId > 0) FilterSet(CurrentStep(), Format(AnaFilters[0], {chosenCagId}));
