@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QGroupBox>
 #include <QHash>
+#include <QList>
 #include <QMetaType>
 #include <QStringList>
 #include <memory>
@@ -205,4 +206,5 @@ class TfmAnaFilter : public TfmWizard, public IAnaFilterWizard {
   TAnaFilter filter;
   // The nodes by key column and value, first node first: the lookups of the tree build.
   QHash<QString, QTreeWidgetItem *> nodeIndex;
+  QList<QTreeWidgetItem *> pendingRoots;  // main-institute nodes not yet in the tree
 };

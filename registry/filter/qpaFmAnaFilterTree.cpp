@@ -59,7 +59,9 @@ QTreeWidgetItem *TfmAnaFilter::findNode(const QString &name, int value) const {
 
 QTreeWidgetItem *TfmAnaFilter::addNode(QTreeWidgetItem *parent, const QString &text, TNType type, const QString &name,
                                        int value) {
-  auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tvISeCla);
+  // Nodes are built outside the tree and handed to it whole: one insertion instead of one per node.
+  auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+  if (!parent) pendingRoots << node;
   node->setText(0, text);
   node->setData(0, recordRole, QVariant::fromValue(RNDes{type, name, value}));
   // A lookup finds the first node with the record, as a walk of the tree would.
@@ -69,22 +71,30 @@ QTreeWidgetItem *TfmAnaFilter::addNode(QTreeWidgetItem *parent, const QString &t
 }
 
 void TfmAnaFilter::LoadISeClaTree(TZfQueryCollection *dataSet, QTreeWidget *tree, const QString &schoolYear) {
-  const QString filterText = QStringLiteral("((SANSANNODESC = %1) OR (SANSANNODESC IS NULL)) ")
-                                 .arg(FmtVal4Query(schoolYear, fvtSoloValore).trimmed());
-  clearTree(tree);
-  const auto restore = qScopeGuard([dataSet] {
-    if (!dataSet->Active()) return;
-    dataSet->SetFiltered(false);
-    dataSet->SetFilter(QString());
-  });
   tree->setUpdatesEnabled(false);
   const auto repaint = qScopeGuard([tree] { tree->setUpdatesEnabled(true); });
-  dataSet->DisableControls();
-  const auto enable = qScopeGuard([dataSet] { dataSet->EnableControls(); });
-  dataSet->SetIndexFieldNames(QStringLiteral("SDOWSDESC;SSEDE;ICLSORDINE;SCLSDESC"));
-  dataSet->SetFilter(filterText);
-  dataSet->SetFiltered(true);
+  clearTree(tree);
+  pendingRoots.clear();
+  const auto hand = qScopeGuard([this, tree] {
+    // The nodes built so far reach the tree also when a row fails; main institutes and institutes open.
+    tree->addTopLevelItems(pendingRoots);
+    for (QTreeWidgetItem *root : std::as_const(pendingRoots)) {
+      root->setExpanded(true);
+      for (int i = 0; i < root->childCount(); ++i) root->child(i)->setExpanded(true);
+    }
+    pendingRoots.clear();
+  });
+  if (!dataSet->Active()) return;
+  // The rows of the school year and those of no school year, read in the order of the index over the rows
+  // already read; the dataset itself stays unfiltered, so another school year costs no new pass over its order.
+  if (dataSet->Filtered() || !dataSet->Filter().isEmpty()) {
+    dataSet->SetFiltered(false);
+    dataSet->SetFilter(QString());
+  }
+  const QString order = QStringLiteral("SDOWSDESC;SSEDE;ICLSORDINE;SCLSDESC");
+  if (dataSet->IndexFieldNames() != order) dataSet->SetIndexFieldNames(order);
 
+  const int fYear = dataSet->FieldIndex(QStringLiteral("SANSANNODESC"));
   const int fMaster = dataSet->FieldIndex(QStringLiteral("IDWGID_MASTER"));
   const int fMasterDesc = dataSet->FieldIndex(QStringLiteral("SDOWSDESC_MASTER"));
   const int fDowId = dataSet->FieldIndex(QStringLiteral("IDOWID"));
@@ -96,36 +106,38 @@ void TfmAnaFilter::LoadISeClaTree(TZfQueryCollection *dataSet, QTreeWidget *tree
   const int fClsDesc = dataSet->FieldIndex(QStringLiteral("SCLSDESC"));
   const QIcon images[4] = {ilTvISC->Icon(0), ilTvISC->Icon(1), ilTvISC->Icon(2), ilTvISC->Icon(3)};
 
-  for (dataSet->First(); !dataSet->Eof(); dataSet->Next()) {
-    const int master = dataSet->Fields(fMaster).AsInteger();
+  const int rows = dataSet->RecordCount();
+  for (int row = 0; row < rows; ++row) {
+    const auto value = [dataSet, row](int field) { return dataSet->RowValue(row, field); };
+    const QVariant year = value(fYear);
+    if (!year.isNull() && year.toString() != schoolYear) continue;
+
+    const int master = value(fMaster).toInt();
     QTreeWidgetItem *mainNode = findNode(QStringLiteral("IDWGID_MASTER"), master);
     if (!mainNode)
-      mainNode = addNode(nullptr, dataSet->Fields(fMasterDesc).AsString(), ntIMain, QStringLiteral("IDWGID_MASTER"),
-                         master);
-    mainNode->setExpanded(true);
+      mainNode = addNode(nullptr, value(fMasterDesc).toString(), ntIMain, QStringLiteral("IDWGID_MASTER"), master);
     mainNode->setIcon(0, images[0]);
-    if (dataSet->Fields(fDowId).IsNull()) continue;
+    if (value(fDowId).isNull()) continue;
 
-    const int dwg = dataSet->Fields(fDwgId).AsInteger();
+    const int dwg = value(fDwgId).toInt();
     QTreeWidgetItem *instituteNode = findNode(QStringLiteral("IDWGID"), dwg);
     if (!instituteNode)
-      instituteNode = addNode(mainNode, dataSet->Fields(fDowDesc).AsString(), ntISub, QStringLiteral("IDWGID"), dwg);
-    instituteNode->setExpanded(true);
+      instituteNode = addNode(mainNode, value(fDowDesc).toString(), ntISub, QStringLiteral("IDWGID"), dwg);
     instituteNode->setIcon(0, images[1]);
 
-    const bool hasSite = !dataSet->Fields(fSedId).IsNull();
-    const int sed = dataSet->Fields(fSedId).AsInteger();
+    const QVariant sedValue = value(fSedId);
+    const int sed = sedValue.toInt();
     QTreeWidgetItem *siteNode = findNode(QStringLiteral("IDWGSEDID"), sed);
-    if (!siteNode && hasSite)
-      siteNode = addNode(instituteNode, dataSet->Fields(fSedDesc).AsString(), ntSed, QStringLiteral("IDWGSEDID"), sed);
+    if (!siteNode && !sedValue.isNull())
+      siteNode = addNode(instituteNode, value(fSedDesc).toString(), ntSed, QStringLiteral("IDWGSEDID"), sed);
     if (!siteNode) continue;
     siteNode->setIcon(0, images[2]);
 
-    const bool hasClass = !dataSet->Fields(fClsId).IsNull();
-    const int cls = dataSet->Fields(fClsId).AsInteger();
+    const QVariant clsValue = value(fClsId);
+    const int cls = clsValue.toInt();
     QTreeWidgetItem *classNode = findNode(QStringLiteral("ICLSID"), cls);
-    if (!classNode && hasClass)
-      classNode = addNode(siteNode, dataSet->Fields(fClsDesc).AsString(), ntCla, QStringLiteral("ICLSID"), cls);
+    if (!classNode && !clsValue.isNull())
+      classNode = addNode(siteNode, value(fClsDesc).toString(), ntCla, QStringLiteral("ICLSID"), cls);
     if (classNode) classNode->setIcon(0, images[3]);
   }
 }
