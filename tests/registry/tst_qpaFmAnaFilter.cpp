@@ -436,6 +436,47 @@ class TestAnaFilter : public QObject {
     QVERIFY(!idsOf(filter).contains(staffId("0000000015")));
   }
 
+  void skippedFinancialYear_data() {
+    QTest::addColumn<bool>("hostHasOne");
+    QTest::newRow("host's current year") << true;
+    QTest::newRow("no current year") << false;
+  }
+
+  void skippedFinancialYear() {
+    QFETCH(bool, hostHasOne);
+    const QVariant current = xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_AnfId"));
+    if (!hostHasOne) xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnfId"), QVariant());
+    const auto specifics = specificsOf(afi_CAG_Personale, {afdlgSkipANF, afdlgFltAnf});
+    int anfId = 0;
+    QString fragment;
+    QStringList display;
+    TAnaFilter filter;
+    const bool applied = run({afi_CAG_Personale, afi_CAG_Alunni}, specifics.get(),
+                             [&](TfmAnaFilter *w) {
+                               QStringList walked;
+                               startWith(w, afi_CAG_Personale, 1, &walked);
+                               // The financial year is passed over by itself.
+                               QCOMPARE(page(w), QStringLiteral("TsPer"));
+                               anfId = w->FinancialYearId();
+                               next(w);
+                               fragment = w->FragmentSlots().value(3);
+                               display = displayLines(w);
+                               finish(w, &walked);
+                             },
+                             &filter);
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnfId"), current);
+    QVERIFY(applied);
+    QCOMPARE(anfId, hostHasOne ? current.toInt() : -1);
+    QCOMPARE(fragment.contains(QStringLiteral("ACOM.IANFID= %1").arg(current.toInt())), hostHasOne);
+    QCOMPARE(fragment.contains(QLatin1String("ACOM.IANFID")), hostHasOne);
+    QVERIFY(display.contains(hostHasOne ? QStringLiteral("ANNO FINANZIARIO=%1").arg(QDate::currentDate().year())
+                                        : QStringLiteral("ANNO FINANZIARIO=")));
+    QCOMPARE(idsOf(filter), staffWhere(hostHasOne ? QStringLiteral("EXISTS (SELECT 1 FROM TACOM_COMPENSI c WHERE "
+                                                                     "c.iAnaPerId = p.iAnaPerId AND c.iAnfId = %1)")
+                                                          .arg(current.toInt())
+                                                    : QStringLiteral("1 = 1")));
+  }
+
   void categoryWithoutStepsOfItsOwn() {
     QStringList walked;
     TAnaFilter filter;
