@@ -102,8 +102,9 @@ QIcon treeImage(int kind) {
 
 // ---- TQpaRadioGroup ----
 
-TQpaRadioGroup::TQpaRadioGroup(const QString &caption, const QStringList &items, QWidget *parent)
+TQpaRadioGroup::TQpaRadioGroup(const QString &name, const QString &caption, const QStringList &items, QWidget *parent)
     : QGroupBox(caption, parent), group(new QButtonGroup(this)) {
+  setObjectName(name);
   auto *layout = new QVBoxLayout(this);
   for (int i = 0; i < items.size(); ++i) {
     auto *button = new QRadioButton(items[i], this);
@@ -199,21 +200,19 @@ void TfmAnaFilter::buildCategoryPages() {
   tsC = newPage(pcSteps, "tsC");
   auto *layC = new QVBoxLayout(tsC);
   rgCanInsert = new TQpaRadioGroup(
-      QStringLiteral("Condizioni del filtro: "),
+      QStringLiteral("rgCanInsert"), QStringLiteral("Condizioni del filtro: "),
       {QStringLiteral("Nessuna condizione   (ammesso l'inserimento di nuovi soggetti)"),
        QStringLiteral("Imponi condizioni   (non ammesso inserimento di nuovi soggetti)")},
       tsC);
-  rgCanInsert->setObjectName(QStringLiteral("rgCanInsert"));
   layC->addWidget(rgCanInsert);
   layC->addStretch(1);
 
   tsX = newPage(pcSteps, "tsX");
   auto *layX = new QVBoxLayout(tsX);
-  rgOrder = new TQpaRadioGroup(QStringLiteral("Ordina per: "),
+  rgOrder = new TQpaRadioGroup(QStringLiteral("rgOrder"), QStringLiteral("Ordina per: "),
                                {QStringLiteral("Cognome e nome"), QStringLiteral("Data di nascita"),
                                 QStringLiteral("Codice fiscale"), QStringLiteral("Codice anagrafico")},
                                tsX);
-  rgOrder->setObjectName(QStringLiteral("rgOrder"));
   layX->addWidget(rgOrder);
   layX->addStretch(1);
 

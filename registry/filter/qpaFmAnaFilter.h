@@ -31,7 +31,8 @@ class TQpaRadioGroup : public QGroupBox {
   Q_OBJECT
 
  public:
-  TQpaRadioGroup(const QString &caption, const QStringList &items, QWidget *parent = nullptr);
+  // The buttons are named after the group: name_0, name_1, ...
+  TQpaRadioGroup(const QString &name, const QString &caption, const QStringList &items, QWidget *parent = nullptr);
   int ItemIndex() const;
   void SetItemIndex(int index);
   int Count() const;
@@ -170,6 +171,8 @@ class TfmAnaFilter : public TfmWizard, public IAnaFilterWizard {
   QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &text, TNType type, const QString &name, int value);
   void fillLookup(QComboBox *combo, const QString &sql);
   TZfSQLConnection *connection() const;
+  // A host value; one that cannot be read counts as absent.
+  static QVariant HostValue(const QString &name);
   TZfQueryCollection *sharedDataSet() const;
 
   TdmModAnaDB *dataModule = nullptr;

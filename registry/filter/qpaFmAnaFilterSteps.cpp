@@ -29,8 +29,7 @@ const QString staffTypesSql =
 
 }  // namespace
 
-// A host value; one that cannot be read counts as absent.
-QVariant QpaHostValue(const QString &name) {
+QVariant TfmAnaFilter::HostValue(const QString &name) {
   try {
     return xgvmGlobalVar.GetValues(name);
   } catch (...) {
@@ -125,7 +124,7 @@ void TfmAnaFilter::enterPage(int page) {
       break;
     case pgFinancialYear: {
       openList(financialYearsSql);
-      const QVariant current = QpaHostValue(QStringLiteral("ZFUP_AnfId"));
+      const QVariant current = HostValue(QStringLiteral("ZFUP_AnfId"));
       if (!current.isNull()) xdsWiz->DataSet()->Locate(QStringLiteral("ianfid"), current);
       grANF->setFocus();
       DisplaySet(QStringLiteral("Anno Finanziario"), QString());
@@ -262,7 +261,7 @@ void TfmAnaFilter::exitStaff() {
     if (currentSpecifics.Contains(afdlgFltAnf) && anfId > 0)
       condition += QLatin1Char(' ') + Format(AnaFilters[12], {anfId});
     // Staff rows are kept under the institute as a whole: compare with the aggregate of the current institute.
-    const QVariant institute = QpaHostValue(QStringLiteral("ZFUP_DwgId"));
+    const QVariant institute = HostValue(QStringLiteral("ZFUP_DwgId"));
     if (!institute.isNull()) {
       bool number = false;
       const int dwg = institute.toInt(&number);
@@ -287,7 +286,7 @@ void TfmAnaFilter::exitFinancialYear() {
   }
   if (currentSpecifics.Contains(afdlgSkipANF)) {
     // Passed over: only the host's current financial year counts; without one there is none.
-    const QVariant current = QpaHostValue(QStringLiteral("ZFUP_AnfId"));
+    const QVariant current = HostValue(QStringLiteral("ZFUP_AnfId"));
     if (current.isNull()) {
       anfId = -1;
       return;

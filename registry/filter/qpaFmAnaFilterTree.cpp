@@ -16,8 +16,6 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-QVariant QpaHostValue(const QString &name);
-
 namespace {
 
 const QString schoolYearsSql = QStringLiteral(
@@ -155,7 +153,7 @@ void TfmAnaFilter::enterTree() {
   dwgId = -1;
 
   TZfQueryCollection *shared = sharedDataSet();
-  const QString currentYear = QpaHostValue(QStringLiteral("ZFUP_AnsId")).toString();
+  const QString currentYear = HostValue(QStringLiteral("ZFUP_AnsId")).toString();
   shared->Close();
   shared->SetCommandText(LoadQueryStr(schoolYearsSql));
   shared->Open();
@@ -183,7 +181,7 @@ void TfmAnaFilter::enterTree() {
   }
   LoadISeClaTree(cdsAppo2, tvISeCla, cbAS->currentText());
 
-  const QString currentInstitute = QpaHostValue(QStringLiteral("ZFUP_DwgId")).toString();
+  const QString currentInstitute = HostValue(QStringLiteral("ZFUP_DwgId")).toString();
   if (!currentInstitute.isEmpty()) {
     for (QTreeWidgetItemIterator it(tvISeCla); *it; ++it) {
       const RNDes data = NodeData(*it);
