@@ -477,6 +477,59 @@ class TestAnaFilter : public QObject {
                                                     : QStringLiteral("1 = 1")));
   }
 
+  void preselections_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("conditions");
+    QTest::addColumn<int>("order");
+    const auto bits = [](TAnaFilterSpecifics set) { return int(set.ToBits()); };
+    QTest::newRow("none") << 0 << 1 << 0;
+    QTest::newRow("afdlgInsYES") << bits({afdlgInsYES}) << 0 << 0;
+    QTest::newRow("afdlgInsNO wins") << bits({afdlgInsNO, afdlgInsYES}) << 1 << 0;
+    QTest::newRow("birth date") << bits({afdlgOrder_DN}) << 1 << 1;
+    QTest::newRow("registry code") << bits({afdlgOrder_Code}) << 1 << 3;
+    QTest::newRow("first order flag wins") << bits({afdlgOrder_Code, afdlgOrder_CF, afdlgOrder_DN}) << 1 << 1;
+  }
+
+  void preselections() {
+    QFETCH(int, flags);
+    QFETCH(int, conditions);
+    QFETCH(int, order);
+    const auto specifics = specificsOf(afi_CAG_Tutori, TAnaFilterSpecifics::FromBits(quint32(flags)));
+    int shownConditions = -2;
+    int shownOrder = -2;
+    TAnaFilter filter;
+    run({afi_CAG_Tutori, afi_CAG_Alunni}, specifics.get(),
+        [&](TfmAnaFilter *w) {
+          chooseCategory(w, afi_CAG_Tutori);
+          next(w);
+          shownConditions = w->rgCanInsert->ItemIndex();
+          w->rgCanInsert->SetItemIndex(0);
+          next(w);
+          shownOrder = w->rgOrder->ItemIndex();
+        },
+        &filter);
+    QCOMPARE(shownConditions, conditions);
+    QCOMPARE(shownOrder, order);
+  }
+
+  void stepsPassedOver() {
+    const auto specifics =
+        specificsOf(afi_CAG_Tutori, {afdlgSkipCnd, afdlgInsNO, afdlgSkipOther, afdlgSkipOrder, afdlgOrder_DN});
+    QString reached;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Tutori}, specifics.get(),
+                [&](TfmAnaFilter *w) {
+                  reached = page(w);
+                  w->buApply->click();
+                },
+                &filter));
+    QCOMPARE(reached, QStringLiteral("tsZ"));
+    QCOMPARE(filter.SqlWhere.simplified(), QStringLiteral("AND (CAG.iCagId = 2 ) ORDER BY ANA.dAnaNascita"));
+    QVERIFY(filter.DenyActions.Contains(deaDenyAnaInsert));
+    QCOMPARE(filter.Description, QStringLiteral("CATEGORIA=Genitori/Tutori\r\nANNO DI NASCITA=TUTTI\r\n"
+                                                "INSERIMENTO=non consentito"));
+  }
+
   void categoryWithoutStepsOfItsOwn() {
     QStringList walked;
     TAnaFilter filter;
@@ -628,6 +681,7 @@ class TestAnaFilter : public QObject {
   void treeFollowsTheSchoolYear() {
     int classesNow = 0;
     int classesBefore = 0;
+    QString nodeView;
     RNDes selected;
     TAnaFilter filter;
     run({afi_CAG_Alunni}, nullptr,
@@ -645,6 +699,11 @@ class TestAnaFilter : public QObject {
           w->cbAS->setCurrentIndex(w->cbAS->findData(previousAns));
           classesBefore = count();
           QVERIFY(node(w, ntIMain, 9100));
+          // The diagnostic view of the node chosen.
+          w->tvISeCla->setCurrentItem(node(w, ntISub, 2));
+          QTest::mouseClick(w->tvISeCla->viewport(), Qt::RightButton,
+                            Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, QPoint(2, 2));
+          nodeView = static_cast<TZfScriptedInteraction &>(ZfInteraction()).MessageTexts().value(0);
         },
         &filter);
     QCOMPARE(selected.NType, ntISub);
@@ -655,6 +714,7 @@ class TestAnaFilter : public QObject {
                                                  QString::number(previousAns))
                                 .toInt());
     QVERIFY(classesNow > 0 && classesBefore > 0);
+    QCOMPARE(nodeView, QStringLiteral("Nome=IDWGID   Value=2"));
   }
 
   void treeNeedsASchoolYear() {
