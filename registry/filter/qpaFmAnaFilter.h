@@ -72,15 +72,9 @@ class TfmAnaFilter : public TfmWizard, public IAnaFilterWizard {
   int SingleCategory() const override { return singleCag; }
   TAnaFilter Filter() const override { return filter; }
 
-  int CagsCount() const { return cagsCount; }
   QString CagListSql() const { return cagListSql; }
-  int ChosenCagId() const { return chosenCagId; }
-  TAnaFilterSpecifics CurrentSpecifics() const { return currentSpecifics; }
   const QStringList &FragmentSlots() const { return fragmentSlots; }
-  QString OrderClause() const { return orderClause; }
-  bool InsertAllowed() const { return insertAllowed; }
   int FinancialYearId() const { return anfId; }
-  int UnitStepDirection() const { return unitDirection; }
   // The record of a node of tvISeCla.
   static RNDes NodeData(const QTreeWidgetItem *node);
 

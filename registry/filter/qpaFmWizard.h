@@ -28,7 +28,6 @@ class TfmWizard : public TfmZfDialog {
   bool CanStepPrior() const { return canStepPrior; }
   void StepPathClear();
   void StepPathPush(int pageIndex);
-  const std::vector<int> &StepPath() const { return stepPath; }
   // The page shown at a step of the path, -1 outside it.
   int StepPage(int step) const;
   // +1 after a forward request, -1 after a backward one.
