@@ -303,7 +303,15 @@ class TestAnaFilter : public QObject {
     TAnaFilter filter;
     QVERIFY(run({afi_CAG_Alunni, afi_CAG_Tutori}, nullptr,
                 [&](TfmAnaFilter *w) {
-                  startWith(w, afi_CAG_Alunni, 0, &walked);
+                  // Enter on the category list goes on like "Avanti".
+                  walked << page(w);
+                  chooseCategory(w, afi_CAG_Alunni);
+                  w->grCAG->setFocus();
+                  QTest::keyClick(w->grCAG, Qt::Key_Return);
+                  settle();
+                  walked << page(w);
+                  w->rgCanInsert->SetItemIndex(0);
+                  next(w, &walked);
                   w->rgOrder->SetItemIndex(1);
                   finish(w, &walked);
                 },
