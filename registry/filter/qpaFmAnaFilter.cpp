@@ -176,6 +176,9 @@ TfmAnaFilter::TfmAnaFilter(QWidget *owner) : TfmWizard(owner) {
   connect(buApply, &QPushButton::clicked, this, [this] { ZfTry([this] { buApplyClick(); }); });
 
   alDialog->OnUpdate = [this](TZfActionList *) { alDialogUpdate(); };
+  // Enter or a double click on a row of a list chooses it and goes on.
+  connect(grCAG, &TZfDBGrid::DetailRequested, xacStepNext, &QAction::trigger);
+  connect(grANF, &TZfDBGrid::DetailRequested, xacStepNext, &QAction::trigger);
   insertAllowed = false;
   busyDepth = 0;
   unitDirection = 1;
