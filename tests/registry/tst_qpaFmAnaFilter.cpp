@@ -19,6 +19,7 @@
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/filter/qpaFmAnaFilter.h"
 #include "registry/filter/qpaKQuery.h"
+#include "qpaTestWizard.h"
 
 #include <QComboBox>
 #include <QEventLoop>
@@ -36,59 +37,7 @@
 using ZfTest::exec;
 using ZfTest::scalar;
 
-namespace {
-
-using TDrive = std::function<void(TfmAnaFilter *)>;
-
-// Lets the event loop block a few times, so that the idle updates (and the automatic steps) run.
-void settle() {
-  for (int i = 0; i < 6; ++i) {
-    QEventLoop loop;
-    QTimer::singleShot(15, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-}
-
-QString page(TfmAnaFilter *w) { return w->pcSteps->currentWidget()->objectName(); }
-
-void next(TfmAnaFilter *w, QStringList *walked = nullptr) {
-  w->buNext->click();
-  settle();
-  if (walked && w->isVisible()) walked->append(page(w));
-}
-
-void prior(TfmAnaFilter *w) {
-  w->buPrev->click();
-  settle();
-}
-
-void chooseCategory(TfmAnaFilter *w, int cagId) {
-  QVERIFY(w->xdsWiz->DataSet()->Locate(QStringLiteral("iCagId"), cagId));
-}
-
-void chooseLookup(QComboBox *combo, int id) {
-  const int at = combo->findData(id);
-  QVERIFY2(at > 0, qPrintable(combo->objectName()));
-  combo->setCurrentIndex(at);
-}
-
-QTreeWidgetItem *node(TfmAnaFilter *w, TNType type, int value) {
-  for (QTreeWidgetItemIterator it(w->tvISeCla); *it; ++it) {
-    const RNDes data = TfmAnaFilter::NodeData(*it);
-    if (data.NType == type && data.Value == value) return *it;
-  }
-  return nullptr;
-}
-
-QStringList displayLines(TfmAnaFilter *w) { return w->meDisplay->toPlainText().split(QLatin1Char('\n')); }
-
-std::unique_ptr<TAnaFilterSpecList> specificsOf(int cagId, TAnaFilterSpecifics set) {
-  auto list = std::make_unique<TAnaFilterSpecList>();
-  list->AddObject(QString::number(cagId), std::make_unique<TAnaFilterSpecObj>(set));
-  return list;
-}
-
-}  // namespace
+using namespace qpaTestWizard;
 
 class TestAnaFilter : public QObject {
   Q_OBJECT
