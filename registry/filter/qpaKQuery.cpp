@@ -1,0 +1,139 @@
+#include "registry/filter/qpaKQuery.h"
+
+#include "registry/data/qpaUQrySupport.h"
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// The first 21 columns every select part shares.
+QString personColumns() {
+  return QStringLiteral(
+      "SELECT DISTINCT ANA.iAnaId, ANA.sAnaCognome, ANA.sAnaNome, ANA.dAnaNascita, ANA.sAnaCodFiscale,\r\n"
+      "  ANA.iIOCtrlCode, ANA.sAnaCognomeNomeIdx, ANA.iSrpcID, ANA.iSrpcID AS iSrpcIDCom, ANA.iSrpcID AS iSrpcIDSta,\r\n"
+      "  SRPC.icomid, SRPC.istaid, ANACAG.iAnaCagId, ANACAG.sAnaCagCode, CAG.iCagId, CAG.sCagLDescZefro,\r\n"
+      "  SEX.sSexSDesc, ANASTC.iAnaStcId, ANASTC.iStcSexId, ANA.iVomID, VOM.sVomDesc,\r\n");
+}
+
+// The sex is the person's own: a person without a civil-status row still has one.
+QString personSources() {
+  return QStringLiteral(
+      "FROM TANA_ANAGRAFICHE ANA\r\n"
+      "  INNER JOIN TANACAG ANACAG ON ANA.iAnaId = ANACAG.iAnaId\r\n"
+      "  INNER JOIN TCAG_ANACATEG CAG ON CAG.iCagId = ANACAG.iCagId\r\n"
+      "  LEFT JOIN TVOM_VIVOMORTO VOM ON VOM.iVomID = ANA.iVomID\r\n"
+      "  LEFT JOIN TSRPC SRPC ON ANA.isrpcid = SRPC.isrpcid\r\n"
+      "  LEFT JOIN TANASTC ANASTC ON ANA.iAnaId = ANASTC.iAnaId\r\n"
+      "  LEFT JOIN TSTCSEX STCSEX ON STCSEX.iStcSexId = ANASTC.iStcSexId\r\n"
+      "  LEFT JOIN TSTCNEW STCNEW ON STCNEW.iStcNewId = STCSEX.iStcNewId\r\n"
+      "  LEFT JOIN TSEX_SESSO SEX ON SEX.iSexId = ANA.iSexId\r\n");
+}
+
+QString personTail(const char *qid) {
+  return QStringLiteral("  ANA.ISEXID, ANA.LANACONSPRIVACY, ANA.SANAPWPERT, '%1' AS qid\r\n").arg(QLatin1String(qid));
+}
+
+QString pupilSources(bool withSite) {
+  QString text = QStringLiteral(
+      "FROM TANA_ANAGRAFICHE ana\r\n"
+      "  INNER JOIN TANACAG anacag ON ana.iAnaId = anacag.iAnaId\r\n"
+      "  INNER JOIN TCAG_ANACATEG cag ON cag.iCagId = anacag.iCagId\r\n"
+      "  LEFT JOIN TVOM_VIVOMORTO vom ON vom.iVomID = ana.iVomID\r\n"
+      "  LEFT JOIN TSIT_SITUAZIONI sit ON ana.IANAID = sit.IANAID\r\n"
+      "  LEFT JOIN TCLSPST clspst ON clspst.ICLSPSTID = sit.ICLSPSTID\r\n"
+      "  LEFT JOIN VCLS_CLASSI cls ON cls.ICLSID = clspst.ICLSID\r\n"
+      "  LEFT JOIN TANASTC anastc ON ana.iAnaId = anastc.iAnaId\r\n"
+      "  LEFT JOIN TSTCSEX stcsex ON stcsex.iStcSexId = anastc.iStcSexId\r\n"
+      "  LEFT JOIN TSTCNEW stcnew ON stcnew.iStcNewId = stcsex.iStcNewId\r\n"
+      "  LEFT JOIN TSEX_SESSO sex ON sex.iSexId = ana.iSexId\r\n"
+      "  LEFT JOIN TSRPC srpc ON ana.isrpcid = srpc.isrpcid\r\n");
+  if (withSite) text += QStringLiteral("  LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID\r\n");
+  return text + QStringLiteral("WHERE (ana.DDELETE IS NULL)");
+}
+
+// Every CR LF pair becomes one blank.
+QString oneLine(const QString &text) { return QString(text).replace(crlf, QStringLiteral(" ")); }
+
+}  // namespace
+
+const QString AnaFilterMainInstitute = QStringLiteral(
+    " AND (CLS.idwgid IN (SELECT grp.iDwgId FROM TDWG_DATAOWNERGRP grp WHERE grp.iDowId_P ="
+    " (SELECT mst.iDowId_P FROM TDWG_DATAOWNERGRP mst WHERE mst.iDwgId = %d))) ");
+
+QString kqb_ANA_Select() {
+  return personColumns() + personTail("kqb_ANA_Select") + personSources() + QStringLiteral("WHERE (ANA.dDelete IS NULL)");
+}
+
+QString kqb_ANA_PER_Select() {
+  return personColumns() + personTail("kqb_ANA_Select") + personSources() +
+         QStringLiteral(
+             "  LEFT JOIN TANAPER_PERSONALE ANAPER ON ANACAG.ianacagid=ANAPER.ianacagid\r\n"
+             "  LEFT JOIN TACOM_COMPENSI ACOM ON ACOM.IANAPERID=ANAPER.IANAPERID\r\n"
+             "  LEFT JOIN TAPER_PERSONALE APER ON APER.IANAPERID = ANAPER.IANAPERID\r\n"
+             "WHERE (ANA.dDelete IS NULL)");
+}
+
+QString kqb_ANA_ALU_Select() {
+  return personColumns() +
+         QStringLiteral("  cls.IDWGSEDID, cls.IDWGID, cls.SCLSDESC AS SCLSDESC, ANA.ISEXID, ANA.LANACONSPRIVACY,\r\n"
+                        "  ANA.SANAPWPERT, sed.SSEDMECCOD, 'kqb_ANA_ALU_Select' AS qid, 0 AS TheEnd\r\n") +
+         pupilSources(true);
+}
+
+QString kqb_ANA_ALU_NoCls_Select() {
+  return personColumns() +
+         QStringLiteral("  NULL AS IDWGSEDID, NULL AS IDWGID, NULL AS SCLSDESC, ANA.ISEXID, ANA.LANACONSPRIVACY,\r\n"
+                        "  ANA.SANAPWPERT, 'kqb_ANA_ALU_Select' AS qid, 0 AS TheEnd\r\n") +
+         pupilSources(false);
+}
+
+bool AnaFilterBuild(const TAnaFilterAnswers &answers, TAnaFilter &filter) {
+  QString select;
+  TAnaFilterCAG category = afi_CAG_None;
+  switch (answers.iCagId) {
+    case afi_CAG_Alunni:
+      category = afi_CAG_Alunni;
+      select = answers.iAnsId > 0 ? kqb_ANA_ALU_Select() : kqb_ANA_ALU_NoCls_Select();
+      break;
+    case afi_CAG_Tutori:
+      category = afi_CAG_Tutori;
+      select = kqb_ANA_Select();
+      break;
+    case afi_CAG_Personale:
+      category = afi_CAG_Personale;
+      select = kqb_ANA_PER_Select();
+      break;
+    case afi_CAG_ben:
+      category = afi_CAG_ben;
+      select = kqb_ANA_Select();
+      break;
+    case afi_CAG_Altro:
+      category = afi_CAG_Altro;
+      select = kqb_ANA_Select();
+      break;
+    default:
+      return false;
+  }
+  TAnaFilter result;
+  result.Categoria = category;
+  result.FilterType = filterMany;
+  result.SqlSelect = oneLine(LoadQueryStr(select) + QLatin1Char(' '));
+  QString joined;
+  for (const QString &slot : answers.Slots) joined += slot + crlf;
+  result.SqlWhere = oneLine(joined + QLatin1Char(' ') + answers.OrderClause + QLatin1Char(' '));
+  result.iASStart = answers.iASStart;
+  result.iASStop = answers.iASStop;
+  result.iClsId = answers.iClsId;
+  result.Description = answers.Description;
+  if (!answers.InsertAllowed) result.DenyActions = TCfgDenyActions{deaDenyAnaInsert};
+  filter = result;
+  return true;
+}
+
+TAnaFilter AnaFilterEmpty() {
+  TAnaFilter filter;
+  filter.Categoria = afi_CAG_None;
+  filter.FilterType = filterNone;
+  filter.SqlSelect = LoadQueryStr(kqb_ANA_Select());
+  return filter;
+}

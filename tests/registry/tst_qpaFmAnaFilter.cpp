@@ -1,0 +1,761 @@
+// The person filter wizard on the demo school: the path each category walks, the filter it returns, and every
+// resulting statement run on the database against an independent query.
+
+#include "../support/ZfTestAdmin.h"
+#include "../support/ZfTestQueries.h"
+
+#include "host/controls/ZfDBGrid.h"
+#include "host/data/ZfDataSource.h"
+#include "host/data/ZfGlobalValuesManager.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
+#include "host/interaction/ZfClassRegistry.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "registry/data/qpaDAuxAna.h"
+#include "registry/data/qpaDDB.h"
+#include "registry/data/qpaUQrySupport.h"
+#include "registry/data/qpaUUnitInit.h"
+#include "registry/filter/qpaFmAnaFilter.h"
+#include "registry/filter/qpaKQuery.h"
+#include "qpaTestWizard.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+using ZfTest::exec;
+using ZfTest::scalar;
+
+using namespace qpaTestWizard;
+
+class TestAnaFilter : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+  std::unique_ptr<TZfSQLConnection> db;
+  QDate yearStart;
+  int currentAns = 0;
+  int previousAns = 0;
+  int classA = 0;
+  int siteA = 0;
+
+  QSet<int> ids(const QString &sql) {
+    TZfQuery q(db.get());
+    q.SetSQL(sql);
+    QSet<int> out;
+    for (q.Open(); !q.Eof(); q.Next()) out.insert(q.Fields(0).AsInteger());
+    return out;
+  }
+  QSet<int> idsOf(const TAnaFilter &filter) { return ids(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere); }
+  int staffId(const char *code) {
+    return scalar(db.get(), QStringLiteral("SELECT iAnaId FROM TANACAG WHERE iCagId = 3 AND sAnaCagCode = '%1'")
+                                .arg(QLatin1String(code)))
+        .toInt();
+  }
+  // Pupils of this year whose class satisfies the condition on k (TCLS_CLASSI).
+  QSet<int> pupilsWhere(const QString &classCondition) {
+    return ids(QStringLiteral("SELECT s.iAnaId FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON cp.iClsPstId = s.iClsPstId "
+                              "JOIN TCLS_CLASSI k ON k.iClsId = cp.iClsId JOIN TANACAG ac ON ac.iAnaId = s.iAnaId "
+                              "AND ac.iCagId = 1 WHERE s.iSitOrdine = 1 AND s.dStart = '%1' AND %2")
+                   .arg(yearStart.toString(Qt::ISODate), classCondition));
+  }
+  // Staff kept under the first institute, with a further condition on a (person), ac (category row), p (staff).
+  QSet<int> staffWhere(const QString &condition) {
+    return ids(QStringLiteral("SELECT a.iAnaId FROM TANA_ANAGRAFICHE a JOIN TANACAG ac ON ac.iAnaId = a.iAnaId "
+                              "AND ac.iCagId = 3 JOIN TANAPER_PERSONALE p ON p.iAnaCagId = ac.iAnaCagId "
+                              "WHERE p.iDwgId = 1 AND %1")
+                   .arg(condition));
+  }
+
+  // Runs the wizard as the registry data module does; false when it was not applied.
+  bool run(TAnaFilterCAGs categories, const TAnaFilterSpecList *specifics, const TDrive &drive, TAnaFilter *out) {
+    TdmModAnaDB dm;
+    dm.SetConnessione(db.get());
+    TZfScriptedInteraction ui;
+    ui.QueueModal([&](QDialog *dialog) {
+      auto *w = qobject_cast<TfmAnaFilter *>(dialog);
+      settle();
+      if (w) drive(w);
+      return IDCANCEL;
+    });
+    try {
+      dm.AnaFilterDlgShow(categories, specifics);
+    } catch (const EAbort &) {
+      return false;
+    }
+    *out = dm.GetAnaFilter_Filtro();
+    return true;
+  }
+
+  // Category, then "Imponi condizioni" (1) or "Nessuna condizione" (0).
+  void startWith(TfmAnaFilter *w, int cagId, int conditions, QStringList *walked) {
+    walked->append(page(w));
+    chooseCategory(w, cagId);
+    next(w, walked);
+    w->rgCanInsert->SetItemIndex(conditions);
+    next(w, walked);
+  }
+
+  void finish(TfmAnaFilter *w, QStringList *walked) {
+    while (w->isVisible() && page(w) != QLatin1String("tsZ")) next(w, walked);
+    if (w->isVisible()) w->buApply->click();
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("demo.fdb"));
+    const ZfAdminResult made = ZfRunAdmin({"demo", path, "--persons", "300"});
+    QVERIFY2(made.exit == 0, qPrintable(made.out + made.err));
+    db = std::make_unique<TZfSQLConnection>();
+    db->SetDatabase(path);
+    db->Open();
+
+    currentAns = scalar(db.get(), "SELECT FIRST 1 iAnsId FROM TANS_ANNISCOLAST ORDER BY iAnsValore DESC").toInt();
+    previousAns = scalar(db.get(), "SELECT FIRST 1 SKIP 1 iAnsId FROM TANS_ANNISCOLAST ORDER BY iAnsValore DESC").toInt();
+    yearStart = scalar(db.get(), QStringLiteral("SELECT dAnsZefroInizio FROM TANS_ANNISCOLAST WHERE iAnsId = %1").arg(currentAns)).toDate();
+    classA = scalar(db.get(), QStringLiteral("SELECT FIRST 1 iClsId FROM TCLS_CLASSI WHERE dStart = '%1' ORDER BY "
+                                            "iClsId DESC")
+                                 .arg(yearStart.toString(Qt::ISODate)))
+                 .toInt();
+    siteA = scalar(db.get(), QStringLiteral("SELECT iDwgSedId FROM TCLS_CLASSI WHERE iClsId = %1").arg(classA)).toInt();
+    QVERIFY(classA > 0 && siteA > 0);
+
+    // A second main institute with one school, one site and one class of this year, attended by five pupils taken
+    // from the first institute; one staff member works there.
+    exec(db.get(), "INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc, sDowSDesc) VALUES (9100, 'Istituto Secondo', "
+                   "'IIS Secondo')");
+    exec(db.get(), "INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc, sDowSDesc) VALUES (9101, 'Liceo Secondo', "
+                   "'Liceo Secondo')");
+    exec(db.get(), "INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P) VALUES (9100, NULL, 9100)");
+    exec(db.get(), "INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P) VALUES (9101, 9101, 9100)");
+    exec(db.get(), "INSERT INTO TSED_SEDI (iSedId, sSedMecCod, sSedNomSDesc) VALUES (9100, 'BOPS99999Z', 'Secondo')");
+    exec(db.get(), "INSERT INTO TDWGSED (iDwgSedId, iDwgId, iSedId) VALUES (9100, 9101, 9100)");
+    exec(db.get(), QStringLiteral("INSERT INTO TCLS_CLASSI (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, "
+                                  "iDwgId, dStart) SELECT 9100, iAcsId, iSezId, iIndId, 9100, 1, 9101, dStart "
+                                  "FROM TCLS_CLASSI WHERE iClsId = %1")
+                       .arg(classA));
+    exec(db.get(), QStringLiteral("INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId) SELECT 9100, iPstId, 9100 FROM "
+                                  "TCLSPST WHERE iClsId = %1 ROWS 1")
+                       .arg(classA));
+    exec(db.get(), QStringLiteral("UPDATE TSIT_SITUAZIONI SET iClsPstId = 9100 WHERE iSitId IN (SELECT FIRST 5 "
+                                  "s.iSitId FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON cp.iClsPstId = s.iClsPstId "
+                                  "WHERE cp.iClsId <> %1 AND s.dStart = '%2' ORDER BY s.iSitId)")
+                       .arg(classA)
+                       .arg(yearStart.toString(Qt::ISODate)));
+
+    // Staff data the filter conditions select on.
+    exec(db.get(), "INSERT INTO TCAL_CATLIQUID (iCalId, sCalSDesc, iCalZefroCode) VALUES (1, 'Ruolo', 1)");
+    exec(db.get(), "INSERT INTO TCAL_CATLIQUID (iCalId, sCalSDesc, iCalZefroCode) VALUES (2, 'Supplenti', 2)");
+    exec(db.get(), "INSERT INTO TQUAP_QUALPERS (iQuapId, sQuapLDesc, iQuapUserCode) VALUES (1, 'Titolare', 1)");
+    exec(db.get(), "INSERT INTO TQUAP_QUALPERS (iQuapId, sQuapLDesc, iQuapUserCode) VALUES (2, 'Incaricato', 2)");
+    const auto staffSet = [this](const QString &set, const char *code) {
+      exec(db.get(), QStringLiteral("UPDATE TANAPER_PERSONALE SET %1 WHERE iAnaCagId = (SELECT iAnaCagId FROM TANACAG "
+                                    "WHERE iCagId = 3 AND sAnaCagCode = '%2')")
+                         .arg(set, QLatin1String(code)));
+    };
+    for (const char *code : {"0000000001", "0000000002", "0000000013"}) staffSet("iCalId = 1, iQuapId = 2", code);
+    staffSet("iCalId = 2, iQuapId = 1", "0000000014");
+    staffSet("iDwgId = 9100", "0000000015");
+    for (const char *code : {"0000000012", "0000000016"})
+      exec(db.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'Rossetti' WHERE iAnaId = %1")
+                         .arg(staffId(code)));
+    exec(db.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'ROSA' WHERE iAnaId = %1")
+                       .arg(staffId("0000000003")));
+    exec(db.get(), "INSERT INTO TACOM_COMPENSI (iAcomId, iAnaPerId, iAnfId) SELECT 9000 + p.iAnaPerId, p.iAnaPerId, "
+                   "(SELECT iAnfId FROM TANF_ANNIFINANZ WHERE iAnfValore = EXTRACT(YEAR FROM CURRENT_DATE) - 1) FROM "
+                   "TANAPER_PERSONALE p JOIN TANACAG ac ON ac.iAnaCagId = p.iAnaCagId WHERE ac.sAnaCagCode IN "
+                   "('0000000004', '0000000005') AND ac.iCagId = 3");
+    // Two parents born from 1990 on.
+    exec(db.get(), "UPDATE TANA_ANAGRAFICHE SET dAnaNascita = '1990-01-01' WHERE iAnaId = (SELECT MAX(iAnaId) FROM "
+                   "TANACAG WHERE iCagId = 2)");
+    exec(db.get(), "UPDATE TANA_ANAGRAFICHE SET dAnaNascita = '1992-05-10' WHERE iAnaId = (SELECT MAX(iAnaId) - 1 "
+                   "FROM TANACAG WHERE iCagId = 2)");
+    // A relative entered from a relation row has no civil status.
+    exec(db.get(), "DELETE FROM TANASTC WHERE iAnaId = (SELECT MIN(iAnaId) FROM TANACAG WHERE iCagId = 2)");
+
+    xgvmGlobalVar.SetConnection(db.get());
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"), currentAns);
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), 2);  // the school of the first institute
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnfId"),
+                            scalar(db.get(), "SELECT iAnfId FROM TANF_ANNIFINANZ WHERE iAnfValore = "
+                                             "EXTRACT(YEAR FROM CURRENT_DATE)"));
+    QpaRunUnitInitializations();
+    QVERIFY(GetClass(QStringLiteral("TfmAnaFilter")));
+  }
+
+  void cleanupTestCase() {
+    QpaRunUnitFinalizations();
+    xgvmGlobalVar.SetConnection(nullptr);
+    db.reset();
+  }
+
+  void pupilsOfATreeNode_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("displayKey");
+    QTest::newRow("class") << int(ntCla) << classA << QStringLiteral("k.iClsId = %1").arg(classA) << "CLASSE";
+    QTest::newRow("site") << int(ntSed) << siteA << QStringLiteral("k.iDwgSedId = %1").arg(siteA) << "SEDE";
+    QTest::newRow("institute") << int(ntISub) << 2 << QStringLiteral("k.iDwgId = 2") << "ISTITUTO";
+    QTest::newRow("main institute") << int(ntIMain) << 1 << QStringLiteral("k.iDwgId = 2") << "ISTITUTO";
+    QTest::newRow("other main institute") << int(ntIMain) << 9100 << QStringLiteral("k.iDwgId = 9101") << "ISTITUTO";
+  }
+
+  void pupilsOfATreeNode() {
+    QFETCH(int, type);
+    QFETCH(int, value);
+    QFETCH(QString, expected);
+    QFETCH(QString, displayKey);
+    QStringList walked;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Alunni, afi_CAG_Tutori, afi_CAG_Personale}, nullptr,
+                [&](TfmAnaFilter *w) {
+                  startWith(w, afi_CAG_Alunni, 1, &walked);
+                  QCOMPARE(w->cbAS->currentData().toInt(), currentAns);
+                  QTreeWidgetItem *chosen = node(w, TNType(type), value);
+                  QVERIFY(chosen);
+                  w->tvISeCla->setCurrentItem(chosen);
+                  next(w, &walked);
+                  QVERIFY(displayLines(w).join(' ').contains(displayKey + QLatin1Char('=')));
+                  finish(w, &walked);
+                },
+                &filter));
+    QCOMPARE(walked, (QStringList{"tsA", "tsC", "tsTreeISC", "tsA_other", "tsX", "tsZ"}));
+    QCOMPARE(filter.Categoria, afi_CAG_Alunni);
+    QCOMPARE(filter.FilterType, filterMany);
+    QVERIFY(filter.SqlSelect.contains(QLatin1String("sed.SSEDMECCOD")));
+    QVERIFY(!filter.SqlWhere.contains(QLatin1Char('\r')) && !filter.SqlWhere.contains(QLatin1Char('\n')));
+    QVERIFY(!filter.SqlSelect.contains(QLatin1Char('\n')));
+    QVERIFY(filter.DenyActions.Contains(deaDenyAnaInsert));
+    QCOMPARE(filter.iASStart, yearStart.year());
+    QCOMPARE(filter.iASStop, yearStart.year() + 1);
+    QCOMPARE(filter.iClsId, type == ntCla ? value : -1);
+    const QSet<int> want = pupilsWhere(expected);
+    QVERIFY(!want.isEmpty());
+    QCOMPARE(idsOf(filter), want);
+  }
+
+  void pupilsWithoutConditions() {
+    QStringList walked;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Alunni, afi_CAG_Tutori}, nullptr,
+                [&](TfmAnaFilter *w) {
+                  // Enter on the category list goes on like "Avanti".
+                  walked << page(w);
+                  chooseCategory(w, afi_CAG_Alunni);
+                  w->grCAG->setFocus();
+                  QTest::keyClick(w->grCAG, Qt::Key_Return);
+                  settle();
+                  walked << page(w);
+                  w->rgCanInsert->SetItemIndex(0);
+                  next(w, &walked);
+                  w->rgOrder->SetItemIndex(1);
+                  finish(w, &walked);
+                },
+                &filter));
+    QCOMPARE(walked, (QStringList{"tsA", "tsC", "tsX", "tsZ"}));
+    QVERIFY(filter.SqlSelect.contains(QLatin1String("NULL AS IDWGSEDID")));
+    QCOMPARE(filter.SqlWhere.simplified(), QStringLiteral("AND (CAG.iCagId = 1 ) ORDER BY ANA.dAnaNascita"));
+    QVERIFY(filter.DenyActions.IsEmpty());
+    QCOMPARE(filter.FilterType, filterMany);
+    QCOMPARE(idsOf(filter), ids("SELECT iAnaId FROM TANACAG WHERE iCagId = 1"));
+    QVERIFY(filter.Description.startsWith(QLatin1String("CATEGORIA=Alunni\r\nINSERIMENTO=consentito")));
+  }
+
+  void parentsByBirthYear_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<QString>("line");
+    QTest::newRow(">= 1990") << ">=" << "1990" << "EXTRACT(YEAR FROM a.dAnaNascita) >= 1990"
+                             << "ANNO DI NASCITA= (>= 1990)";
+    QTest::newRow("< 1975") << "<" << "1975" << "EXTRACT(YEAR FROM a.dAnaNascita) < 1975"
+                            << "ANNO DI NASCITA= (< 1975)";
+    QTest::newRow("TUTTI") << "TUTTI" << "1990" << "1 = 1" << "ANNO DI NASCITA=TUTTI";
+    QTest::newRow("no year") << "=" << "" << "1 = 1" << "ANNO DI NASCITA=";
+  }
+
+  void parentsByBirthYear() {
+    QFETCH(QString, op);
+    QFETCH(QString, year);
+    QFETCH(QString, condition);
+    QFETCH(QString, line);
+    QStringList walked;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Alunni, afi_CAG_Tutori}, nullptr,
+                [&](TfmAnaFilter *w) {
+                  startWith(w, afi_CAG_Tutori, 1, &walked);
+                  w->cbBYop->setCurrentText(op);
+                  QCOMPARE(w->mdBY->isEnabled(), op != QLatin1String("TUTTI"));
+                  w->mdBY->setText(year);
+                  next(w, &walked);
+                  QVERIFY2(displayLines(w).contains(line), qPrintable(w->meDisplay->toPlainText()));
+                  finish(w, &walked);
+                },
+                &filter));
+    QCOMPARE(walked, (QStringList{"tsA", "tsC", "tsA_other", "tsX", "tsZ"}));
+    QVERIFY(filter.SqlSelect.contains(QLatin1String("'kqb_ANA_Select' AS qid")));
+    const QSet<int> want = ids(QStringLiteral("SELECT a.iAnaId FROM TANA_ANAGRAFICHE a JOIN TANACAG ac ON "
+                                              "ac.iAnaId = a.iAnaId AND ac.iCagId = 2 WHERE %1")
+                                   .arg(condition));
+    QVERIFY(!want.isEmpty());
+    QCOMPARE(idsOf(filter), want);
+  }
+
+  void staff_data() {
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("catLiq");
+    QTest::addColumn<int>("qualif");
+    QTest::addColumn<int>("docAta");
+    QTest::addColumn<bool>("fltAnf");
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("no condition") << "" << "" << "" << 0 << 0 << 0 << false << "1 = 1";
+    QTest::newRow("ros, codes 12 to 40")
+        << "ros" << "12" << "40" << 0 << 0 << 0 << false
+        << "UPPER(a.sAnaCognome) STARTING WITH 'ROS' AND ac.sAnaCagCode BETWEEN '0000000012' AND '0000000040'";
+    QTest::newRow("payroll category") << "" << "" << "" << 1 << 0 << 0 << false << "p.iCalId = 1";
+    QTest::newRow("qualification") << "" << "" << "" << 0 << 1 << 0 << false << "p.iQuapId = 1";
+    QTest::newRow("teacher or ATA") << "" << "" << "" << 0 << 0 << 2 << false << "p.iDctId = 2";
+    QTest::newRow("financial year")
+        << "" << "" << "" << 0 << 0 << 0 << true
+        << "EXISTS (SELECT 1 FROM TACOM_COMPENSI c JOIN TANF_ANNIFINANZ f ON f.iAnfId = c.iAnfId WHERE "
+           "c.iAnaPerId = p.iAnaPerId AND f.iAnfValore = EXTRACT(YEAR FROM CURRENT_DATE) - 1)";
+    QTest::newRow("surname with an apostrophe") << "d'amb" << "" << "" << 0 << 0 << 0 << false
+                                                << "a.sAnaCognome STARTING WITH 'D''AMB'";
+    QTest::newRow("injection") << "' OR '1'='1" << "" << "" << 0 << 0 << 0 << false << "1 = 0";
+  }
+
+  void staff() {
+    QFETCH(QString, surname);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, catLiq);
+    QFETCH(int, qualif);
+    QFETCH(int, docAta);
+    QFETCH(bool, fltAnf);
+    QFETCH(QString, condition);
+    const auto specifics = specificsOf(afi_CAG_Personale, fltAnf ? TAnaFilterSpecifics{afdlgFltAnf}
+                                                                  : TAnaFilterSpecifics{});
+    const int lastYear = QDate::currentDate().year() - 1;
+    QStringList walked;
+    QStringList display;
+    QString fragment;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Alunni, afi_CAG_Personale}, specifics.get(),
+                [&](TfmAnaFilter *w) {
+                  startWith(w, afi_CAG_Personale, 1, &walked);
+                  // The host's current financial year is preselected; choose last year's.
+                  QCOMPARE(w->xdsWiz->DataSet()->FieldByName("ianfvalore").AsInteger(), lastYear + 1);
+                  QVERIFY(w->xdsWiz->DataSet()->Locate(QStringLiteral("ianfvalore"), lastYear));
+                  next(w, &walked);
+                  QTest::keyClicks(w->edCognome, surname);
+                  QTest::keyClicks(w->edMatrFrom, from);
+                  QTest::keyClicks(w->edMatrTo, to);
+                  if (catLiq) chooseLookup(w->cbCatLiq, catLiq);
+                  if (qualif) chooseLookup(w->cbQualif, qualif);
+                  if (docAta) chooseLookup(w->cbDocAta, docAta);
+                  next(w, &walked);
+                  display = displayLines(w);
+                  fragment = w->FragmentSlots().value(3);
+                  finish(w, &walked);
+                },
+                &filter));
+    QCOMPARE(walked, (QStringList{"tsA", "tsC", "tsA_Anf", "TsPer", "tsX", "tsZ"}));
+    QVERIFY(filter.SqlSelect.contains(QLatin1String("TANAPER_PERSONALE ANAPER")));
+    // Staff rows are kept under the institute as a whole, not under the school chosen in the host.
+    QVERIFY(fragment.endsWith(QLatin1String(" AND (ANAPER.IDWGID= 1) ")));
+    QCOMPARE(fragment.contains(QLatin1String("ACOM.IANFID")), fltAnf);
+    if (from == QLatin1String("12")) {
+      QVERIFY(fragment.contains(QLatin1String("LIKE UPPER('ros%')")));
+      QVERIFY(fragment.contains(QLatin1String(">= '0000000012'")));
+      QVERIFY(fragment.contains(QLatin1String("<= '0000000040'")));
+      QVERIFY(display.contains(QStringLiteral("COGNOME=Inizia per ros")));
+      QVERIFY(display.contains(QStringLiteral("MATRICOLA= <=40")));
+      QVERIFY(!display.contains(QStringLiteral("MATRICOLA= >=12")));
+    }
+    const QSet<int> want = staffWhere(condition);
+    if (condition != QLatin1String("1 = 0")) QVERIFY(!want.isEmpty());
+    QCOMPARE(idsOf(filter), want);
+    QVERIFY(!idsOf(filter).contains(staffId("0000000015")));
+  }
+
+  void skippedFinancialYear_data() {
+    QTest::addColumn<bool>("hostHasOne");
+    QTest::newRow("host's current year") << true;
+    QTest::newRow("no current year") << false;
+  }
+
+  void skippedFinancialYear() {
+    QFETCH(bool, hostHasOne);
+    const QVariant current = xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_AnfId"));
+    if (!hostHasOne) xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnfId"), QVariant());
+    const auto specifics = specificsOf(afi_CAG_Personale, {afdlgSkipANF, afdlgFltAnf});
+    int anfId = 0;
+    QString fragment;
+    QStringList display;
+    TAnaFilter filter;
+    const bool applied = run({afi_CAG_Personale, afi_CAG_Alunni}, specifics.get(),
+                             [&](TfmAnaFilter *w) {
+                               QStringList walked;
+                               startWith(w, afi_CAG_Personale, 1, &walked);
+                               // The financial year is passed over by itself.
+                               QCOMPARE(page(w), QStringLiteral("TsPer"));
+                               anfId = w->FinancialYearId();
+                               next(w);
+                               fragment = w->FragmentSlots().value(3);
+                               display = displayLines(w);
+                               finish(w, &walked);
+                             },
+                             &filter);
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnfId"), current);
+    QVERIFY(applied);
+    QCOMPARE(anfId, hostHasOne ? current.toInt() : -1);
+    QCOMPARE(fragment.contains(QStringLiteral("ACOM.IANFID= %1").arg(current.toInt())), hostHasOne);
+    QCOMPARE(fragment.contains(QLatin1String("ACOM.IANFID")), hostHasOne);
+    QVERIFY(display.contains(hostHasOne ? QStringLiteral("ANNO FINANZIARIO=%1").arg(QDate::currentDate().year())
+                                        : QStringLiteral("ANNO FINANZIARIO=")));
+    QCOMPARE(idsOf(filter), staffWhere(hostHasOne ? QStringLiteral("EXISTS (SELECT 1 FROM TACOM_COMPENSI c WHERE "
+                                                                     "c.iAnaPerId = p.iAnaPerId AND c.iAnfId = %1)")
+                                                          .arg(current.toInt())
+                                                    : QStringLiteral("1 = 1")));
+  }
+
+  void preselections_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("conditions");
+    QTest::addColumn<int>("order");
+    const auto bits = [](TAnaFilterSpecifics set) { return int(set.ToBits()); };
+    QTest::newRow("none") << 0 << 1 << 0;
+    QTest::newRow("afdlgInsYES") << bits({afdlgInsYES}) << 0 << 0;
+    QTest::newRow("afdlgInsNO wins") << bits({afdlgInsNO, afdlgInsYES}) << 1 << 0;
+    QTest::newRow("birth date") << bits({afdlgOrder_DN}) << 1 << 1;
+    QTest::newRow("registry code") << bits({afdlgOrder_Code}) << 1 << 3;
+    QTest::newRow("first order flag wins") << bits({afdlgOrder_Code, afdlgOrder_CF, afdlgOrder_DN}) << 1 << 1;
+  }
+
+  void preselections() {
+    QFETCH(int, flags);
+    QFETCH(int, conditions);
+    QFETCH(int, order);
+    const auto specifics = specificsOf(afi_CAG_Tutori, TAnaFilterSpecifics::FromBits(quint32(flags)));
+    int shownConditions = -2;
+    int shownOrder = -2;
+    TAnaFilter filter;
+    run({afi_CAG_Tutori, afi_CAG_Alunni}, specifics.get(),
+        [&](TfmAnaFilter *w) {
+          chooseCategory(w, afi_CAG_Tutori);
+          next(w);
+          shownConditions = w->rgCanInsert->ItemIndex();
+          w->rgCanInsert->SetItemIndex(0);
+          next(w);
+          shownOrder = w->rgOrder->ItemIndex();
+        },
+        &filter);
+    QCOMPARE(shownConditions, conditions);
+    QCOMPARE(shownOrder, order);
+  }
+
+  void stepsPassedOver() {
+    const auto specifics =
+        specificsOf(afi_CAG_Tutori, {afdlgSkipCnd, afdlgInsNO, afdlgSkipOther, afdlgSkipOrder, afdlgOrder_DN});
+    QString reached;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Tutori}, specifics.get(),
+                [&](TfmAnaFilter *w) {
+                  reached = page(w);
+                  w->buApply->click();
+                },
+                &filter));
+    QCOMPARE(reached, QStringLiteral("tsZ"));
+    QCOMPARE(filter.SqlWhere.simplified(), QStringLiteral("AND (CAG.iCagId = 2 ) ORDER BY ANA.dAnaNascita"));
+    QVERIFY(filter.DenyActions.Contains(deaDenyAnaInsert));
+    QCOMPARE(filter.Description, QStringLiteral("CATEGORIA=Genitori/Tutori\r\nANNO DI NASCITA=TUTTI\r\n"
+                                                "INSERIMENTO=non consentito"));
+  }
+
+  void categoryWithoutStepsOfItsOwn() {
+    QStringList walked;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Tutori, afi_CAG_Altro}, nullptr,
+                [&](TfmAnaFilter *w) {
+                  startWith(w, afi_CAG_Altro, 1, &walked);
+                  finish(w, &walked);
+                },
+                &filter));
+    QCOMPARE(walked, (QStringList{"tsA", "tsC", "tsX", "tsZ"}));
+    QCOMPARE(filter.Categoria, afi_CAG_Altro);
+    QVERIFY(filter.DenyActions.Contains(deaDenyAnaInsert));
+    QCOMPARE(filter.SqlWhere.simplified(), QStringLiteral("AND (CAG.iCagId = 5 ) ORDER BY ANA.sAnaCognomeNomeIdx"));
+    QCOMPARE(idsOf(filter), ids("SELECT iAnaId FROM TANACAG WHERE iCagId = 5"));
+  }
+
+  void personWithoutCivilStatusHasSex() {
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Tutori}, nullptr,
+                [&](TfmAnaFilter *w) {
+                  QStringList walked;
+                  w->rgCanInsert->SetItemIndex(0);
+                  next(w);
+                  finish(w, &walked);
+                },
+                &filter));
+    const int relative = scalar(db.get(), "SELECT MIN(iAnaId) FROM TANACAG WHERE iCagId = 2").toInt();
+    TZfQuery q(db.get());
+    q.SetSQL(filter.SqlSelect + QStringLiteral(" AND ANA.iAnaId = %1").arg(relative));
+    q.Open();
+    QVERIFY(!q.Eof());
+    QVERIFY(q.FieldByName(QStringLiteral("iAnaStcId")).IsNull());
+    QCOMPARE(q.FieldByName(QStringLiteral("sSexSDesc")).AsString(),
+             scalar(db.get(), "SELECT x.sSexSDesc FROM TSEX_SESSO x JOIN TANA_ANAGRAFICHE a ON a.iSexId = x.iSexId "
+                              "WHERE a.iAnaId = " + QString::number(relative))
+                 .toString());
+  }
+
+  void forcedCategoryStep_data() {
+    QTest::addColumn<bool>("noSkip");
+    QTest::newRow("passed over") << false;
+    QTest::newRow("afdlgNoSkipCAGChoose") << true;
+  }
+
+  void forcedCategoryStep() {
+    QFETCH(bool, noSkip);
+    const auto specifics =
+        specificsOf(afi_CAG_Tutori, noSkip ? TAnaFilterSpecifics{afdlgNoSkipCAGChoose} : TAnaFilterSpecifics{});
+    QString shown;
+    int single = 0;
+    TAnaFilter filter;
+    QVERIFY(!run({afi_CAG_Tutori}, specifics.get(),
+                 [&](TfmAnaFilter *w) {
+                   shown = page(w);
+                   single = w->SingleCategory();
+                   if (noSkip) QCOMPARE(w->xdsWiz->DataSet()->FieldByName("iCagId").AsInteger(), 2);
+                 },
+                 &filter));
+    QCOMPARE(single, 2);
+    QCOMPARE(shown, noSkip ? QStringLiteral("tsA") : QStringLiteral("tsC"));
+  }
+
+  void backToAForcedStep() {
+    QStringList pages;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Tutori}, nullptr,
+                [&](TfmAnaFilter *w) {
+                  pages << page(w);
+                  prior(w);
+                  pages << page(w) << QString::number(w->CurrentStep());
+                  QStringList walked;
+                  w->rgCanInsert->SetItemIndex(0);
+                  next(w);
+                  finish(w, &walked);
+                },
+                &filter));
+    // The automatic move back from the category step is refused and the wizard moves on again by itself.
+    QCOMPARE(pages, (QStringList{"tsC", "tsC", "1"}));
+    QCOMPARE(filter.Categoria, afi_CAG_Tutori);
+  }
+
+  void goingBackDropsLaterConditions() {
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Tutori, afi_CAG_Alunni}, nullptr,
+                [&](TfmAnaFilter *w) {
+                  QStringList walked;
+                  startWith(w, afi_CAG_Tutori, 1, &walked);
+                  w->cbBYop->setCurrentText(QStringLiteral(">="));
+                  w->mdBY->setText(QStringLiteral("1990"));
+                  next(w);
+                  QCOMPARE(page(w), QStringLiteral("tsX"));
+                  prior(w);
+                  prior(w);
+                  QCOMPARE(page(w), QStringLiteral("tsC"));
+                  w->rgCanInsert->SetItemIndex(0);
+                  next(w, &walked);
+                  finish(w, &walked);
+                },
+                &filter));
+    QVERIFY(!filter.SqlWhere.contains(QLatin1String("EXTRACT")));
+    QCOMPARE(filter.Description, QStringLiteral("CATEGORIA=Genitori/Tutori\r\nINSERIMENTO=consentito"));
+    QVERIFY(filter.DenyActions.IsEmpty());
+    QCOMPARE(idsOf(filter), ids("SELECT iAnaId FROM TANACAG WHERE iCagId = 2"));
+  }
+
+  void skipEndAppliesAtOnce() {
+    const auto specifics = specificsOf(afi_CAG_Tutori, {afdlgSkipEnd, afdlgInsYES, afdlgOrder_CF, afdlgSkipOrder});
+    bool closedByItself = false;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Tutori}, specifics.get(),
+                [&](TfmAnaFilter *w) {
+                  QCOMPARE(page(w), QStringLiteral("tsC"));
+                  QCOMPARE(w->rgCanInsert->ItemIndex(), 0);
+                  next(w);  // order is passed over, the end applies
+                  closedByItself = !w->isVisible();
+                },
+                &filter));
+    QVERIFY(closedByItself);
+    QVERIFY(filter.SqlWhere.contains(QLatin1String("ORDER BY ANA.sAnaCodFiscale")));
+    QVERIFY(filter.DenyActions.IsEmpty());
+  }
+
+  void cancelLeavesTheEmptyRecord() {
+    TdmModAnaDB dm;
+    dm.SetConnessione(db.get());
+    TfmAnaFilter w;
+    w.SetDBDatamodule(&dm);
+    w.SetCags({afi_CAG_Alunni, afi_CAG_Tutori}, nullptr);
+    TZfScriptedInteraction ui;
+    ui.QueueModal([&](QDialog *) {
+      settle();
+      chooseCategory(&w, 2);
+      next(&w);
+      w.buAbort->click();
+      return IDCANCEL;
+    });
+    QCOMPARE(ZfShowModal(&w), IDCANCEL);
+    const TAnaFilter filter = w.Filter();
+    QCOMPARE(filter.Categoria, afi_CAG_None);
+    QCOMPARE(filter.FilterType, filterNone);
+    QCOMPARE(filter.SqlSelect, LoadQueryStr(kqb_ANA_Select()));
+    QVERIFY(filter.SqlWhere.isEmpty());
+
+    // Through the data module: the silent abort, and the filter stack is left alone.
+    TAnaFilter unused;
+    QVERIFY(!run({afi_CAG_Tutori}, nullptr, [](TfmAnaFilter *w) { w->buAbort->click(); }, &unused));
+  }
+
+  void treeFollowsTheSchoolYear() {
+    int classesNow = 0;
+    int classesBefore = 0;
+    QString nodeView;
+    RNDes selected;
+    TAnaFilter filter;
+    run({afi_CAG_Alunni}, nullptr,
+        [&](TfmAnaFilter *w) {
+          w->rgCanInsert->SetItemIndex(1);
+          next(w);
+          QCOMPARE(page(w), QStringLiteral("tsTreeISC"));
+          selected = TfmAnaFilter::NodeData(w->tvISeCla->currentItem());
+          const auto count = [w] {
+            int n = 0;
+            for (QTreeWidgetItemIterator it(w->tvISeCla); *it; ++it) n += TfmAnaFilter::NodeData(*it).NType == ntCla;
+            return n;
+          };
+          classesNow = count();
+          w->cbAS->setCurrentIndex(w->cbAS->findData(previousAns));
+          classesBefore = count();
+          QVERIFY(node(w, ntIMain, 9100));
+          // The diagnostic view of the node chosen.
+          w->tvISeCla->setCurrentItem(node(w, ntISub, 2));
+          QTest::mouseClick(w->tvISeCla->viewport(), Qt::RightButton,
+                            Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, QPoint(2, 2));
+          nodeView = static_cast<TZfScriptedInteraction &>(ZfInteraction()).MessageTexts().value(0);
+        },
+        &filter);
+    QCOMPARE(selected.NType, ntISub);
+    QCOMPARE(selected.Value, 2);
+    QCOMPARE(classesNow, scalar(db.get(), "SELECT COUNT(*) FROM TCLS_CLASSI WHERE dStart = '" + yearStart.toString(Qt::ISODate) + "'").toInt());
+    QCOMPARE(classesBefore, scalar(db.get(), "SELECT COUNT(*) FROM TCLS_CLASSI c JOIN TANS_ANNISCOLAST a ON "
+                                             "a.dAnsZefroInizio = c.dStart WHERE a.iAnsId = " +
+                                                 QString::number(previousAns))
+                                .toInt());
+    QVERIFY(classesNow > 0 && classesBefore > 0);
+    QCOMPARE(nodeView, QStringLiteral("Nome=IDWGID   Value=2"));
+  }
+
+  void treeNeedsASchoolYear() {
+    QString stayed;
+    QStringList messages;
+    TAnaFilter filter;
+    run({afi_CAG_Alunni}, nullptr,
+        [&](TfmAnaFilter *w) {
+          w->rgCanInsert->SetItemIndex(1);
+          next(w);
+          w->cbAS->setCurrentIndex(-1);
+          next(w);
+          stayed = page(w);
+          messages = static_cast<TZfScriptedInteraction &>(ZfInteraction()).MessageTexts();
+        },
+        &filter);
+    QCOMPARE(stayed, QStringLiteral("tsTreeISC"));
+    QVERIFY(messages.contains(QStringLiteral("Scegliere l'anno scolastico.")));
+  }
+
+  void categoryList_data() {
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<int>("single");
+    QTest::newRow("pupils and staff") << int(TAnaFilterCAGs{afi_CAG_Alunni, afi_CAG_Personale}.ToBits()) << "0,1,3"
+                                      << -1;
+    QTest::newRow("none") << 0 << "0" << -1;
+    QTest::newRow("staff only") << int(TAnaFilterCAGs{afi_CAG_Personale}.ToBits()) << "0,3" << 3;
+  }
+
+  void categoryList() {
+    QFETCH(int, bits);
+    QFETCH(QString, ids);
+    QFETCH(int, single);
+    TfmAnaFilter w;
+    w.SetCags(TAnaFilterCAGs::FromBits(quint8(bits)), nullptr);
+    QVERIFY(w.CagListSql().endsWith(QStringLiteral("(CAG.iCagID IN ( %1 ))").arg(ids)));
+    QCOMPARE(w.SingleCategory(), single);
+  }
+
+  void aFilterWithoutCategoryIsNotApplied() {
+    TAnaFilterAnswers answers;
+    answers.iCagId = 7;
+    TAnaFilter filter;
+    filter.SqlWhere = QStringLiteral("untouched");
+    QVERIFY(!AnaFilterBuild(answers, filter));
+    QCOMPARE(filter.SqlWhere, QStringLiteral("untouched"));
+    answers.iCagId = afi_CAG_Personale;
+    answers.Slots = {QString(), QStringLiteral(" AND (CAG.iCagId = 3 ) "), QString()};
+    QVERIFY(AnaFilterBuild(answers, filter));
+    QVERIFY(!filter.SqlWhere.contains(QLatin1Char('\r')) && !filter.SqlWhere.contains(QLatin1Char('\n')));
+    QCOMPARE(filter.SqlWhere.simplified(), QStringLiteral("AND (CAG.iCagId = 3 )"));
+  }
+
+  void runSurvivesActivation() {
+    TAnaFilter filter;
+    QString after;
+    QStringList display;
+    QStringList modals;
+    run({afi_CAG_Alunni, afi_CAG_Tutori}, nullptr,
+        [&](TfmAnaFilter *w) {
+          chooseCategory(w, 2);
+          next(w);
+          QWidget other;
+          other.show();
+          other.activateWindow();
+          settle();
+          w->activateWindow();
+          settle();
+          // A diagnostic view in between changes nothing either.
+          QTest::mouseClick(w->meDisplay->viewport(), Qt::RightButton,
+                            Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+          settle();
+          after = page(w);
+          display = displayLines(w);
+          for (const auto &shown : static_cast<TZfScriptedInteraction &>(ZfInteraction()).History())
+            if (shown.kind == TZfScriptedInteraction::Kind::Modal) modals << shown.text;
+        },
+        &filter);
+    QCOMPARE(after, QStringLiteral("tsC"));
+    QCOMPARE(display, (QStringList{"CATEGORIA=Genitori/Tutori"}));
+    QCOMPARE(modals, (QStringList{"fmAnaFilter", "fmDbgInfo"}));
+  }
+};
+
+QTEST_MAIN(TestAnaFilter)
+#include "tst_qpaFmAnaFilter.moc"
