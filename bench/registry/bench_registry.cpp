@@ -379,15 +379,13 @@ void savePupil(School &school, Raw &raw) {
     frame->xdcLocoNas->SetKeyValue(908);
   };
   constexpr int runs = 21;
-  const double ours = medianMs(runs, fill, [&] { frame->xacPost->trigger(); });
-  if (frame->xdsMain->State() != TZfDataSource::dsBrowse) qFatal("the frame did not save the pupil");
 
   IStatement *key = nullptr;
   IStatement *person = nullptr;
   IStatement *category = nullptr;
   IStatement *civil = nullptr;
   int m = 0;
-  const double rawMs = medianMs(runs, {}, [&] {
+  const auto rawSave = [&] {
     ++m;
     ITransaction *t = raw.start(false);
     if (!key) {
@@ -412,7 +410,17 @@ void savePupil(School &school, Raw &raw) {
     raw.execute(t, category, {newKey("TANACAG"), QStringLiteral("%1").arg(900000 + m, 10, 10, QLatin1Char('0')), ana, 1});
     raw.execute(t, civil, {newKey("TANASTC"), ana, QVariant()});
     t->commit(&raw.st);
-  });
+  };
+  // The two alternate, so that both meet the database in the same state.
+  std::vector<double> oursTimes;
+  std::vector<double> rawTimes;
+  for (int i = 0; i < runs; ++i) {
+    oursTimes.push_back(medianMs(1, fill, [&] { frame->xacPost->trigger(); }));
+    if (frame->xdsMain->State() != TZfDataSource::dsBrowse) qFatal("the frame did not save the pupil");
+    rawTimes.push_back(medianMs(1, {}, rawSave));
+  }
+  const double ours = median(oursTimes);
+  const double rawMs = median(rawTimes);
   for (IStatement *s : {key, person, category, civil}) s->free(&raw.st);
   report(QStringLiteral("saving one new pupil"), ours, rawMs, 1.5);
 }
@@ -431,18 +439,21 @@ void batchTaxCodes(School &school, Raw &raw) {
   const QString sql = dm.xqcAnaBase->CommandText();
   const auto clear = [&] { raw.executeSql(QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCodFiscale = NULL")); };
   QStringList lines;
-  constexpr int runs = 3;
-  const double ours = medianMs(runs, [&] {
+  // The runs alternate, each on codes cleared and the old record versions collected beforehand.
+  const auto clearAndCollect = [&] {
     clear();
+    ITransaction *t = raw.start(true);
+    raw.fetch(t, QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaCodFiscale IS NULL"), 1);
+    t->commit(&raw.st);
+  };
+  int written = 0;
+  const auto oursRun = [&] {
     lines.clear();
     dm.xqcAnaBase->Close();
-  }, [&] {
     dm.xqcAnaBase->Open();
     dm.CalcolaCodiceFiscaleGruppo(&lines);
-  });
-
-  int written = 0;
-  const double rawMs = medianMs(runs, clear, [&] {
+  };
+  const auto rawRun = [&] {
     written = 0;
     ITransaction *t = raw.start(false);
     IStatement *list = raw.prepare(t, sql);
@@ -465,7 +476,15 @@ void batchTaxCodes(School &school, Raw &raw) {
     });
     for (IStatement *s : {list, cadastral, update}) s->free(&raw.st);
     t->commit(&raw.st);
-  });
+  };
+  std::vector<double> oursTimes;
+  std::vector<double> rawTimes;
+  for (int i = 0; i < 5; ++i) {
+    oursTimes.push_back(medianMs(1, clearAndCollect, oursRun));
+    rawTimes.push_back(medianMs(1, clearAndCollect, rawRun));
+  }
+  const double ours = median(oursTimes);
+  const double rawMs = median(rawTimes);
   if (lines.size() != written) qFatal("batch: %lld codes written, %d raw", qlonglong(lines.size()), written);
   report(QStringLiteral("tax codes of %1 persons").arg(written), ours, rawMs, 1.5);
 }
