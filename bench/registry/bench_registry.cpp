@@ -329,29 +329,42 @@ ListFigure firstPacket(School &school, Raw &raw, const QString &name, const TAna
   TZfQueryCollection *list = dm.xqcAnaBase;
   const QString run = list->CommandText();
   const QString composed = LoadQueryStr(dm.GetAnaFilter()->GetMainQuery());
-  constexpr int runs = 41;
+  QElapsedTimer warm;
+  warm.start();
   list->Open();  // warms the engine's cache for both
+  // Many runs for the lists that open in a moment, fewer for those the engine sorts first.
+  const int runs = warm.elapsed() < 20 ? 101 : 11;
+  // Like the list, which keeps its statement prepared, each raw opening reads in a read-only transaction of its
+  // own. The two alternate, so that both meet the machine in the same state.
   int shown = 0;
-  const double ours = medianMs(runs, [&] { list->Close(); }, [&] {
-    list->Open();
-    shown = list->RecordCount();
-  });
-  // Like the list, which keeps its statement prepared, each opening reads in a read-only transaction of its own.
   int fetched = 0;
-  const auto rawOpens = [&](const QString &sql, int times) {
+  const auto prepared = [&](const QString &sql) {
     ITransaction *prepareIn = raw.start(true);
     IStatement *statement = raw.prepare(prepareIn, sql);
     prepareIn->commit(&raw.st);
-    const double ms = medianMs(times, {}, [&] {
-      ITransaction *t = raw.start(true);
-      fetched = raw.fetchPrepared(t, statement, 25);
-      t->commit(&raw.st);
-    });
-    statement->free(&raw.st);
-    return ms;
+    return statement;
   };
-  const double rawComposed = rawOpens(composed, run == composed ? 1 : 5);
-  const double rawSame = rawOpens(run, runs);
+  const auto rawOpen = [&](IStatement *statement) {
+    ITransaction *t = raw.start(true);
+    fetched = raw.fetchPrepared(t, statement, 25);
+    t->commit(&raw.st);
+  };
+  IStatement *same = prepared(run);
+  std::vector<double> oursTimes;
+  std::vector<double> rawTimes;
+  for (int i = 0; i < runs; ++i) {
+    oursTimes.push_back(medianMs(1, [&] { list->Close(); }, [&] {
+      list->Open();
+      shown = list->RecordCount();
+    }));
+    rawTimes.push_back(medianMs(1, {}, [&] { rawOpen(same); }));
+  }
+  same->free(&raw.st);
+  const double ours = median(oursTimes);
+  const double rawSame = median(rawTimes);
+  IStatement *asComposed = prepared(composed);
+  const double rawComposed = medianMs(run == composed ? 1 : 5, {}, [&] { rawOpen(asComposed); });
+  asComposed->free(&raw.st);
   if (shown != fetched) qFatal("%s: %d rows shown, %d fetched raw", qPrintable(name), shown, fetched);
   const QString what = QStringLiteral("first packet, %1 of %2 persons").arg(name).arg(persons);
   out << "statement as composed, raw: " << QString::number(rawComposed, 'f', 2) << " ms ("

@@ -327,6 +327,22 @@ class TestRAnaBase : public QObject {
     QCOMPARE(form->frAnaSubject->xacNext->isVisible(), filter.FilterType == filterMany);
   }
 
+  void passKeyLabelOnlyWithRight960_data() {
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("granted") << true;
+    QTest::newRow("not granted") << false;
+  }
+
+  void passKeyLabelOnlyWithRight960() {
+    QFETCH(bool, granted);
+    Module module(*db);
+    module.connection->SetAccessProfileHandler([granted](int right) { return right == 960 ? granted : true; });
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QCOMPARE(form->frAnaSubject->laPerturba->isVisible(), granted);
+    QVERIFY(form->frAnaSubject->xdePerturba->isHidden());
+  }
+
   void passKeyFieldToggles() {
     Module module(*db);
     TfmAnaBase *form = module.Open(Tutori());
