@@ -365,8 +365,7 @@ void TfrAnaBase::reopenDetail(TZfDataSource *source, int person) {
   dataSet->Open();
 }
 
-// A new person shows at once the next registry code of the category. The saved row is read back by the save
-// itself, so returning to browse state needs no refresh of the whole list.
+// A new person shows at once the next registry code of the category.
 void TfrAnaBase::xdsMainStateChange() {
   TfrZfDBRWGrid::xdsMainStateChange();
   const int state = xdsMain->State();
@@ -433,6 +432,8 @@ void TfrAnaBase::xacPostExecute() {
       source->SetFieldValue(QStringLiteral("IANAID"), person);
     source->Post();
   }
+  // The list reads the saved person back: the keys and texts the save rules and the other tables gave it.
+  xacRefreshExecute();
 }
 
 void TfrAnaBase::xacCancelExecute() {
