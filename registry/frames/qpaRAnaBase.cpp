@@ -432,14 +432,25 @@ void TfrAnaBase::xacPostExecute() {
       source->SetFieldValue(QStringLiteral("IANAID"), person);
     source->Post();
   }
-  // The list reads the saved person back: the keys and texts the save rules and the other tables gave it.
-  xacRefreshExecute();
+  // The saved row must carry the keys of its category and civil-status rows, or the next change of the person
+  // would not find them; a list that did not read the row back after the save reads itself again.
+  if (savedRowLacksKeys()) xacRefreshExecute();
 }
 
 void TfrAnaBase::xacCancelExecute() {
   TfrZfDBRWGrid::xacCancelExecute();
   for (TZfDataSource *source : {xdsPrf, xdsTsd})
     if (source->State() != TZfDataSource::dsBrowse) source->Cancel();
+}
+
+bool TfrAnaBase::savedRowLacksKeys() {
+  TZfQueryCollection *list = DataSet();
+  if (!list || !list->Active() || list->IsEmpty()) return false;
+  const auto empty = [list](const char *name) {
+    const TZfDataField *field = list->FindField(QLatin1String(name));
+    return field && field->AsInteger() <= 0;
+  };
+  return empty("IANACAGID") || (!empty("ISTCSEXID") && empty("IANASTCID"));
 }
 
 void TfrAnaBase::xdeCodFiscaleChange() {
