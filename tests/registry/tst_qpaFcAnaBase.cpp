@@ -248,6 +248,25 @@ class TestFcAnaBase : public QObject {
     }
   }
 
+  // Typing the significant digits of a registry code in the sorted code column finds the zero-padded code.
+  void codeSearchInTheListFindsPaddedCodes() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TfrAnaBase *frame = form->frAnaSubject;
+    frame->acFind->trigger();
+    TZfDBGrid *grid = frame->grFrame;
+    QTRY_VERIFY(grid->ColumnCount() > 0);
+    grid->SetIndex(0);
+    QCOMPARE(grid->SearchField().toUpper(), QStringLiteral("SANACAGCODE"));
+    QTest::keyClicks(grid, QStringLiteral("45"));
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    QCOMPARE(list->FieldByName(QStringLiteral("sAnaCagCode")).AsString(), QStringLiteral("0000000045"));
+    QVERIFY(!list->Filtered());
+    QVERIFY(module.answers.Messages().isEmpty());
+  }
+
   void twoWindowsAreIndependent() {
     Module module(*db);
     TfmAnaBase *first = module.Open(Tutori());
