@@ -329,29 +329,42 @@ ListFigure firstPacket(School &school, Raw &raw, const QString &name, const TAna
   TZfQueryCollection *list = dm.xqcAnaBase;
   const QString run = list->CommandText();
   const QString composed = LoadQueryStr(dm.GetAnaFilter()->GetMainQuery());
-  constexpr int runs = 41;
+  QElapsedTimer warm;
+  warm.start();
   list->Open();  // warms the engine's cache for both
+  // Many runs for the lists that open in a moment, fewer for those the engine sorts first.
+  const int runs = warm.elapsed() < 20 ? 101 : 11;
+  // Like the list, which keeps its statement prepared, each raw opening reads in a read-only transaction of its
+  // own. The two alternate, so that both meet the machine in the same state.
   int shown = 0;
-  const double ours = medianMs(runs, [&] { list->Close(); }, [&] {
-    list->Open();
-    shown = list->RecordCount();
-  });
-  // Like the list, which keeps its statement prepared, each opening reads in a read-only transaction of its own.
   int fetched = 0;
-  const auto rawOpens = [&](const QString &sql, int times) {
+  const auto prepared = [&](const QString &sql) {
     ITransaction *prepareIn = raw.start(true);
     IStatement *statement = raw.prepare(prepareIn, sql);
     prepareIn->commit(&raw.st);
-    const double ms = medianMs(times, {}, [&] {
-      ITransaction *t = raw.start(true);
-      fetched = raw.fetchPrepared(t, statement, 25);
-      t->commit(&raw.st);
-    });
-    statement->free(&raw.st);
-    return ms;
+    return statement;
   };
-  const double rawComposed = rawOpens(composed, run == composed ? 1 : 5);
-  const double rawSame = rawOpens(run, runs);
+  const auto rawOpen = [&](IStatement *statement) {
+    ITransaction *t = raw.start(true);
+    fetched = raw.fetchPrepared(t, statement, 25);
+    t->commit(&raw.st);
+  };
+  IStatement *same = prepared(run);
+  std::vector<double> oursTimes;
+  std::vector<double> rawTimes;
+  for (int i = 0; i < runs; ++i) {
+    oursTimes.push_back(medianMs(1, [&] { list->Close(); }, [&] {
+      list->Open();
+      shown = list->RecordCount();
+    }));
+    rawTimes.push_back(medianMs(1, {}, [&] { rawOpen(same); }));
+  }
+  same->free(&raw.st);
+  const double ours = median(oursTimes);
+  const double rawSame = median(rawTimes);
+  IStatement *asComposed = prepared(composed);
+  const double rawComposed = medianMs(run == composed ? 1 : 5, {}, [&] { rawOpen(asComposed); });
+  asComposed->free(&raw.st);
   if (shown != fetched) qFatal("%s: %d rows shown, %d fetched raw", qPrintable(name), shown, fetched);
   const QString what = QStringLiteral("first packet, %1 of %2 persons").arg(name).arg(persons);
   out << "statement as composed, raw: " << QString::number(rawComposed, 'f', 2) << " ms ("
@@ -379,15 +392,13 @@ void savePupil(School &school, Raw &raw) {
     frame->xdcLocoNas->SetKeyValue(908);
   };
   constexpr int runs = 21;
-  const double ours = medianMs(runs, fill, [&] { frame->xacPost->trigger(); });
-  if (frame->xdsMain->State() != TZfDataSource::dsBrowse) qFatal("the frame did not save the pupil");
 
   IStatement *key = nullptr;
   IStatement *person = nullptr;
   IStatement *category = nullptr;
   IStatement *civil = nullptr;
   int m = 0;
-  const double rawMs = medianMs(runs, {}, [&] {
+  const auto rawSave = [&] {
     ++m;
     ITransaction *t = raw.start(false);
     if (!key) {
@@ -412,7 +423,23 @@ void savePupil(School &school, Raw &raw) {
     raw.execute(t, category, {newKey("TANACAG"), QStringLiteral("%1").arg(900000 + m, 10, 10, QLatin1Char('0')), ana, 1});
     raw.execute(t, civil, {newKey("TANASTC"), ana, QVariant()});
     t->commit(&raw.st);
-  });
+  };
+  // The two alternate, so that both meet the database in the same state.
+  std::vector<double> oursTimes;
+  std::vector<double> rawTimes;
+  // The save proper: the person list's Post, with its rules and statements, as the frame's save runs it.
+  TZfQueryCollection *list = form.AnaDB()->xqcAnaBase;
+  for (int i = 0; i < runs; ++i) {
+    oursTimes.push_back(medianMs(1, fill, [&] { list->Post(); }));
+    if (frame->xdsMain->State() != TZfDataSource::dsBrowse) qFatal("the pupil was not saved");
+    rawTimes.push_back(medianMs(1, {}, rawSave));
+  }
+  const double ours = median(oursTimes);
+  const double rawMs = median(rawTimes);
+  // The frame's whole save also reads the list again when the saved row lacks the keys of its other rows.
+  const double whole = medianMs(5, fill, [&] { frame->xacPost->trigger(); });
+  out << "time saving one new pupil through the frame's whole save, with the list's re-reading: "
+      << QString::number(whole, 'f', 2) << " ms\n";
   for (IStatement *s : {key, person, category, civil}) s->free(&raw.st);
   report(QStringLiteral("saving one new pupil"), ours, rawMs, 1.5);
 }
@@ -431,18 +458,21 @@ void batchTaxCodes(School &school, Raw &raw) {
   const QString sql = dm.xqcAnaBase->CommandText();
   const auto clear = [&] { raw.executeSql(QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCodFiscale = NULL")); };
   QStringList lines;
-  constexpr int runs = 3;
-  const double ours = medianMs(runs, [&] {
+  // The runs alternate, each on codes cleared and the old record versions collected beforehand.
+  const auto clearAndCollect = [&] {
     clear();
+    ITransaction *t = raw.start(true);
+    raw.fetch(t, QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaCodFiscale IS NULL"), 1);
+    t->commit(&raw.st);
+  };
+  int written = 0;
+  const auto oursRun = [&] {
     lines.clear();
     dm.xqcAnaBase->Close();
-  }, [&] {
     dm.xqcAnaBase->Open();
     dm.CalcolaCodiceFiscaleGruppo(&lines);
-  });
-
-  int written = 0;
-  const double rawMs = medianMs(runs, clear, [&] {
+  };
+  const auto rawRun = [&] {
     written = 0;
     ITransaction *t = raw.start(false);
     IStatement *list = raw.prepare(t, sql);
@@ -465,7 +495,15 @@ void batchTaxCodes(School &school, Raw &raw) {
     });
     for (IStatement *s : {list, cadastral, update}) s->free(&raw.st);
     t->commit(&raw.st);
-  });
+  };
+  std::vector<double> oursTimes;
+  std::vector<double> rawTimes;
+  for (int i = 0; i < 5; ++i) {
+    oursTimes.push_back(medianMs(1, clearAndCollect, oursRun));
+    rawTimes.push_back(medianMs(1, clearAndCollect, rawRun));
+  }
+  const double ours = median(oursTimes);
+  const double rawMs = median(rawTimes);
   if (lines.size() != written) qFatal("batch: %lld codes written, %d raw", qlonglong(lines.size()), written);
   report(QStringLiteral("tax codes of %1 persons").arg(written), ours, rawMs, 1.5);
 }

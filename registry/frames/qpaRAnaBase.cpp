@@ -365,8 +365,7 @@ void TfrAnaBase::reopenDetail(TZfDataSource *source, int person) {
   dataSet->Open();
 }
 
-// A new person shows at once the next registry code of the category. The saved row is read back by the save
-// itself, so returning to browse state needs no refresh of the whole list.
+// A new person shows at once the next registry code of the category.
 void TfrAnaBase::xdsMainStateChange() {
   TfrZfDBRWGrid::xdsMainStateChange();
   const int state = xdsMain->State();
@@ -433,12 +432,25 @@ void TfrAnaBase::xacPostExecute() {
       source->SetFieldValue(QStringLiteral("IANAID"), person);
     source->Post();
   }
+  // The saved row must carry the keys of its category and civil-status rows, or the next change of the person
+  // would not find them; a list that did not read the row back after the save reads itself again.
+  if (savedRowLacksKeys()) xacRefreshExecute();
 }
 
 void TfrAnaBase::xacCancelExecute() {
   TfrZfDBRWGrid::xacCancelExecute();
   for (TZfDataSource *source : {xdsPrf, xdsTsd})
     if (source->State() != TZfDataSource::dsBrowse) source->Cancel();
+}
+
+bool TfrAnaBase::savedRowLacksKeys() {
+  TZfQueryCollection *list = DataSet();
+  if (!list || !list->Active() || list->IsEmpty()) return false;
+  const auto empty = [list](const char *name) {
+    const TZfDataField *field = list->FindField(QLatin1String(name));
+    return field && field->AsInteger() <= 0;
+  };
+  return empty("IANACAGID") || (!empty("ISTCSEXID") && empty("IANASTCID"));
 }
 
 void TfrAnaBase::xdeCodFiscaleChange() {

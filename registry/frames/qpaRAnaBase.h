@@ -157,6 +157,7 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   void validateCagCode(bool &valid, QString &text);
   void validateBirthDate(bool &valid, QString &text);
   void checkBeforePost();
+  bool savedRowLacksKeys();
   void showSearchForm(TZfDBLookupEdit *lookup, class IZfSearchDialog *form);
   void showTsdPrfSearchForm(TZfDBLookupEdit *lookup, class IZfSearchDialog *form);
   bool searchGrid(const QString &field, const QString &text);

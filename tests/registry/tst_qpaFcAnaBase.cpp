@@ -9,6 +9,7 @@
 #include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/db/ZfError.h"
+#include "host/frames/ZfCampiAgg.h"
 #include "registry/data/qpaUKonst.h"
 
 #include <QLabel>
@@ -247,6 +248,25 @@ class TestFcAnaBase : public QObject {
     }
   }
 
+  // Typing the significant digits of a registry code in the sorted code column finds the zero-padded code.
+  void codeSearchInTheListFindsPaddedCodes() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TfrAnaBase *frame = form->frAnaSubject;
+    frame->acFind->trigger();
+    TZfDBGrid *grid = frame->grFrame;
+    QTRY_VERIFY(grid->ColumnCount() > 0);
+    grid->SetIndex(0);
+    QCOMPARE(grid->SearchField().toUpper(), QStringLiteral("SANACAGCODE"));
+    QTest::keyClicks(grid, QStringLiteral("45"));
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    QCOMPARE(list->FieldByName(QStringLiteral("sAnaCagCode")).AsString(), QStringLiteral("0000000045"));
+    QVERIFY(!list->Filtered());
+    QVERIFY(module.answers.Messages().isEmpty());
+  }
+
   void twoWindowsAreIndependent() {
     Module module(*db);
     TfmAnaBase *first = module.Open(Tutori());
@@ -276,6 +296,23 @@ class TestFcAnaBase : public QObject {
       QVERIFY(error.Message().startsWith(QStringLiteral("#QPA-ZF02")));
       QVERIFY(error.Message().contains(QStringLiteral("TfrAnaBase")));
     }
+  }
+
+  void extraFieldsPageFollowsThePerson() {
+    Module module(*db);
+    module.att->OnCfgAnaCateg = [](TAnaFilterCAG, QStringList &frames, QStringList &names, TCfgDenyActions &) {
+      frames << QStringLiteral("TfrAnaCampiAgg");
+      names << QStringLiteral("Campi aggiuntivi");
+    };
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    auto *page = qobject_cast<TfrZfCampiAgg *>(form->DetailPage(0)->SheetFrame.data());
+    QVERIFY(page);
+    QCOMPARE(page->DataSource(), form->frAnaSubject->xdsMain);
+    QCOMPARE(page->TableName(), QStringLiteral("TANA_ANAGRAFICHE"));
+    QCOMPARE(page->AnaCategory(), int(afi_CAG_Tutori));
+    // Its values follow the person by themselves, outside the data module's synchronisation.
+    QCOMPARE(form->AnaDB()->SyncDatasetIndex(page->DataSet()), -1);
   }
 
   void unregisteredPageFailsAndKeepsTheOthers() {

@@ -100,7 +100,20 @@ class TestRAnaBase : public QObject {
     QVERIFY(!scalar(c, QStringLiteral("SELECT sAnaCognomeNomeIdx FROM TANA_ANAGRAFICHE WHERE iAnaId = %1").arg(person))
                  .toString()
                  .isEmpty());
-    QCOMPARE(form->AnaDB()->xqcAnaBase->FieldByName(QStringLiteral("sAnaCagCode")).AsString(), code(before + 1));
+    // The list holds the person as saved, with the keys the other rows got.
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    QCOMPARE(list->FieldByName(QStringLiteral("sAnaCagCode")).AsString(), code(before + 1));
+    QCOMPARE(list->FieldByName(QStringLiteral("iAnaCagId")).AsInteger(),
+             scalar(c, QStringLiteral("SELECT iAnaCagId FROM TANACAG WHERE iAnaId = %1").arg(person)).toInt());
+    QVERIFY(!list->FieldByName(QStringLiteral("sAnaCognomeNomeIdx")).AsString().isEmpty());
+    // A change of the saved person finds its rows.
+    QTest::keyClicks(frame->xdeNome, QStringLiteral(" ROSA"));
+    frame->xacPost->trigger();
+    QVERIFY2(frame->xdsMain->State() == TZfDataSource::dsBrowse,
+             qPrintable(module.answers.MessageTexts().join(QLatin1Char('\n'))));
+    QCOMPARE(scalar(c, QStringLiteral("SELECT sAnaNome FROM TANA_ANAGRAFICHE WHERE iAnaId = %1").arg(person)).toString(),
+             QStringLiteral("MARIA ROSA"));
+    QCOMPARE(CurrentPerson(form), person);
     QCOMPARE(frame->xdeAnaCagCode->text(), code(before + 1));
   }
 
@@ -325,6 +338,22 @@ class TestRAnaBase : public QObject {
     QVERIFY(form);
     QCOMPARE(form->frAnaSubject->paBaseFilter->text(), caption);
     QCOMPARE(form->frAnaSubject->xacNext->isVisible(), filter.FilterType == filterMany);
+  }
+
+  void passKeyLabelOnlyWithRight960_data() {
+    QTest::addColumn<bool>("granted");
+    QTest::newRow("granted") << true;
+    QTest::newRow("not granted") << false;
+  }
+
+  void passKeyLabelOnlyWithRight960() {
+    QFETCH(bool, granted);
+    Module module(*db);
+    module.connection->SetAccessProfileHandler([granted](int right) { return right == 960 ? granted : true; });
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QCOMPARE(form->frAnaSubject->laPerturba->isVisible(), granted);
+    QVERIFY(form->frAnaSubject->xdePerturba->isHidden());
   }
 
   void passKeyFieldToggles() {
