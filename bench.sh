@@ -5,6 +5,7 @@ cd "$(dirname "$0")"
 if [ $# -eq 0 ]; then
   echo "Benchmarks:"
   for f in bench/bench_*.cpp; do n=$(basename "$f" .cpp); echo "  ${n#bench_}"; done
+  for d in bench/*/; do echo "  $(basename "$d")"; done
   exit 0
 fi
 ./scripts/install-deps.sh

@@ -7,6 +7,7 @@
 #include "host/interaction/ZfInteraction.h"
 #include "host/shell/ZfModuleInterface.h"
 #include "registry/data/qpaUUnitInit.h"
+#include "registry/reference/qpaMTabelle.h"
 #include "registry/shell/qpaAnaCfgDefault.h"
 #include "registry/shell/qpaMAtt.h"
 
@@ -35,20 +36,26 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
       }
     }
     configuration.Apply(module.get());
+    tabelle = std::make_unique<TdmQpaTabelle>();
   }
 
   void Finalize() override {
+    tabelle.reset();
     module.reset();
     QpaRunUnitFinalizations();
   }
 
   QList<TZfAttBase *> Commands() const override {
-    return module ? QList<TZfAttBase *>{module->xafAnaBase} : QList<TZfAttBase *>{};
+    if (!module) return {};
+    QList<TZfAttBase *> commands{module->xafAnaBase};
+    if (tabelle) commands += tabelle->Commands();
+    return commands;
   }
   QList<QIcon> CommandImages() const override { return {}; }
 
  private:
   std::unique_ptr<TdmModAnaAtt> module;
+  std::unique_ptr<TdmQpaTabelle> tabelle;
 };
 
 #include "qpaVBase60.moc"

@@ -66,7 +66,7 @@ QByteArray TAnaCfgDefault::DefaultText() {
         {"classe": ["TfrAnaEMail"], "titolo": "E-mail"},
         {"classe": ["TfrAnaCitt", "TfrQpaAnaCitt"], "titolo": "Cittadinanza"},
         {"classe": ["TfrAnaCAg"], "titolo": "Categorie"},
-        {"classe": ["TfrAnaCampiAgg"], "titolo": "Campi aggiuntivi"}
+        {"classe": ["TfrAnaCA"], "titolo": "Campi aggiuntivi"}
       ],
       "divieti": ["deaDenyStatoCivile", "deaDenyTitStudio", "deaDenyProfessioni"],
       "specifiche": ["afdlgInsYES", "afdlgOrder_Nome"],
@@ -92,7 +92,7 @@ QByteArray TAnaCfgDefault::DefaultText() {
         {"classe": ["TfrAnaEMail"], "titolo": "E-mail"},
         {"classe": ["TfrAnaCitt", "TfrQpaAnaCitt"], "titolo": "Cittadinanza"},
         {"classe": ["TfrAnaCAg"], "titolo": "Categorie"},
-        {"classe": ["TfrAnaCampiAgg"], "titolo": "Campi aggiuntivi"}
+        {"classe": ["TfrAnaCA"], "titolo": "Campi aggiuntivi"}
       ],
       "divieti": [],
       "specifiche": ["afdlgInsYES", "afdlgOrder_Nome"],

@@ -9,7 +9,6 @@
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/frames/qpaRAnaBase.h"
-#include "registry/frames/qpaRAnaBaseCampiAgg.h"
 #include "registry/shell/qpaFcAnaBase.h"
 
 #include <QScopeGuard>
@@ -22,11 +21,9 @@ void Register() {
   LoadFilterBase_Description();
   RegisterClass<TfmAnaBase>(QStringLiteral("TfmAnaBase"));
   RegisterClass<TfrAnaBase>(QStringLiteral("TfrAnaBase"));
-  RegisterClass<TfrAnaCampiAgg>(QStringLiteral("TfrAnaCampiAgg"));
 }
 
 void UnRegister() {
-  UnRegisterClass(QStringLiteral("TfrAnaCampiAgg"));
   UnRegisterClass(QStringLiteral("TfrAnaBase"));
   UnRegisterClass(QStringLiteral("TfmAnaBase"));
   ClearFilterBase_Description();

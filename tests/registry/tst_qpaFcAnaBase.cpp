@@ -11,6 +11,7 @@
 #include "host/db/ZfError.h"
 #include "host/frames/ZfCampiAgg.h"
 #include "registry/data/qpaUKonst.h"
+#include "registry/frames/qpaRAnaCA.h"
 
 #include <QLabel>
 #include <QSplitter>
@@ -301,18 +302,17 @@ class TestFcAnaBase : public QObject {
   void extraFieldsPageFollowsThePerson() {
     Module module(*db);
     module.att->OnCfgAnaCateg = [](TAnaFilterCAG, QStringList &frames, QStringList &names, TCfgDenyActions &) {
-      frames << QStringLiteral("TfrAnaCampiAgg");
+      frames << QStringLiteral("TfrAnaCA");
       names << QStringLiteral("Campi aggiuntivi");
     };
     TfmAnaBase *form = module.Open(Tutori());
     QVERIFY(form);
-    auto *page = qobject_cast<TfrZfCampiAgg *>(form->DetailPage(0)->SheetFrame.data());
+    auto *page = qobject_cast<TfrAnaCA *>(form->DetailPage(0)->SheetFrame.data());
     QVERIFY(page);
-    QCOMPARE(page->DataSource(), form->frAnaSubject->xdsMain);
-    QCOMPARE(page->TableName(), QStringLiteral("TANA_ANAGRAFICHE"));
-    QCOMPARE(page->AnaCategory(), int(afi_CAG_Tutori));
-    // Its values follow the person by themselves, outside the data module's synchronisation.
-    QCOMPARE(form->AnaDB()->SyncDatasetIndex(page->DataSet()), -1);
+    QCOMPARE(page->frZfCA->TableName(), QStringLiteral("TANA_ANAGRAFICHE"));
+    QCOMPARE(page->frZfCA->AnaCategory(), int(afi_CAG_Tutori));
+    // The page on screen follows the current person through the data module's synchronisation.
+    QVERIFY(form->AnaDB()->SyncDatasetIndex(form->AnaDB()->xqcAnaCA) >= 0);
   }
 
   void unregisteredPageFailsAndKeepsTheOthers() {

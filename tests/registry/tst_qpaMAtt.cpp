@@ -160,25 +160,46 @@ class TestMAtt : public QObject {
 
   // Pages whose frame is not part of the program are left out, and join as soon as their class is registered.
   void pagesJoinAsTheirFramesArrive() {
-    const TAnaCfgDefault cfg = TAnaCfgDefault::Default();
+    const TAnaCfgDefault cfg = TAnaCfgDefault::Parse(R"({"categorie": {"alunni": {
+        "pagine": [{"classe": ["TfrProvaTel"], "titolo": "Telefoni"},
+                   {"classe": ["TfrProvaCittVecchia", "TfrProvaCitt"], "titolo": "Cittadinanza"},
+                   {"classe": ["TfrAnaCA"], "titolo": "Campi aggiuntivi"}],
+        "divieti": ["deaDenyStatoCivile"]}}})");
     TdmModAnaAtt att;
     cfg.Apply(&att);
     QStringList frames, names;
     TCfgDenyActions deny;
     att.OnCfgAnaCateg(afi_CAG_Alunni, frames, names, deny);
-    QCOMPARE(frames, QStringList({"TfrAnaCampiAgg"}));
+    QCOMPARE(frames, QStringList({"TfrAnaCA"}));
     QCOMPARE(names, QStringList({"Campi aggiuntivi"}));
-    QCOMPARE(deny, TCfgDenyActions({deaDenyStatoCivile, deaDenyTitStudio, deaDenyProfessioni}));
+    QCOMPARE(deny, TCfgDenyActions({deaDenyStatoCivile}));
 
-    RegisterClass<TfrFakePage>(QStringLiteral("TfrQpaAnaCitt"));
-    RegisterClass<TfrFakePage>(QStringLiteral("TfrAnaTel"));
+    RegisterClass<TfrFakePage>(QStringLiteral("TfrProvaCitt"));
+    RegisterClass<TfrFakePage>(QStringLiteral("TfrProvaTel"));
     frames.clear();
     names.clear();
     att.OnCfgAnaCateg(afi_CAG_Alunni, frames, names, deny);
-    UnRegisterClass(QStringLiteral("TfrQpaAnaCitt"));
-    UnRegisterClass(QStringLiteral("TfrAnaTel"));
-    QCOMPARE(frames, QStringList({"TfrAnaTel", "TfrQpaAnaCitt", "TfrAnaCampiAgg"}));
+    UnRegisterClass(QStringLiteral("TfrProvaCitt"));
+    UnRegisterClass(QStringLiteral("TfrProvaTel"));
+    QCOMPARE(frames, QStringList({"TfrProvaTel", "TfrProvaCitt", "TfrAnaCA"}));
     QCOMPARE(names, QStringList({"Telefoni", "Cittadinanza", "Campi aggiuntivi"}));
+  }
+
+  // The configuration shipped with the program shows every detail page the program has.
+  void theShippedConfigurationShowsEveryPage() {
+    TdmModAnaAtt att;
+    TAnaCfgDefault::Default().Apply(&att);
+    QStringList frames, names;
+    TCfgDenyActions deny;
+    att.OnCfgAnaCateg(afi_CAG_Alunni, frames, names, deny);
+    QCOMPARE(frames, QStringList({"TfrAnaAbt", "TfrAnaGpt", "TfrAnaTel", "TfrAnaEMail", "TfrAnaCitt", "TfrAnaCAg",
+                                  "TfrAnaCA"}));
+    QCOMPARE(deny, TCfgDenyActions({deaDenyStatoCivile, deaDenyTitStudio, deaDenyProfessioni}));
+    frames.clear();
+    names.clear();
+    att.OnCfgAnaCateg(afi_CAG_Tutori, frames, names, deny);
+    QCOMPARE(frames, QStringList({"TfrAnaAbt", "TfrQpaAnaFigliRO", "TfrAnaTel", "TfrAnaEMail", "TfrAnaCitt",
+                                  "TfrAnaCAg"}));
   }
 
   void malformedConfigurationIsRefused_data() {

@@ -35,7 +35,7 @@ class TestRAnaDemo : public QObject {
     QTest::addColumn<QStringList>("classes");
     QTest::newRow("pupils") << int(afi_CAG_Alunni)
                             << QStringList{"TfrAnaAbt", "TfrAnaGpt", "TfrAnaTel", "TfrAnaEMail", "TfrQpaAnaCitt",
-                                           "TfrAnaCAg", "TfrAnaCampiAgg"};
+                                           "TfrAnaCAg", "TfrAnaCA"};
     QTest::newRow("parents") << int(afi_CAG_Tutori)
                              << QStringList{"TfrAnaAbt", "TfrQpaAnaFigliRO", "TfrAnaTel", "TfrAnaEMail",
                                             "TfrQpaAnaCitt", "TfrAnaCAg"};

@@ -34,13 +34,15 @@ class TestVBase : public QObject {
     loader.InitializeAll(context, [](const QString &name) { return TZfModuleConfig(name, {}); });
     QVERIFY(registry->initialized);
     const QList<TZfAttBase *> commands = registry->module->Commands();
-    QCOMPARE(commands.size(), 1);
+    // "Dati anagrafici", then the six commands of the "Tabelle" submenu.
+    QCOMPARE(commands.size(), 7);
+    for (int i = 1; i < commands.size(); ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
     auto *command = qobject_cast<TZfAttForm *>(commands.first());
     QVERIFY(command);
     QCOMPARE(command->Caption(), QStringLiteral("Dati anagrafici"));
     QCOMPARE(command->ClasseForm(), QStringLiteral("TfmAnaBase"));
     QVERIFY(command->MultipleInstance());
-    for (const char *name : {"TfmAnaBase", "TfrAnaBase", "TfrAnaCampiAgg"}) QVERIFY2(GetClass(QLatin1String(name)), name);
+    for (const char *name : {"TfmAnaBase", "TfrAnaBase", "TfrAnaCA"}) QVERIFY2(GetClass(QLatin1String(name)), name);
 
     loader.FinalizeAll();
     QVERIFY(!GetClass(QStringLiteral("TfmAnaBase")));
