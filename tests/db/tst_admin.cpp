@@ -56,7 +56,7 @@ class TestAdmin : public QObject {
     for (const QString &action : {QStringLiteral("check"), QStringLiteral("upgrade")}) {
       const ZfAdminResult r = ZfRunAdmin({"db", action, path});
       QCOMPARE(r.exit, 1);
-      QVERIFY2(r.err.contains(path) && r.err.contains(QStringLiteral("danneggiato")), qPrintable(r.err));
+      QVERIFY2(r.err.contains(path) && r.err.contains(QStringLiteral("non è una base dati")), qPrintable(r.err));
     }
     const ZfAdminResult missing = ZfRunAdmin({"db", "check", dir.filePath(QStringLiteral("assente.fdb"))});
     QCOMPARE(missing.exit, 1);
@@ -108,7 +108,9 @@ class TestAdmin : public QObject {
     QTest::newRow("compute") << QStringList{"cf", "compute", "Rossi", "Mario", "M", "1985-12-10", "A562"} << 0
                              << "RSSMRA85T10A562S";
     QTest::newRow("check valid") << QStringList{"cf", "check", "RSSMRA85T10A562S"} << 0 << "valido";
-    QTest::newRow("check invalid") << QStringList{"cf", "check", "RSSMRA85T10A562A"} << 1 << "non valido";
+    QTest::newRow("check invalid")
+        << QStringList{"cf", "check", "RSSMRA85T10A562A"} << 1
+        << "non valido: il carattere di controllo è \"A\", ma per questo codice dovrebbe essere \"S\".";
     QTest::newRow("bad sex") << QStringList{"cf", "compute", "Rossi", "Mario", "X", "1985-12-10", "A562"} << 2 << "";
   }
 
