@@ -170,7 +170,11 @@ void TZfDatabaseProbe::Check(const QString &path, int timeoutMs) {
   QString reason = lines.value(2);
   const QString details = lines.mid(3).join(QLatin1Char('\n')).trimmed();
   // The file exists and its header looked right: what the engine calls missing or unknown is damage.
-  if (kind == TZfErrorKind::DatabaseMissing || kind == TZfErrorKind::General) {
+  if (details.contains(QLatin1String("File size is less than expected"))) {
+    kind = TZfErrorKind::DatabaseDamaged;
+    reason = damaged(path, QStringLiteral("il file è troncato: è più corto di quanto dice la sua intestazione."))
+                 .Message();
+  } else if (kind == TZfErrorKind::DatabaseMissing || kind == TZfErrorKind::General) {
     kind = TZfErrorKind::DatabaseDamaged;
     reason = QStringLiteral("Impossibile aprire la base dati %1: il file è danneggiato (il motore della base dati "
                             "non lo riconosce).%2")
