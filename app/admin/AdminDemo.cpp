@@ -125,7 +125,7 @@ int runDemoCommand(const QStringList &args, QTextStream &out, QTextStream &err) 
       adminError(err) << "una scuola dimostrativa ha almeno " << fewestPersons
                       << " persone, perché ogni classe abbia i suoi alunni, i genitori e i docenti (indicate: "
                       << persons << ").\n";
-      return adminUsage;
+      return usage(err);
     }
     rest.remove(at, 2);
   }
