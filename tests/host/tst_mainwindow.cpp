@@ -10,6 +10,9 @@
 #include "host/frames/ZfFrame.h"
 #include "host/interaction/ZfLog.h"
 #include "host/interaction/ZfScriptedInteraction.h"
+#include "host/interaction/ZfHelp.h"
+#include "host/shell/ZfApplication.h"
+#include "host/forms/ZfDialog.h"
 #include "host/shell/ZfContextBar.h"
 #include "host/shell/ZfDatabaseChoicePanel.h"
 #include "host/shell/ZfDatabaseDialog.h"
@@ -19,6 +22,7 @@
 #include "host/shell/ZfOptionsDialog.h"
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -34,6 +38,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -276,6 +283,56 @@ class TestMainWindow : public QObject {
     window.close();
   }
 
+  void helpBelongsToTheMainWindowOrTheOpenDialog() {
+    TZfScriptedInteraction script;
+    auto window = std::make_unique<TZfMainWindow>();
+    window->show();
+    ZfShowHelp(QString(), 0);
+    QPointer<TfmZfHelp> help = TfmZfHelp::Instance();
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->parentWidget(), window.get());
+    // From a modal dialog the help window belongs to the dialog, so it is above it and can be used.
+    auto *dialog = new TfmZfDialog(window.get());  // freed with the main window
+    dialog->SetAutoDestroy(false);
+    QWidget *ownerMeanwhile = nullptr;
+    QTimer::singleShot(0, dialog, [&] {
+      ZfShowHelp(QString(), 0);
+      ownerMeanwhile = help ? help->parentWidget() : nullptr;
+      dialog->reject();
+    });
+    dialog->exec();
+    QCOMPARE(ownerMeanwhile, dialog);
+    // Esci with the help window open ends the program: it is not a window of its own.
+    ZfShowHelp(QString(), 0);
+    QCOMPARE(help->parentWidget(), window.get());
+    window->close();
+    QVERIFY(!help || !help->isVisible());
+    for (QWidget *top : QApplication::topLevelWidgets()) QVERIFY(!top->isVisible());
+    window.reset();
+    QVERIFY(!help);
+  }
+
+  void qtTextsAreItalian() {
+    QVERIFY(TZfApplication::LoadQtTranslations());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+  }
+
+  void windowLayoutIsRemembered() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    {
+      TZfMainWindow window;
+      window.show();
+      window.resize(900, 640);
+      window.dwLog->show();
+      QVERIFY(window.Start(embedded(db.Path())));
+      window.close();
+    }
+    TZfMainWindow again;
+    QCOMPARE(again.size(), QSize(900, 640));
+    QVERIFY(!again.dwLog->isHidden());
+  }
+
   void cancellingTheChoiceLeavesNoDatabase() {
     TZfScriptedInteraction script;
     QTemporaryDir dir;
@@ -335,6 +392,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(script.Messages().size(), 1);
     QVERIFY2(script.Last().text.contains(QStringLiteral("tstoldmodule")), qPrintable(script.Last().text));
     QCOMPARE(script.Last().icon, TZfMessageIcon::Warning);
+    QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("tstoldmodule")),
+             qPrintable(window.statusBar()->currentMessage()));
 
     auto *menu = window.findChild<QMenu *>(QStringLiteral("mntstgoodmodule"));
     QVERIFY(menu);
@@ -378,6 +437,24 @@ class TestMainWindow : public QObject {
     frame->saved = true;
     QVERIFY(window.close());
     QVERIFY(!window.Connection());
+  }
+
+  void quitWithoutQuestionsDropsUnsavedEdits() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    TZfMainWindow window;
+    window.show();
+    QVERIFY(window.Start(embedded(db.Path())));
+    auto *form = new TfmZfChildDB;
+    QPointer<TfrTstUnsaved> frame = new TfrTstUnsaved(form);
+    ZfShowChildForm(form);
+    // As on SIGTERM: the window with unsaved edits goes without a question, the connection is closed.
+    window.QuitWithoutQuestions();
+    QVERIFY(!frame);
+    QVERIFY(!window.Connection());
+    QVERIFY(!qqoZfGlobConn);
+    QVERIFY2(script.History().isEmpty(), qPrintable(script.MessageTexts().join('\n')));
+    QVERIFY(window.isHidden());
   }
 
   void optionsAreSaved() {
