@@ -160,6 +160,7 @@ class TestMainWindow : public QObject {
     script.QueueAnswer(IDNO);  // no other database, after a refusal
     TZfMainWindow window;
     QCOMPARE(window.Start(embedded(path)), answer == IDYES);
+    QVERIFY(!script.Messages().isEmpty());
     const TZfScriptedInteraction::Shown question = script.Messages().first();
     QCOMPARE(question.text, QStringLiteral("Creare una nuova base dati vuota in %1?\n\nLa cartella %2 non esiste.")
                                 .arg(path, dir.filePath(QStringLiteral("nuova"))));
