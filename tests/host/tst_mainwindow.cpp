@@ -245,8 +245,10 @@ class TestMainWindow : public QObject {
     ZfTestDatabase first;
     ZfTestDatabase second;
     TZfMainWindow window;
-    QVERIFY(window.Start(embedded(first.Path(), QStringLiteral(ZF_TEST_PLUGIN_DIR))));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Segreteria - %1").arg(first.Path()));
+    TZfStartOptions options = embedded(first.Path(), QStringLiteral(ZF_TEST_PLUGIN_DIR));
+    options.demo = true;
+    QVERIFY(window.Start(options));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Segreteria - DEMO - %1").arg(first.Path()));
     // With no window open the arrangements have nothing to arrange.
     emit window.mnFinestre->aboutToShow();
     QVERIFY(!window.findChild<QAction *>(QStringLiteral("acAffianca"))->isEnabled());
