@@ -19,7 +19,7 @@ struct ZFHOST_EXPORT TZfAttachmentInfo {
 class ZFHOST_EXPORT TZfMaintenance {
  public:
   /// Problems the engine's full validation reports; empty when the database is sound. A database other
-  /// programs have open gets the engine's online validation instead (a note says so in Notes()). A validation
+  /// programs have open gets the engine's online validation instead (LastValidationNote() says so). A validation
   /// that passes the time limit is killed and raises "controllo non concluso".
   static QStringList Validate(const QString &database, int timeoutSeconds = 600);
   /// Notes of the last Validate (the kind of validation run), for the user.

@@ -134,6 +134,10 @@ class TestMaintenance : public QObject {
     r = ZfRunAdmin({"db", "upgrade", db.Path()});
     QCOMPARE(r.exit, 1);
     QVERIFY2(r.err.contains(QStringLiteral("L'aggiornamento non è possibile")), qPrintable(r.err));
+    // A check meanwhile falls back to the engine's online validation, and says so.
+    r = ZfRunAdmin({"db", "check", db.Path()});
+    QVERIFY2(r.exit == 0, qPrintable(r.out + r.err));
+    QVERIFY2(r.out.contains(QStringLiteral("eseguita la validazione in linea")), qPrintable(r.out));
 
     // The program kept its database: what it has is what it saved.
     holder.Stop();
