@@ -101,13 +101,17 @@ void TZfSQLConnection::Open() {
   if (st.failed()) {
     EZfError e = ZfFb::errorFromStatus(&st, {});
     QString reason = e.Message();
+    TZfErrorKind kind = e.Kind();
     if (!IsEmbedded()) {
       const QString network = ZfServerFailure(TZfServerAddress::Parse(database), ZfFb::gdsCodes((&st)->getErrors()),
                                               int(elapsed.elapsed()), connectTimeout);
-      if (!network.isEmpty()) reason = network;
+      if (!network.isEmpty()) {
+        reason = network;
+        if (kind != TZfErrorKind::LoginFailed) kind = TZfErrorKind::ConnectionLost;
+      }
     }
-    throw EZfError(QStringLiteral("Impossibile aprire la base dati %1: %2").arg(database, reason), e.Number(),
-                   e.Kind(), {}, e.Details());
+    throw EZfError(QStringLiteral("Impossibile aprire la base dati %1: %2").arg(database, reason), e.Number(), kind,
+                   {}, e.Details());
   }
   attachment = a;
   emit AfterConnect();

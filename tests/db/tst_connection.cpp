@@ -349,6 +349,7 @@ class TestConnection : public QObject {
       c.Open();
     } catch (const EZfError &e) {
       message = e.Message();
+      QCOMPARE(e.Kind(), TZfErrorKind::ConnectionLost);
     }
     ::close(listener);
     QVERIFY(timer.elapsed() < 10000);
