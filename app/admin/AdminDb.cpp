@@ -1,19 +1,22 @@
 #include "app/admin/AdminDb.h"
 
 #include "app/admin/AdminCredentials.h"
+#include "app/admin/AdminMessages.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSchema.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
 int usage(QTextStream &err) {
-  err << "uso: segreteria-admin db create PATH | db check PATH | db upgrade PATH\n";
-  return 2;
+  adminError(err) << "uso: segreteria-admin db create PATH [--parents] | db check PATH [--timeout SECONDI] | "
+                     "db upgrade PATH\n";
+  return adminUsage;
 }
 
 int scalar(TZfSQLConnection *connection, const QString &sql) {
@@ -23,62 +26,118 @@ int scalar(TZfSQLConnection *connection, const QString &sql) {
   return q.Eof() ? 0 : q.Fields(0).AsInteger();
 }
 
-}  // namespace
+// Takes "--name VALUE" out of the arguments; false when the value is missing or not a positive number.
+bool takeNumber(QStringList &args, const QString &name, int &value) {
+  const qsizetype at = args.indexOf(name);
+  if (at < 0) return true;
+  bool ok = false;
+  value = at + 1 < args.size() ? args.at(at + 1).toInt(&ok) : 0;
+  args.remove(at, std::min<qsizetype>(2, args.size() - at));
+  return ok && value > 0;
+}
 
-int runDatabaseCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
-  QStringList args = arguments;
-  TAdminCredentials credentials = TakeCredentials(args);
-  if (args.size() < 2) return usage(err);
-  const QString action = args.at(0);
-  const QString path = args.at(1);
-  CompleteCredentials(credentials, path, err);
-  if (action == QLatin1String("create")) {
-    const bool forcedWrites = !args.contains(QStringLiteral("--no-sync"));
+int create(const QString &path, const TAdminCredentials &credentials, bool parents, bool forcedWrites,
+           QTextStream &out, QTextStream &err) {
+  if (!TZfSQLConnection::IsEmbeddedName(path)) {
     TZfSchema::CreateDatabase(path, credentials.user, credentials.password, forcedWrites);
-    out << "Base dati creata: " << (TZfSQLConnection::IsEmbeddedName(path) ? QFileInfo(path).absoluteFilePath() : path)
-        << " (versione " << TZfSchema::LatestVersion() << ")\n";
+    out << "Base dati creata: " << path << " (versione " << TZfSchema::LatestVersion() << ")\n";
     return 0;
   }
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QFileInfo(folder).isDir()) {
+    if (!parents) {
+      adminError(err) << "la cartella " << folder
+                      << " non esiste: controllare il percorso, oppure indicare --parents per crearla.\n";
+      return adminFailed;
+    }
+    if (!QDir().mkpath(folder)) {
+      adminError(err) << "impossibile creare la cartella " << folder << ".\n";
+      return adminFailed;
+    }
+  }
+  TZfSchema::CreateDatabase(path, forcedWrites);
+  out << "Base dati creata: " << QFileInfo(path).absoluteFilePath() << " (versione " << TZfSchema::LatestVersion()
+      << ")\n";
+  return 0;
+}
+
+int check(const QString &path, const TAdminCredentials &credentials, int timeout, QTextStream &out,
+          QTextStream &err) {
   TZfSQLConnection connection;
   connection.SetDatabase(path);
   ApplyCredentials(connection, credentials);
-  if (action == QLatin1String("upgrade")) {
-    connection.Open();
-    const int before = TZfSchema::Version(&connection);
-    const int applied = TZfSchema::Upgrade(&connection);
-    out << (applied == 0 ? QStringLiteral("La base dati è già aggiornata (versione %1).\n").arg(before)
-                         : QStringLiteral("Base dati aggiornata dalla versione %1 alla %2.\n")
-                               .arg(before)
-                               .arg(TZfSchema::LatestVersion()));
-    return 0;
+  // Opening runs the quick check of the file's header and pages in a child process.
+  connection.Open();
+  const int version = TZfSchema::Version(&connection);
+  const int persons = scalar(&connection, QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE"));
+  const int places = scalar(&connection, QStringLiteral("SELECT COUNT(*) FROM TSRPC"));
+  connection.Close();
+  out << "Versione dello schema: " << version << " (programma: " << TZfSchema::LatestVersion() << ")\n";
+  out << "Persone: " << persons << ", luoghi: " << places << "\n";
+  out.flush();
+  if (!connection.IsEmbedded()) {
+    // The file of a server database belongs to the server: its full validation runs there.
+    out << "La validazione completa di una base dati di un server si fa sul server (gfix -v -full).\n";
+    return version < TZfSchema::LatestVersion() ? adminFailed : 0;
   }
-  if (action == QLatin1String("check")) {
-    connection.Open();
-    const int version = TZfSchema::Version(&connection);
-    const int persons = scalar(&connection, QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE"));
-    const int places = scalar(&connection, QStringLiteral("SELECT COUNT(*) FROM TSRPC"));
-    connection.Close();
-    out << "Versione dello schema: " << version << " (programma: " << TZfSchema::LatestVersion() << ")\n";
-    out << "Persone: " << persons << ", luoghi: " << places << "\n";
-    const QStringList problems = TZfMaintenance::Validate(path);
-    if (!problems.isEmpty()) {
-      out << "Il controllo ha trovato problemi:\n" << problems.join(QLatin1Char('\n')) << "\n";
-      return 1;
-    }
-    if (version < TZfSchema::LatestVersion()) {
-      out << "La base dati va aggiornata: segreteria-admin db upgrade " << path << "\n";
-      return 1;
-    }
-    out << "Controllo superato.\n";
-    return 0;
+  const QStringList problems = TZfMaintenance::Validate(path, timeout);
+  out << TZfMaintenance::LastValidationNote() << "\n";
+  if (!problems.isEmpty()) {
+    out << "Il controllo ha trovato problemi:\n" << problems.join(QLatin1Char('\n')) << "\n";
+    adminError(err) << "la base dati " << path
+                    << " è danneggiata: ripristinare l'ultima copia di sicurezza (segreteria-admin restore).\n";
+    return adminFailed;
   }
+  if (version < TZfSchema::LatestVersion()) {
+    out << "La base dati va aggiornata: segreteria-admin db upgrade " << path << "\n";
+    return adminFailed;
+  }
+  out << "Controllo superato.\n";
+  return 0;
+}
+
+int upgrade(const QString &path, const TAdminCredentials &credentials, QTextStream &out) {
+  TZfSQLConnection connection;
+  connection.SetDatabase(path);
+  ApplyCredentials(connection, credentials);
+  connection.Open();
+  connection.Close();
+  // A program working on the database meanwhile would see its tables change under it.
+  if (connection.IsEmbedded()) TZfMaintenance::RefuseWhileInUse(path, QStringLiteral("L'aggiornamento"));
+  connection.Open();
+  const int before = TZfSchema::Version(&connection);
+  const int applied = TZfSchema::Upgrade(&connection);
+  out << (applied == 0 ? QStringLiteral("La base dati è già aggiornata (versione %1).\n").arg(before)
+                       : QStringLiteral("Base dati aggiornata dalla versione %1 alla %2.\n")
+                             .arg(before)
+                             .arg(TZfSchema::LatestVersion()));
+  return 0;
+}
+
+}  // namespace
+
+int runDatabaseCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+  QStringList rest = args;
+  TAdminCredentials credentials = TakeCredentials(rest);
+  const bool parents = rest.removeAll(QStringLiteral("--parents")) > 0;
+  // --no-sync: no forced writes, for scratch databases (the tests' template).
+  const bool forcedWrites = rest.removeAll(QStringLiteral("--no-sync")) == 0;
+  int timeout = 600;
+  if (!takeNumber(rest, QStringLiteral("--timeout"), timeout)) return usage(err);
+  if (rest.size() != 2 || rest.at(1).startsWith(QLatin1String("--"))) return usage(err);
+  const QString action = rest.at(0);
+  const QString path = rest.at(1);
+  CompleteCredentials(credentials, path, err);
+  if (action == QLatin1String("create")) return create(path, credentials, parents, forcedWrites, out, err);
+  if (action == QLatin1String("check")) return check(path, credentials, timeout, out, err);
+  if (action == QLatin1String("upgrade")) return upgrade(path, credentials, out);
   return usage(err);
 }
 
 int runBackupCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
   if (args.size() != 2) {
-    err << "uso: segreteria-admin backup PATH FILE\n";
-    return 2;
+    adminError(err) << "uso: segreteria-admin backup PATH FILE\n";
+    return adminUsage;
   }
   TZfMaintenance::Backup(args.at(0), args.at(1));
   out << "Copia di sicurezza scritta in " << args.at(1) << "\n";
@@ -89,8 +148,8 @@ int runRestoreCommand(const QStringList &args, QTextStream &out, QTextStream &er
   QStringList positional = args;
   const bool replace = positional.removeAll(QStringLiteral("--replace")) > 0;
   if (positional.size() != 2) {
-    err << "uso: segreteria-admin restore FILE PATH [--replace]\n";
-    return 2;
+    adminError(err) << "uso: segreteria-admin restore FILE PATH [--replace]\n";
+    return adminUsage;
   }
   TZfMaintenance::Restore(positional.at(0), positional.at(1), replace);
   out << "Base dati ripristinata in " << positional.at(1) << "\n";

@@ -1,5 +1,6 @@
 #include "app/admin/AdminDemo.h"
 
+#include "app/admin/AdminMessages.h"
 #include "app/admin/DemoSchool.h"
 #include "app/admin/DemoWriter.h"
 #include "host/db/ZfError.h"
@@ -37,9 +38,9 @@ const QSet<QString> emigrationStates = {QStringLiteral("Z112"), QStringLiteral("
                                         QStringLiteral("Z401"), QStringLiteral("Z700")};
 
 int usage(QTextStream &err) {
-  err << "uso: segreteria-admin demo PATH [--persons N]   (N almeno " << fewestPersons << ", se manca "
-      << defaultPersons << ")\n";
-  return 2;
+  adminError(err) << "uso: segreteria-admin demo PATH [--persons N]   (N almeno " << fewestPersons << ", se manca "
+                  << defaultPersons << ")\n";
+  return adminUsage;
 }
 
 // A school year begins on 1 September.
@@ -116,7 +117,16 @@ int runDemoCommand(const QStringList &args, QTextStream &out, QTextStream &err) 
   if (at >= 0) {
     bool ok = false;
     persons = at + 1 < rest.size() ? rest.at(at + 1).toInt(&ok) : 0;
-    if (!ok || persons < fewestPersons) return usage(err);
+    if (!ok) {
+      adminError(err) << "--persons vuole un numero di persone.\n";
+      return usage(err);
+    }
+    if (persons < fewestPersons) {
+      adminError(err) << "una scuola dimostrativa ha almeno " << fewestPersons
+                      << " persone, perché ogni classe abbia i suoi alunni, i genitori e i docenti (indicate: "
+                      << persons << ").\n";
+      return usage(err);
+    }
     rest.remove(at, 2);
   }
   if (rest.size() != 1 || rest.at(0).startsWith(QLatin1String("--"))) return usage(err);

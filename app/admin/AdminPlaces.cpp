@@ -1,5 +1,6 @@
 #include "app/admin/AdminPlaces.h"
 
+#include "app/admin/AdminMessages.h"
 #include "host/db/ZfCsv.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -52,22 +53,26 @@ std::vector<Place> fromShippedLists(const QString &name) {
   return found;
 }
 
+// Every place of the database, compared here as in the shipped lists (accents ignored): the user's text never
+// reaches the statement, however long it is.
 std::vector<Place> fromDatabase(const QString &path, const QString &name) {
+  const QString wanted = folded(name);
   TZfSQLConnection connection;
   connection.SetDatabase(path);
   connection.Open();
   TZfQuery q(&connection);
-  // CONTAINING matches the text as it is: the user's text carries no pattern or SQL syntax.
   q.SetSQL(QStringLiteral(
       "SELECT c.sComDesc, p.sProSigla, t.sStaLDesc, s.sSrpcCodCata, s.sSrpcComrIstat, s.dStart, s.dEnd "
       "FROM TSRPC s LEFT JOIN TCOM_COMUNI c ON c.iComId = s.iComId LEFT JOIN TPRO_PROVINCE p ON p.iProId = s.iProId "
       "LEFT JOIN TSTA_STATI t ON t.iStaId = s.iStaId "
-      "WHERE s.dDelete IS NULL AND COALESCE(c.sComDesc, t.sStaLDesc) CONTAINING :name"));
-  q.ParamByName(QStringLiteral("name")).SetAsString(name);
+      "WHERE s.dDelete IS NULL"));
   std::vector<Place> found;
-  for (q.Open(); !q.Eof(); q.Next())
+  for (q.Open(); !q.Eof(); q.Next()) {
+    const QString shown = q.Fields(0).IsNull() ? q.Fields(2).AsString() : q.Fields(0).AsString();
+    if (!folded(shown).contains(wanted)) continue;
     found.push_back({q.Fields(0).AsString(), q.Fields(1).AsString(), q.Fields(2).AsString(), q.Fields(3).AsString(),
                      q.Fields(4).AsString(), q.Fields(5).AsDate(), q.Fields(6).AsDate()});
+  }
   return found;
 }
 
@@ -89,13 +94,19 @@ int runPlacesCommand(const QStringList &args, QTextStream &out, QTextStream &err
     rest.remove(at, 2);
   }
   if (rest.size() != 2 || rest.at(0) != QLatin1String("find") || rest.at(1).trimmed().isEmpty()) {
-    err << "uso: segreteria-admin places find NOME [--database PATH]\n";
-    return 2;
+    adminError(err) << "uso: segreteria-admin places find NOME [--database PATH]\n";
+    return adminUsage;
   }
   const QString name = rest.at(1).trimmed();
   std::vector<Place> found = database.isEmpty() ? fromShippedLists(name) : fromDatabase(database, name);
-  std::stable_sort(found.begin(), found.end(), [](const Place &a, const Place &b) {
-    return std::tie(a.name, a.state, a.start) < std::tie(b.name, b.state, b.start);
+  // The place called exactly so first, then today's places before those that no longer exist.
+  const QString wanted = folded(name);
+  std::stable_sort(found.begin(), found.end(), [&wanted](const Place &a, const Place &b) {
+    const auto key = [&wanted](const Place &p) {
+      return std::make_tuple(folded(p.name.isEmpty() ? p.state : p.name) != wanted, p.end.isValid());
+    };
+    return std::tuple_cat(key(a), std::tie(a.name, a.state, a.start)) <
+           std::tuple_cat(key(b), std::tie(b.name, b.state, b.start));
   });
   for (const Place &p : found) {
     const QString label = p.name.isEmpty() ? p.state : (p.sign.isEmpty() ? p.name : p.name + " (" + p.sign + ")");

@@ -2,12 +2,14 @@
 #include "app/admin/AdminCf.h"
 #include "app/admin/AdminDb.h"
 #include "app/admin/AdminDemo.h"
+#include "app/admin/AdminMessages.h"
 #include "app/admin/AdminPlaces.h"
 #include "app/admin/AdminPlacesUpdate.h"
 #include "app/admin/AdminReport.h"
 #include "app/admin/AdminSchool.h"
 #include "app/admin/AdminUsers.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfMaintenance.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -16,24 +18,30 @@
 
 namespace {
 
-int usage(QTextStream &err) {
-  err << "uso: segreteria-admin COMANDO ...\n"
-         "  db create PATH          crea una nuova base dati con i dati di riferimento\n"
-         "  db check PATH           versione dello schema e controllo della base dati\n"
-         "  db upgrade PATH         aggiorna una base dati di una versione precedente\n"
-         "  backup PATH FILE        copia di sicurezza (gbak)\n"
-         "  restore FILE PATH [--replace]   ripristino da una copia di sicurezza\n"
-         "  cf compute COGNOME NOME SESSO NASCITA(AAAA-MM-GG) CODICE_LUOGO   calcola il codice fiscale\n"
-         "  cf check CODICE         controlla un codice fiscale (uscita 0 valido, 1 non valido)\n"
-         "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n"
-         "  places update PATH [--data CARTELLA]  allinea i luoghi forniti agli elenchi del programma\n"
-         "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n"
-         "  school create PATH --name NOME --site-code CODICE --municipality CODICE --year AAAA   nuova scuola\n"
-         "  user add|remove|list ... --database SERVER   utenti di una base dati su un server\n"
-         "  report CODICE [NOME --pdf FILE] --database PATH   le stampe di un'applicazione, o una in PDF\n"
-         "Su un server (host[/porta]:percorso) si entra con --user NOME e --password-file FILE (o ISC_USER,\n"
-         "ISC_PASSWORD, o la password chiesta al terminale).\n";
-  return 2;
+void usage(QTextStream &stream) {
+  stream << "uso: segreteria-admin COMANDO ...\n"
+            "  db create PATH [--parents]   crea una nuova base dati con i dati di riferimento\n"
+            "                               (--parents: crea anche le cartelle che mancano)\n"
+            "  db check PATH [--timeout SECONDI]   versione dello schema e validazione completa della base dati\n"
+            "  db upgrade PATH          aggiorna una base dati di una versione precedente\n"
+            "  backup PATH FILE         copia di sicurezza (gbak), leggibile solo dal proprietario\n"
+            "  restore FILE PATH [--replace]   ripristino da una copia di sicurezza\n"
+            "  cf compute COGNOME NOME SESSO NASCITA(AAAA-MM-GG) CODICE_LUOGO [--database PATH]\n"
+            "                           calcola il codice fiscale\n"
+            "  cf check CODICE          controlla un codice fiscale (uscita 0 valido, 1 non valido)\n"
+            "  places find NOME [--database PATH]   luoghi con quel nome, codici e validità\n"
+            "  places update PATH [--data CARTELLA]   allinea i luoghi forniti agli elenchi del programma\n"
+            "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n"
+            "  school create PATH --name NOME --site-code CODICE --municipality CODICE --year AAAA\n"
+            "                           una nuova scuola: istituto, sede, anno scolastico e finanziario\n"
+            "  user add|remove|list ... --database SERVER   utenti di una base dati su un server\n"
+            "  report CODICE [NOME --pdf FILE | NOME --template] --database PATH\n"
+            "                           le stampe di un'applicazione, una in PDF, o il suo modello\n"
+            "  help, --help             questo aiuto\n"
+            "  --version                versione del programma\n"
+            "Su un server (host[/porta]:percorso) si entra con --user NOME e --password-file FILE (o ISC_USER,\n"
+            "ISC_PASSWORD, o la password chiesta al terminale).\n"
+            "Uscita: 0 riuscito, 1 operazione non riuscita o problema trovato, 2 comando sbagliato.\n";
 }
 
 }  // namespace
@@ -52,11 +60,26 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv) {
 int main(int argc, char **argv) {
   const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
   QCoreApplication &app = *application;
+  QCoreApplication::setApplicationName(QStringLiteral("segreteria-admin"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(ZF_VERSION));
   QTextStream out(stdout);
   QTextStream err(stderr);
   QStringList args = app.arguments().mid(1);
-  if (args.isEmpty()) return usage(err);
+  if (args.isEmpty()) {
+    usage(err);
+    return adminUsage;
+  }
   const QString command = args.takeFirst();
+  if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+    usage(out);
+    return 0;
+  }
+  if (command == QLatin1String("--version")) {
+    out << "segreteria-admin " << QCoreApplication::applicationVersion() << "\n";
+    return 0;
+  }
+  // A signal during a backup, restore or check stops it cleanly instead of leaving half a file.
+  TZfMaintenance::InstallInterruptHandling();
   try {
     if (command == QLatin1String("db")) return runDatabaseCommand(args, out, err);
     if (command == QLatin1String("backup")) return runBackupCommand(args, out, err);
@@ -66,13 +89,17 @@ int main(int argc, char **argv) {
       return runPlacesUpdateCommand(args.mid(1), out, err);
     if (command == QLatin1String("places")) return runPlacesCommand(args, out, err);
     if (command == QLatin1String("demo")) return runDemoCommand(args, out, err);
+    if (command == QLatin1String("school")) return runSchoolCommand(args, out, err);
     if (command == QLatin1String("user")) return runUserCommand(args, out, err);
     if (command == QLatin1String("report")) return runReportCommand(args, out, err);
-    if (command == QLatin1String("school")) return runSchoolCommand(args, out, err);
-    return usage(err);
+    adminError(err) << "comando sconosciuto \"" << command << "\". Elenco dei comandi: segreteria-admin --help\n";
+    return adminUsage;
   } catch (const EZfError &e) {
-    err << "errore: " << e.Message() << "\n";
+    adminError(err) << e.Message() << "\n";
     if (!e.Details().isEmpty()) err << e.Details() << "\n";
-    return 1;
+    return adminFailed;
+  } catch (const std::exception &e) {
+    adminError(err) << "errore inatteso: " << e.what() << "\n";
+    return adminFailed;
   }
 }

@@ -36,31 +36,71 @@ QString DemoDatabase(QTextStream &err) {
   return path;
 }
 
+// The program's options; --help and --version in Italian.
+struct Options {
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Mostra questo aiuto ed esce.")};
+  QCommandLineOption database{QStringLiteral("database"),
+                              QStringLiteral("Base dati da aprire: un file, oppure host[/porta]:percorso di un "
+                                             "server Firebird."),
+                              QStringLiteral("base-dati")};
+  QCommandLineOption plugins{QStringLiteral("plugins"), QStringLiteral("Cartella dei moduli."),
+                             QStringLiteral("cartella")};
+  QCommandLineOption quitAfterStart{
+      QStringLiteral("quit-after-start"),
+      QStringLiteral("Apre la base dati e i moduli, scrive i messaggi sull'errore standard ed esce "
+                     "(0: base dati aperta).")};
+  QCommandLineOption demo{QStringLiteral("demo"), QStringLiteral("Apre la scuola dimostrativa.")};
+
+  void AddTo(QCommandLineParser &parser) const {
+    parser.setApplicationDescription(QStringLiteral("Segreteria: anagrafe e classi della scuola."));
+    parser.addOption(help);
+    parser.addVersionOption();
+    parser.addOptions({database, plugins, quitAfterStart, demo});
+  }
+};
+
+void setNames() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Segreteria"));
+  QCoreApplication::setApplicationName(QStringLiteral("segreteria"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(ZF_VERSION));
+}
+
+// --help and --version need no screen: they are answered before the window system is opened.
+bool onlyText(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg(argv[i]);
+    if (arg == "-h" || arg == "--help" || arg == "-v" || arg == "--version") return true;
+  }
+  return false;
+}
+
+int printText(int argc, char **argv) {
+  QCoreApplication core(argc, argv);
+  setNames();
+  TZfApplication::LoadQtTranslations();
+  const Options options;
+  QCommandLineParser parser;
+  options.AddTo(parser);
+  parser.process(core);
+  if (parser.isSet(options.help)) parser.showHelp(0);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (onlyText(argc, argv)) return printText(argc, argv);
   TZfApplication app(argc, argv);
-  QCoreApplication::setOrganizationName(QStringLiteral("Segreteria"));
-  QCoreApplication::setApplicationName(QStringLiteral("segreteria"));
+  setNames();
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Segreteria"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(ZF_VERSION));
 
+  const Options cli;
+  const QCommandLineOption &database = cli.database;
+  const QCommandLineOption &plugins = cli.plugins;
+  const QCommandLineOption &quitAfterStart = cli.quitAfterStart;
+  const QCommandLineOption &demo = cli.demo;
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Segreteria: anagrafe e classi della scuola."));
-  parser.addHelpOption();
-  parser.addVersionOption();
-  const QCommandLineOption database(QStringLiteral("database"),
-                                    QStringLiteral("Base dati da aprire: un file, oppure host[/porta]:percorso di un "
-                                                   "server Firebird."),
-                                    QStringLiteral("base-dati"));
-  const QCommandLineOption plugins(QStringLiteral("plugins"), QStringLiteral("Cartella dei moduli."),
-                                   QStringLiteral("cartella"));
-  const QCommandLineOption quitAfterStart(
-      QStringLiteral("quit-after-start"),
-      QStringLiteral("Apre la base dati e i moduli, scrive i messaggi sull'errore standard ed esce "
-                     "(0: base dati aperta)."));
-  const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Apre la scuola dimostrativa."));
-  parser.addOptions({database, plugins, quitAfterStart, demo});
+  cli.AddTo(parser);
   parser.process(app);
 
   QTextStream err(stderr);

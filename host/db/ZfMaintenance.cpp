@@ -2,16 +2,41 @@
 
 #include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
+
+volatile std::sig_atomic_t interruptSignal = 0;
+
+extern "C" void onInterrupt(int number) { interruptSignal = number; }
+
+bool handlingInstalled = false;
+
+// The engine installs its own handlers when it starts in this process: ours go back on top before every tool.
+void reinstallHandlers() {
+  if (!handlingInstalled) return;
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+QString lastNote;
 
 QString tool(const QString &name) {
   for (const QString &candidate : {name, name + QStringLiteral("-fb")}) {
@@ -21,45 +46,171 @@ QString tool(const QString &name) {
   throw EZfError(QStringLiteral("Il programma %1 di Firebird non è installato (pacchetto firebird3.0-utils).").arg(name));
 }
 
-// Runs a Firebird tool under this program's engine set-up; returns its output, throws on failure or time-out.
-QString run(const QString &program, const QStringList &args, int timeoutSeconds, const QString &what) {
+// The engine's log (its place is fixed when Firebird is built): the bigger of the files that exist.
+qint64 engineLogSize() {
+  qint64 size = 0;
+  for (const QString &path : {TZfEmbeddedEngine::Root() + QStringLiteral("/firebird.log"),
+                              QStringLiteral("/var/log/firebird/firebird3.0.log"),
+                              QStringLiteral("/var/log/firebird/firebird.log")})
+    size = std::max(size, QFileInfo(path).size());
+  return size;
+}
+
+struct RunOptions {
+  int timeoutSeconds = 600;
+  /// A signal stops the tool (the caller then cleans up); otherwise the step runs to its end.
+  bool interruptible = true;
+  /// The tool only reads the database: it may not make any file (the engine's log above all) grow past a
+  /// small allowance. A damaged file can make the engine log the same complaint millions of times.
+  bool quiet = false;
+  QString timeoutMessage;
+};
+
+struct RunResult {
+  int exitCode = 0;
+  QString output;
+};
+
+RunResult runTool(const QString &program, const QStringList &args, const RunOptions &options, const QString &what) {
   TZfEmbeddedEngine::Prepare();
+  reinstallHandlers();
   QProcess process;
   process.setProgram(tool(program));
   process.setArguments(args);
   process.setStandardInputFile(QProcess::nullDevice());
   process.setProcessChannelMode(QProcess::MergedChannels);
+  const rlim_t fileLimit = rlim_t(std::max<qint64>(engineLogSize(), 0) + 16 * 1024 * 1024);
+  const bool quiet = options.quiet;
+  process.setChildProcessModifier([quiet, fileLimit] {
+    // Backups and restored databases hold personal data: the owner alone may read them.
+    ::umask(077);
+    if (quiet) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit = {fileLimit, fileLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    // The tool must not take the terminal's Ctrl+C for itself: this process decides what happens.
+    ::signal(SIGINT, SIG_IGN);
+  });
   process.start();
   if (!process.waitForStarted(10000)) throw EZfError(QStringLiteral("Impossibile avviare %1.").arg(program));
-  if (!process.waitForFinished(timeoutSeconds * 1000)) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!process.waitForFinished(100)) {
+    const bool late = timer.elapsed() > qint64(options.timeoutSeconds) * 1000;
+    const bool stop = options.interruptible && interruptSignal > 0;
+    if (!late && !stop) continue;
+    // SIGKILL: a tool busy in the engine does not answer SIGTERM.
     process.kill();
-    process.waitForFinished(5000);
-    throw EZfError(QStringLiteral("%1: tempo scaduto dopo %2 secondi.").arg(what).arg(timeoutSeconds));
+    process.waitForFinished(10000);
+    if (stop) throw EZfError(QStringLiteral("%1: operazione interrotta.").arg(what));
+    throw EZfError(options.timeoutMessage.isEmpty()
+                       ? QStringLiteral("%1: tempo scaduto dopo %2 secondi.").arg(what).arg(options.timeoutSeconds)
+                       : options.timeoutMessage);
   }
-  const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    throw EZfError(QStringLiteral("%1 non riuscito.").arg(what), process.exitCode(), TZfErrorKind::General, {}, output);
-  return output;
+  if (options.interruptible && interruptSignal > 0) throw EZfError(QStringLiteral("%1: operazione interrotta.").arg(what));
+  RunResult result;
+  result.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  return result;
+}
+
+QString run(const QString &program, const QStringList &args, const RunOptions &options, const QString &what,
+            const QString &failure) {
+  const RunResult result = runTool(program, args, options, what);
+  if (result.exitCode != 0) throw EZfError(failure, result.exitCode, TZfErrorKind::General, {}, result.output);
+  return result.output;
 }
 
 QString absolute(const QString &path) { return QFileInfo(path).absoluteFilePath(); }
 
+QStringList service(const QStringList &action) {
+  return QStringList{QStringLiteral("service_mgr"), QStringLiteral("user"), QStringLiteral("SYSDBA")} + action;
+}
+
+// Full shutdown refuses while any attachment exists (a wait of 0 seconds): nobody can slip in afterwards.
+bool shutDown(const QString &database) {
+  RunOptions options;
+  options.timeoutSeconds = 60;
+  options.interruptible = false;
+  return runTool(QStringLiteral("fbsvcmgr"),
+                 service({QStringLiteral("action_properties"), QStringLiteral("dbname"), database,
+                          QStringLiteral("prp_shutdown_mode"), QStringLiteral("prp_sm_full"),
+                          QStringLiteral("prp_attachments_shutdown"), QStringLiteral("0")}),
+                 options, QStringLiteral("Chiusura della base dati"))
+             .exitCode == 0;
+}
+
+bool bringOnline(const QString &database) {
+  RunOptions options;
+  options.timeoutSeconds = 60;
+  options.interruptible = false;
+  return runTool(QStringLiteral("fbsvcmgr"),
+                 service({QStringLiteral("action_properties"), QStringLiteral("dbname"), database,
+                          QStringLiteral("prp_online_mode"), QStringLiteral("prp_sm_normal")}),
+                 options, QStringLiteral("Riapertura della base dati"))
+             .exitCode == 0;
+}
+
+QStringList validationProblems(const QString &output, bool summaryOnly) {
+  static const QRegularExpression count(QStringLiteral("Number of .*errors\\s*:\\s*(\\d+)"));
+  QStringList problems;
+  for (const QString &line : output.split(QLatin1Char('\n'))) {
+    QString l = line.trimmed();
+    if (l.startsWith(QLatin1Char('-'))) l = l.mid(1).trimmed();
+    if (l.isEmpty()) continue;
+    const QRegularExpressionMatch m = count.match(l);
+    if (m.hasMatch()) {
+      if (m.captured(1).toInt() > 0) problems << l;
+    } else if (!summaryOnly && l.contains(QLatin1String("error"), Qt::CaseInsensitive) &&
+               !l.contains(QLatin1String("0 errors"))) {
+      problems << l;
+    }
+  }
+  return problems;
+}
+
 }  // namespace
+
+void TZfMaintenance::InstallInterruptHandling() {
+  handlingInstalled = true;
+  reinstallHandlers();
+}
+
+bool TZfMaintenance::Interrupted() { return interruptSignal > 0; }
+
+QString TZfMaintenance::LastValidationNote() { return lastNote; }
 
 QStringList TZfMaintenance::Validate(const QString &database, int timeoutSeconds) {
   if (!QFileInfo::exists(database))
     throw EZfError(QStringLiteral("La base dati %1 non esiste.").arg(database), 0, TZfErrorKind::DatabaseMissing);
-  const QString output = run(QStringLiteral("fbsvcmgr"),
-                             {QStringLiteral("service_mgr"), QStringLiteral("user"), QStringLiteral("SYSDBA"),
-                              QStringLiteral("action_validate"), QStringLiteral("dbname"), absolute(database)},
-                             timeoutSeconds, QStringLiteral("Controllo della base dati"));
-  QStringList problems;
-  for (const QString &line : output.split(QLatin1Char('\n'))) {
-    const QString l = line.trimmed();
-    if (l.contains(QLatin1String("error"), Qt::CaseInsensitive) && !l.contains(QLatin1String("0 errors")))
-      problems << l;
+  RunOptions options;
+  options.timeoutSeconds = timeoutSeconds;
+  options.quiet = true;
+  options.timeoutMessage =
+      QStringLiteral("Controllo non concluso: la validazione di %1 non è terminata entro %2 secondi ed è stata "
+                     "fermata. Il file è probabilmente danneggiato: ripristinare una copia di sicurezza.")
+          .arg(database)
+          .arg(timeoutSeconds);
+  // Full validation (read only: -n) needs the database to itself.
+  const RunResult full = runTool(QStringLiteral("gfix"),
+                                 {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"),
+                                  QStringLiteral("-user"), QStringLiteral("SYSDBA"), absolute(database)},
+                                 options, QStringLiteral("Controllo della base dati"));
+  if (full.exitCode == 0) {
+    lastNote = QStringLiteral("Validazione completa.");
+    return validationProblems(full.output, true);
   }
-  return problems;
+  if (!full.output.contains(QLatin1String("secondary server attachments")) &&
+      !full.output.contains(QLatin1String("lock time-out")) && !full.output.contains(QLatin1String("in use")))
+    return {full.output.isEmpty() ? QStringLiteral("La validazione non è stata possibile.") : full.output};
+  lastNote = QStringLiteral("La base dati è aperta da altri programmi: eseguita la validazione in linea, meno "
+                            "completa. Per quella completa chiudere gli altri programmi.");
+  const QString online = run(QStringLiteral("fbsvcmgr"),
+                             service({QStringLiteral("action_validate"), QStringLiteral("dbname"), absolute(database)}),
+                             options, QStringLiteral("Controllo della base dati"),
+                             QStringLiteral("Controllo della base dati non riuscito."));
+  return validationProblems(online, false);
 }
 
 void TZfMaintenance::Backup(const QString &database, const QString &backupFile, int timeoutSeconds) {
@@ -69,42 +220,129 @@ void TZfMaintenance::Backup(const QString &database, const QString &backupFile, 
     throw EZfError(QStringLiteral("Il file %1 esiste già: non viene sovrascritto.").arg(backupFile));
   const QString partial = absolute(backupFile) + QStringLiteral(".partial");
   QFile::remove(partial);
+  RunOptions options;
+  options.timeoutSeconds = timeoutSeconds;
   try {
     run(QStringLiteral("gbak"),
         {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), absolute(database), partial},
-        timeoutSeconds, QStringLiteral("Copia di sicurezza"));
-  } catch (...) {
+        options, QStringLiteral("Copia di sicurezza"), QStringLiteral("Copia di sicurezza non riuscita."));
+    if (Interrupted()) throw EZfError(QStringLiteral("Copia di sicurezza interrotta."));
+  } catch (const EZfError &e) {
     QFile::remove(partial);
+    if (Interrupted())
+      throw EZfError(QStringLiteral("Copia di sicurezza interrotta: nessun file scritto."), 0, TZfErrorKind::General,
+                     {}, e.Details());
     throw;
   }
+  QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
   if (!QFile::rename(partial, absolute(backupFile))) {
     QFile::remove(partial);
     throw EZfError(QStringLiteral("Impossibile scrivere il file %1.").arg(backupFile));
   }
 }
 
+QList<TZfAttachmentInfo> TZfMaintenance::OtherAttachments(const QString &database) {
+  TZfSQLConnection connection;
+  connection.SetCheckBeforeOpen(false);
+  connection.SetDatabase(absolute(database));
+  try {
+    connection.Open();
+  } catch (const EZfError &e) {
+    // A database locked by a program that uses the engine another way is in use too.
+    if (e.Kind() == TZfErrorKind::DatabaseInUse) return {TZfAttachmentInfo()};
+    return {};
+  }
+  QList<TZfAttachmentInfo> found;
+  TZfQuery q(&connection);
+  q.SetSQL(QStringLiteral("SELECT MON$USER, MON$REMOTE_PROCESS, MON$REMOTE_HOST, MON$REMOTE_ADDRESS "
+                          "FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                          "AND MON$SYSTEM_FLAG = 0"));
+  for (q.Open(); !q.Eof(); q.Next()) {
+    TZfAttachmentInfo info;
+    info.user = q.Fields(0).AsString().trimmed();
+    info.program = q.Fields(1).AsString().trimmed();
+    info.host = q.Fields(2).AsString().trimmed();
+    if (info.host.isEmpty()) info.host = q.Fields(3).AsString().trimmed();
+    found << info;
+  }
+  q.Close();
+  connection.Close();
+  reinstallHandlers();
+  return found;
+}
+
+void TZfMaintenance::RefuseWhileInUse(const QString &database, const QString &what) {
+  const QList<TZfAttachmentInfo> others = OtherAttachments(database);
+  if (others.isEmpty()) return;
+  QStringList who;
+  for (const TZfAttachmentInfo &info : others) {
+    QString line = info.program.isEmpty() ? QStringLiteral("programma sconosciuto") : info.program;
+    line += info.host.isEmpty() ? QStringLiteral(" su questo computer") : QStringLiteral(" sul computer ") + info.host;
+    if (!info.user.isEmpty()) line += QStringLiteral(" (utente %1)").arg(info.user);
+    who << QStringLiteral("  ") + line;
+  }
+  const int n = int(others.size());
+  throw EZfError(QStringLiteral("%1 non è possibile: la base dati %2 è aperta da %3:\n%4\nChiudere quei programmi e "
+                                "riprovare.")
+                     .arg(what, database,
+                          n == 1 ? QStringLiteral("un'altra connessione") : QStringLiteral("%1 connessioni").arg(n),
+                          who.join(QLatin1Char('\n'))),
+                 n, TZfErrorKind::DatabaseInUse);
+}
+
 void TZfMaintenance::Restore(const QString &backupFile, const QString &database, bool replace, int timeoutSeconds) {
   if (!QFileInfo::exists(backupFile))
     throw EZfError(QStringLiteral("La copia di sicurezza %1 non esiste.").arg(backupFile));
   const QString target = absolute(database);
-  if (QFileInfo::exists(target) && !replace)
+  const bool existing = QFileInfo::exists(target);
+  if (existing && !replace)
     throw EZfError(QStringLiteral("La base dati %1 esiste già: indicare --replace per sostituirla.").arg(database));
+  if (existing) RefuseWhileInUse(target, QStringLiteral("Il ripristino"));
   QDir().mkpath(QFileInfo(target).absolutePath());
   const QString temporary = target + QStringLiteral(".restoring");
   QFile::remove(temporary);
+  RunOptions options;
+  options.timeoutSeconds = timeoutSeconds;
   try {
     run(QStringLiteral("gbak"),
         {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), absolute(backupFile), temporary},
-        timeoutSeconds, QStringLiteral("Ripristino"));
+        options, QStringLiteral("Ripristino"), QStringLiteral("Ripristino non riuscito."));
     const QStringList problems = Validate(temporary, timeoutSeconds);
     if (!problems.isEmpty())
       throw EZfError(QStringLiteral("La base dati ripristinata non supera il controllo."), 0,
                      TZfErrorKind::DatabaseDamaged, {}, problems.join(QLatin1Char('\n')));
-    // rename() replaces an existing target in one step: there is never a moment without a database.
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0)
-      throw EZfError(QStringLiteral("Impossibile scrivere %1.").arg(database));
-  } catch (...) {
+    if (Interrupted()) throw EZfError(QStringLiteral("Ripristino interrotto."));
+    QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner);
+  } catch (const EZfError &e) {
     QFile::remove(temporary);
+    if (Interrupted())
+      throw EZfError(QStringLiteral("Ripristino interrotto: la base dati %1 non è stata toccata.").arg(database), 0,
+                     TZfErrorKind::General, {}, e.Details());
     throw;
   }
+  // From here on a signal waits: the swap is short and must not stop half-way.
+  if (!shutDown(temporary)) {
+    QFile::remove(temporary);
+    throw EZfError(QStringLiteral("Ripristino non riuscito: la base dati ripristinata non si può chiudere."));
+  }
+  // The target is shut down: a program that attached after the check above makes this fail, and none can attach
+  // between this and the rename. A damaged target that the engine cannot open at all is replaced as it is.
+  bool targetShut = false;
+  if (existing) {
+    targetShut = shutDown(target);
+    if (!targetShut && !OtherAttachments(target).isEmpty()) {
+      QFile::remove(temporary);
+      RefuseWhileInUse(target, QStringLiteral("Il ripristino"));
+    }
+  }
+  // rename() replaces an existing target in one step: there is never a moment without a database.
+  if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    QFile::remove(temporary);
+    if (targetShut) bringOnline(target);
+    throw EZfError(QStringLiteral("Impossibile scrivere %1.").arg(database));
+  }
+  if (!bringOnline(target))
+    throw EZfError(QStringLiteral("La base dati %1 è stata ripristinata ma è rimasta chiusa: riaprirla con "
+                                  "\"gfix -online %1\".")
+                       .arg(database));
 }

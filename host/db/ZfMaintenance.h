@@ -5,14 +5,42 @@
 #include <QString>
 #include <QStringList>
 
-/// Backup, restore and validation of a database with the engine's own tools (gbak, fbsvcmgr), run with no
-/// standard input and a time limit.
+/// Another program's connection to a database, as the engine reports it.
+struct ZFHOST_EXPORT TZfAttachmentInfo {
+  QString user;
+  /// The program (its path), when the engine knows it.
+  QString program;
+  /// The computer it runs on; empty for a program on this computer that opened the file directly.
+  QString host;
+};
+
+/// Backup, restore and validation of a database with the engine's own tools (gbak, gfix, fbsvcmgr), each run
+/// in a child process with no standard input and a time limit.
 class ZFHOST_EXPORT TZfMaintenance {
  public:
-  /// Problems the engine's validation reports; empty when the database is sound.
+  /// Problems the engine's full validation reports; empty when the database is sound. A database other
+  /// programs have open gets the engine's online validation instead (LastValidationNote() says so). A validation
+  /// that passes the time limit is killed and raises "controllo non concluso".
   static QStringList Validate(const QString &database, int timeoutSeconds = 600);
+  /// Notes of the last Validate (the kind of validation run), for the user.
+  static QString LastValidationNote();
+  /// Writes the backup through a partial file readable by its owner only, renamed into place when complete.
   static void Backup(const QString &database, const QString &backupFile, int timeoutSeconds = 1800);
-  /// Restores into a temporary file beside the target, validates it and only then moves it into place.
-  /// An existing target is replaced only when asked.
+  /// Restores into a temporary file beside the target and validates it. An existing target is replaced only
+  /// when asked and never while another program has it open: it is shut down through the engine's services
+  /// before the new file takes its place, and the new database goes online afterwards.
   static void Restore(const QString &backupFile, const QString &database, bool replace, int timeoutSeconds = 1800);
+
+  /// The other connections to an embedded database file; empty when nobody else has it open (or it cannot be
+  /// opened at all).
+  static QList<TZfAttachmentInfo> OtherAttachments(const QString &database);
+  /// Raises EZfError (DatabaseInUse) naming how many connections and which programs when another program has the
+  /// database open; what says what was refused ("Il ripristino", "L'aggiornamento").
+  static void RefuseWhileInUse(const QString &database, const QString &what);
+
+  /// Makes SIGINT and SIGTERM stop a running backup, restore or validation (the partial files are removed and
+  /// the target is left as it was) instead of ending the process at once. For command-line tools.
+  static void InstallInterruptHandling();
+  /// A signal asked the running operation to stop.
+  static bool Interrupted();
 };

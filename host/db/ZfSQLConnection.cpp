@@ -2,14 +2,18 @@
 
 #include "host/db/ZfDatabaseProbe.h"
 #include "host/db/ZfFirebird.h"
+#include "host/db/ZfNetworkError.h"
 #include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfStatementCache.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <ibase.h>
+#include <unistd.h>
 
 using namespace Firebird;
 
@@ -40,7 +44,7 @@ ITransaction *startTransaction(IAttachment *attachment, const QByteArray &tpb) {
   return t;
 }
 
-QByteArray attachDpb(const QString &user, const QByteArray &password) {
+QByteArray attachDpb(const QString &user, const QByteArray &password, int connectTimeout) {
   ZfFb::Xpb dpb(IXpbBuilder::DPB);
   dpb.string(isc_dpb_user_name, user.toUtf8());
   if (!password.isEmpty()) dpb.string(isc_dpb_password, password);
@@ -48,6 +52,12 @@ QByteArray attachDpb(const QString &user, const QByteArray &password) {
   dpb.string(isc_dpb_sql_role_name, TZfProgramRole::Name().toUtf8());
   dpb.string(isc_dpb_lc_ctype, "UTF8");
   dpb.integer(isc_dpb_sql_dialect, 3);
+  // The program's name shows in the monitoring tables: a refusal to restore a database in use can say who uses it.
+  if (QCoreApplication::instance())
+    dpb.string(isc_dpb_process_name, QFile::encodeName(QCoreApplication::applicationFilePath()));
+  dpb.integer(isc_dpb_process_id, int(::getpid()));
+  // A server that accepts the connection but never answers would otherwise keep the program waiting for ever.
+  if (connectTimeout > 0) dpb.integer(isc_dpb_connect_timeout, connectTimeout);
   return QByteArray(reinterpret_cast<const char *>(dpb.buffer()), int(dpb.length()));
 }
 
@@ -94,14 +104,26 @@ void TZfSQLConnection::Open() {
     target = QFileInfo(database).absoluteFilePath();
     if (checkBeforeOpen) TZfDatabaseProbe::Check(target);
   }
-  const QByteArray dpb = attachDpb(userName, password);
+  const QByteArray dpb = attachDpb(userName, password, IsEmbedded() ? 0 : connectTimeout);
   ZfFb::Status st;
+  QElapsedTimer elapsed;
+  elapsed.start();
   IAttachment *a = ZfFb::provider()->attachDatabase(&st, QFile::encodeName(target).constData(), unsigned(dpb.size()),
                                                     reinterpret_cast<const unsigned char *>(dpb.constData()));
   if (st.failed()) {
     EZfError e = ZfFb::errorFromStatus(&st, {});
-    throw EZfError(QStringLiteral("Impossibile aprire la base dati %1: %2").arg(database, e.Message()), e.Number(),
-                   e.Kind(), {}, e.Details());
+    QString reason = e.Message();
+    TZfErrorKind kind = e.Kind();
+    if (!IsEmbedded()) {
+      const QString network = ZfServerFailure(TZfServerAddress::Parse(database), ZfFb::gdsCodes((&st)->getErrors()),
+                                              int(elapsed.elapsed()), connectTimeout);
+      if (!network.isEmpty()) {
+        reason = network;
+        if (kind != TZfErrorKind::LoginFailed) kind = TZfErrorKind::ConnectionLost;
+      }
+    }
+    throw EZfError(QStringLiteral("Impossibile aprire la base dati %1: %2").arg(database, reason), e.Number(), kind,
+                   {}, e.Details());
   }
   attachment = a;
   emit AfterConnect();

@@ -36,6 +36,8 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
   /// Seconds a save waits for a row another user is changing (default 10).
   void SetLockTimeout(int seconds) { lockTimeout = seconds; }
   int LockTimeout() const { return lockTimeout; }
+  /// Seconds to wait for a server to answer when connecting (default 15).
+  void SetConnectTimeout(int seconds) { connectTimeout = seconds; }
   /// Check an embedded file in a child process before opening it (default on).
   void SetCheckBeforeOpen(bool check) { checkBeforeOpen = check; }
 
@@ -98,6 +100,7 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
   QString userName = QStringLiteral("SYSDBA");
   QByteArray password;
   int lockTimeout = 10;
+  int connectTimeout = 15;
   bool checkBeforeOpen = true;
   std::function<bool(int)> accessProfile;
   Firebird::IAttachment *attachment = nullptr;

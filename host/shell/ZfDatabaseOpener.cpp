@@ -57,6 +57,21 @@ std::unique_ptr<TZfSQLConnection> TZfDatabaseOpener::openServer(TZfDatabaseChoic
   std::optional<QString> stored;
   if (store && choice.rememberPassword) stored = store->Read(keyOf());
   QString failure;
+  if (!stored) {
+    // The server is tried without a password first: one that cannot be reached (or does not answer) is
+    // reported before the user types anything; a reachable one answers that the password is wrong.
+    auto probe = std::make_unique<TZfSQLConnection>();
+    probe->SetDatabase(choice.server);
+    probe->SetUserName(choice.user);
+    probe->SetLockTimeout(lockTimeout);
+    try {
+      probe->Open();
+      upgrade(probe.get());
+      return probe;
+    } catch (const EZfError &error) {
+      if (error.Kind() != TZfErrorKind::LoginFailed) throw;
+    }
+  }
   for (;;) {
     const bool fromStore = stored.has_value();
     QString password;

@@ -428,12 +428,14 @@ void TZfMainWindow::QuitWithoutQuestions() {
   }
   shutDown();
   hide();
-  QCoreApplication::exit(0);
+  // Without a running event loop there is none to end (and exit() would end the next one at once).
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void TZfMainWindow::closeEvent(QCloseEvent *event) {
   if (quitting) {
     shutDown();
+    closeOwnWindows();
     event->accept();
     return;
   }
@@ -446,7 +448,14 @@ void TZfMainWindow::closeEvent(QCloseEvent *event) {
       return;
     }
   shutDown();
+  closeOwnWindows();
   event->accept();
+}
+
+// Windows of their own that belong to the main window (help) go with it: Esci ends the program.
+void TZfMainWindow::closeOwnWindows() {
+  for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (child->isWindow() && child->isVisible()) child->close();
 }
 
 void TZfMainWindow::shutDown() {

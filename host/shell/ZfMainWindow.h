@@ -95,6 +95,7 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   void showHelp();
   void updateStatus();
   void shutDown();
+  void closeOwnWindows();
 
   TZfStartOptions options;
   std::unique_ptr<TZfSQLConnection> connection;

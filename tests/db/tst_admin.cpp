@@ -3,6 +3,7 @@
 
 #include "host/db/ZfQuery.h"
 
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -56,7 +57,7 @@ class TestAdmin : public QObject {
     for (const QString &action : {QStringLiteral("check"), QStringLiteral("upgrade")}) {
       const ZfAdminResult r = ZfRunAdmin({"db", action, path});
       QCOMPARE(r.exit, 1);
-      QVERIFY2(r.err.contains(path) && r.err.contains(QStringLiteral("danneggiato")), qPrintable(r.err));
+      QVERIFY2(r.err.contains(path) && r.err.contains(QStringLiteral("non è una base dati")), qPrintable(r.err));
     }
     const ZfAdminResult missing = ZfRunAdmin({"db", "check", dir.filePath(QStringLiteral("assente.fdb"))});
     QCOMPARE(missing.exit, 1);
@@ -108,7 +109,9 @@ class TestAdmin : public QObject {
     QTest::newRow("compute") << QStringList{"cf", "compute", "Rossi", "Mario", "M", "1985-12-10", "A562"} << 0
                              << "RSSMRA85T10A562S";
     QTest::newRow("check valid") << QStringList{"cf", "check", "RSSMRA85T10A562S"} << 0 << "valido";
-    QTest::newRow("check invalid") << QStringList{"cf", "check", "RSSMRA85T10A562A"} << 1 << "non valido";
+    QTest::newRow("check invalid")
+        << QStringList{"cf", "check", "RSSMRA85T10A562A"} << 1
+        << "non valido: il carattere di controllo è \"A\", ma per questo codice dovrebbe essere \"S\".";
     QTest::newRow("bad sex") << QStringList{"cf", "compute", "Rossi", "Mario", "X", "1985-12-10", "A562"} << 2 << "";
   }
 
@@ -119,6 +122,89 @@ class TestAdmin : public QObject {
     const ZfAdminResult r = ZfRunAdmin(args);
     QCOMPARE(r.exit, exit);
     QCOMPARE(r.out.trimmed(), output);
+  }
+
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<bool>("onError");
+    QTest::addColumn<QString>("text");
+    const QString prefix = QStringLiteral("segreteria-admin: ");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << false << "uso: segreteria-admin COMANDO";
+    QTest::newRow("help") << QStringList{"help"} << 0 << false << "  db create PATH [--parents]";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << false << "segreteria-admin 0.";
+    QTest::newRow("nothing") << QStringList{} << 2 << true << "uso: segreteria-admin COMANDO";
+    QTest::newRow("unknown command") << QStringList{"frobnicate"} << 2 << true
+                                     << prefix + "comando sconosciuto \"frobnicate\"";
+    QTest::newRow("db without path") << QStringList{"db", "check"} << 2 << true << prefix + "uso: segreteria-admin db";
+    QTest::newRow("backup of nothing") << QStringList{"backup", "/nessuna/base.fdb", "/tmp/x.fbk"} << 1 << true
+                                       << prefix + "La base dati /nessuna/base.fdb non esiste.";
+    QTest::newRow("demo too small") << QStringList{"demo", "/tmp/piccola.fdb", "--persons", "5"} << 2 << true
+                                    << prefix + "una scuola dimostrativa ha almeno 100 persone";
+    QTest::newRow("cf too short") << QStringList{"cf", "check", "RSSMRA85T1"} << 1 << false
+                                  << "non valido: il codice ha 10 caratteri invece di 16.";
+    QTest::newRow("cf bad character") << QStringList{"cf", "check", "RSSMRA85T10A56#S"} << 1 << false
+                                      << "non valido: il carattere \"#\" in posizione 15 non è ammesso";
+    QTest::newRow("cf bad month") << QStringList{"cf", "check", "RSSMRA85Z10A562S"} << 1 << false
+                                  << "non valido: la lettera del mese \"Z\" non esiste";
+    QTest::newRow("cf bad day") << QStringList{"cf", "check", "RSSMRA85T35A562S"} << 1 << false
+                                << "non valido: il giorno di nascita 35 non è valido";
+    QTest::newRow("cf day not in month") << QStringList{"cf", "check", "RSSMRA85B30A562S"} << 1 << false
+                                         << "non valido: il giorno 30 non esiste nel mese di febbraio.";
+    QTest::newRow("cf omocodic woman") << QStringList{"cf", "check", "RSSMRA85T50A562X"} << 1 << false
+                                       << "non valido: il carattere di controllo è \"X\"";
+    QTest::newRow("cf born tomorrow")
+        << QStringList{"cf", "compute", "Rossi", "Mario", "M", QDate::currentDate().addDays(1).toString(Qt::ISODate),
+                       "A562"}
+        << 2 << true << prefix + "la data di nascita";
+    QTest::newRow("cf unknown place") << QStringList{"cf", "compute", "Rossi", "Mario", "M", "1985-12-10", "A000"} << 2
+                                      << true << prefix + "il codice del luogo di nascita \"A000\" non corrisponde";
+    QTest::newRow("cf unknown place in a database")
+        << QStringList{"cf", "compute", "Rossi", "Mario", "M", "1985-12-10", "A000", "--database", ZF_TEMPLATE_DB}
+        << 2 << true << "nessun comune o stato della base dati";
+    QTest::newRow("cf place in a database")
+        << QStringList{"cf", "compute", "Rossi", "Mario", "M", "1985-12-10", "A562", "--database", ZF_TEMPLATE_DB}
+        << 0 << false << "RSSMRA85T10A562S";
+  }
+
+  void commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exit);
+    QFETCH(bool, onError);
+    QFETCH(QString, text);
+    const ZfAdminResult r = ZfRunAdmin(args);
+    QCOMPARE(r.exit, exit);
+    QVERIFY2((onError ? r.err : r.out).contains(text), qPrintable(r.out + r.err));
+    QVERIFY2(onError || r.err.isEmpty(), qPrintable(r.err));
+    if (onError && !args.isEmpty())
+      QVERIFY2(r.err.startsWith(QStringLiteral("segreteria-admin: ")), qPrintable(r.err));
+  }
+
+  void placesFindOrdersAndFolds() {
+    // The place called exactly so comes first, before the places whose names only contain it.
+    ZfAdminResult r = ZfRunAdmin({"places", "find", "ROMA"});
+    QCOMPARE(r.exit, 0);
+    QVERIFY2(r.out.startsWith(QStringLiteral("ROMA (RM)  codice H501")), qPrintable(r.out.left(300)));
+    r = ZfRunAdmin({"places", "find", "roma", "--database", ZF_TEMPLATE_DB});
+    QVERIFY2(r.out.startsWith(QStringLiteral("ROMA (RM)  codice H501")), qPrintable(r.out.left(300)));
+    // Today's places before those that no longer exist.
+    const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+    qsizetype firstHistoric = -1;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+      const bool historic = !lines.at(i).endsWith(QStringLiteral(" a oggi"));
+      if (historic && firstHistoric < 0) firstHistoric = i;
+      QVERIFY2(!(firstHistoric >= 0 && !historic), qPrintable(lines.at(i)));
+    }
+    // Accents are ignored in a database as in the shipped lists.
+    const ZfAdminResult shipped = ZfRunAdmin({"places", "find", "nicolo"});
+    const ZfAdminResult database = ZfRunAdmin({"places", "find", "nicolo", "--database", ZF_TEMPLATE_DB});
+    QCOMPARE(database.exit, 0);
+    QVERIFY(shipped.out.count(QLatin1Char('\n')) > 1);
+    QCOMPARE(database.out.count(QLatin1Char('\n')), shipped.out.count(QLatin1Char('\n')));
+    // A name longer than any place is simply not found.
+    r = ZfRunAdmin({"places", "find", QString(300, QLatin1Char('a')), "--database", ZF_TEMPLATE_DB});
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.out.contains(QStringLiteral("Nessun luogo trovato")) && r.err.isEmpty(), qPrintable(r.out + r.err));
   }
 
   void placesFind_data() {

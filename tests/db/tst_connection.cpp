@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QTest>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 const char *fixture = R"(
@@ -318,9 +322,41 @@ class TestConnection : public QObject {
       QFAIL("connected to a closed port");
     } catch (const EZfError &e) {
       QCOMPARE(e.Kind(), TZfErrorKind::ConnectionLost);
-      QVERIFY(e.Message().contains(QStringLiteral("non è raggiungibile")));
+      QVERIFY2(e.Message().contains(QStringLiteral("127.0.0.1 (porta 1) rifiuta la connessione")),
+               qPrintable(e.Message()));
       QVERIFY(!e.Message().contains(QStringLiteral("segreto")) && !e.Details().contains(QStringLiteral("segreto")));
     }
+  }
+
+  void silentServerTimesOut() {
+    // A port on this machine that accepts connections and never answers.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    QCOMPARE(::listen(listener, 4), 0);
+    socklen_t length = sizeof address;
+    QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
+
+    TZfSQLConnection c;
+    c.SetDatabase(QStringLiteral("127.0.0.1/%1:segreteria").arg(port));
+    c.SetConnectTimeout(2);
+    QElapsedTimer timer;
+    timer.start();
+    QString message;
+    try {
+      c.Open();
+    } catch (const EZfError &e) {
+      message = e.Message();
+      QCOMPARE(e.Kind(), TZfErrorKind::ConnectionLost);
+    }
+    ::close(listener);
+    QVERIFY(timer.elapsed() < 10000);
+    QVERIFY2(message.contains(QStringLiteral("127.0.0.1 (porta %1) non risponde: tempo scaduto dopo 2 secondi").arg(port)),
+             qPrintable(message));
   }
 
   void unreadableFilesGiveAClearMessage() {

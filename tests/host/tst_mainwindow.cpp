@@ -10,6 +10,9 @@
 #include "host/frames/ZfFrame.h"
 #include "host/interaction/ZfLog.h"
 #include "host/interaction/ZfScriptedInteraction.h"
+#include "host/interaction/ZfHelp.h"
+#include "host/shell/ZfApplication.h"
+#include "host/forms/ZfDialog.h"
 #include "host/shell/ZfContextBar.h"
 #include "host/shell/ZfDatabaseChoicePanel.h"
 #include "host/shell/ZfDatabaseDialog.h"
@@ -19,6 +22,7 @@
 #include "host/shell/ZfOptionsDialog.h"
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -34,6 +38,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QPointer>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -123,7 +130,7 @@ class TestMainWindow : public QObject {
   void startsOnAFreshEmbeddedDatabase() {
     TZfScriptedInteraction script;
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("nuova/segreteria.fdb"));
+    const QString path = dir.filePath(QStringLiteral("segreteria.fdb"));
     TZfMainWindow window;
     QVERIFY(window.Start(embedded(path)));
     QVERIFY(QFile::exists(path));
@@ -136,6 +143,35 @@ class TestMainWindow : public QObject {
     QCOMPARE(window.tbContesto->cbAnnoScolastico->count(), 0);
     window.close();
     QVERIFY(!qqoZfGlobConn);
+  }
+
+  void aMissingFolderIsCreatedOnlyWhenTheUserSaysSo_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(IDYES);
+    QTest::newRow("no") << int(IDNO);
+  }
+
+  void aMissingFolderIsCreatedOnlyWhenTheUserSaysSo() {
+    QFETCH(int, answer);
+    TZfScriptedInteraction script;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nuova/segreteria.fdb"));
+    script.QueueAnswer(answer);
+    script.QueueAnswer(IDNO);  // no other database, after a refusal
+    TZfMainWindow window;
+    QCOMPARE(window.Start(embedded(path)), answer == IDYES);
+    QVERIFY(!script.Messages().isEmpty());
+    const TZfScriptedInteraction::Shown question = script.Messages().first();
+    QCOMPARE(question.text, QStringLiteral("Creare una nuova base dati vuota in %1?\n\nLa cartella %2 non esiste.")
+                                .arg(path, dir.filePath(QStringLiteral("nuova"))));
+    QCOMPARE(question.icon, TZfMessageIcon::Question);
+    QCOMPARE(QFile::exists(path), answer == IDYES);
+    QCOMPARE(QFileInfo::exists(dir.filePath(QStringLiteral("nuova"))), answer == IDYES);
+    if (answer == IDNO) {
+      QCOMPARE(script.Messages().size(), 2);
+      QVERIFY(script.Last().text.contains(QStringLiteral("non è stata creata")));
+    }
+    window.close();
   }
 
   void startsOnTheDefaultDatabaseOfTheSettings() {
@@ -204,6 +240,102 @@ class TestMainWindow : public QObject {
     window.close();
   }
 
+  void openDatabaseSwitchesNow() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase first;
+    ZfTestDatabase second;
+    TZfMainWindow window;
+    TZfStartOptions options = embedded(first.Path(), QStringLiteral(ZF_TEST_PLUGIN_DIR));
+    options.demo = true;
+    QVERIFY(window.Start(options));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Segreteria - DEMO - %1").arg(first.Path()));
+    // With no window open the arrangements have nothing to arrange.
+    emit window.mnFinestre->aboutToShow();
+    QVERIFY(!window.findChild<QAction *>(QStringLiteral("acAffianca"))->isEnabled());
+    window.findChild<QMenu *>(QStringLiteral("mntstgoodmodule"))
+        ->findChild<QAction *>(QStringLiteral("xafTstPrimo"))
+        ->trigger();
+    QCOMPARE(window.mdiArea->subWindowList().size(), 1);
+    emit window.mnFinestre->aboutToShow();
+    QVERIFY(window.findChild<QAction *>(QStringLiteral("acAffianca"))->isEnabled());
+
+    QString shown;
+    script.Clear();
+    script.QueueModal([&](QDialog *dialog) {
+      auto *chooser = static_cast<TfmZfDatabase *>(dialog);
+      shown = chooser->paDatabaseChoice->edPath->text();
+      chooser->paDatabaseChoice->edPath->setText(second.Path());
+      QTest::mouseClick(chooser->buOk, Qt::LeftButton);
+      return IDCANCEL;
+    });
+    window.findChild<QAction *>(QStringLiteral("acApriBaseDati"))->trigger();
+    // The dialog showed the database that was open; the one chosen is open now, the windows of the other gone.
+    QCOMPARE(shown, first.Path());
+    QCOMPARE(window.Connection()->Database(), second.Path());
+    QCOMPARE(qqoZfGlobConn, window.Connection());
+    QCOMPARE(window.mdiArea->subWindowList().size(), 0);
+    QCOMPARE(window.findChildren<QMenu *>(QStringLiteral("mntstgoodmodule")).size(), 1);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Segreteria - %1").arg(second.Path()));
+    QCOMPARE(window.CurrentDatabase().path, second.Path());
+
+    const QString about = window.AboutText();
+    for (const QString &part : {QStringLiteral("Versione dello schema: %1").arg(TZfSchema::LatestVersion()),
+                                QStringLiteral("Motore Firebird: 3."), QStringLiteral("tstgoodmodule"),
+                                QStringLiteral("CC BY 4.0")})
+      QVERIFY2(about.contains(part), qPrintable(about));
+    window.close();
+  }
+
+  void helpBelongsToTheMainWindowOrTheOpenDialog() {
+    TZfScriptedInteraction script;
+    auto window = std::make_unique<TZfMainWindow>();
+    window->show();
+    ZfShowHelp(QString(), 0);
+    QPointer<TfmZfHelp> help = TfmZfHelp::Instance();
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->parentWidget(), window.get());
+    // From a modal dialog the help window belongs to the dialog, so it is above it and can be used.
+    auto *dialog = new TfmZfDialog(window.get());  // freed with the main window
+    dialog->SetAutoDestroy(false);
+    QWidget *ownerMeanwhile = nullptr;
+    QTimer::singleShot(0, dialog, [&] {
+      ZfShowHelp(QString(), 0);
+      ownerMeanwhile = help ? help->parentWidget() : nullptr;
+      dialog->reject();
+    });
+    dialog->exec();
+    QCOMPARE(ownerMeanwhile, dialog);
+    // Esci with the help window open ends the program: it is not a window of its own.
+    ZfShowHelp(QString(), 0);
+    QCOMPARE(help->parentWidget(), window.get());
+    window->close();
+    QVERIFY(!help || !help->isVisible());
+    for (QWidget *top : QApplication::topLevelWidgets()) QVERIFY(!top->isVisible());
+    window.reset();
+    QVERIFY(!help);
+  }
+
+  void qtTextsAreItalian() {
+    QVERIFY(TZfApplication::LoadQtTranslations());
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+  }
+
+  void windowLayoutIsRemembered() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    {
+      TZfMainWindow window;
+      window.show();
+      window.resize(900, 640);
+      window.dwLog->show();
+      QVERIFY(window.Start(embedded(db.Path())));
+      window.close();
+    }
+    TZfMainWindow again;
+    QCOMPARE(again.size(), QSize(900, 640));
+    QVERIFY(!again.dwLog->isHidden());
+  }
+
   void cancellingTheChoiceLeavesNoDatabase() {
     TZfScriptedInteraction script;
     QTemporaryDir dir;
@@ -263,6 +395,8 @@ class TestMainWindow : public QObject {
     QCOMPARE(script.Messages().size(), 1);
     QVERIFY2(script.Last().text.contains(QStringLiteral("tstoldmodule")), qPrintable(script.Last().text));
     QCOMPARE(script.Last().icon, TZfMessageIcon::Warning);
+    QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("tstoldmodule")),
+             qPrintable(window.statusBar()->currentMessage()));
 
     auto *menu = window.findChild<QMenu *>(QStringLiteral("mntstgoodmodule"));
     QVERIFY(menu);
@@ -311,6 +445,24 @@ class TestMainWindow : public QObject {
     QVERIFY(!window.Connection());
   }
 
+  void quitWithoutQuestionsDropsUnsavedEdits() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    TZfMainWindow window;
+    window.show();
+    QVERIFY(window.Start(embedded(db.Path())));
+    auto *form = new TfmZfChildDB;
+    QPointer<TfrTstUnsaved> frame = new TfrTstUnsaved(form);
+    ZfShowChildForm(form);
+    // As on SIGTERM: the window with unsaved edits goes without a question, the connection is closed.
+    window.QuitWithoutQuestions();
+    QVERIFY(!frame);
+    QVERIFY(!window.Connection());
+    QVERIFY(!qqoZfGlobConn);
+    QVERIFY2(script.History().isEmpty(), qPrintable(script.MessageTexts().join('\n')));
+    QVERIFY(window.isHidden());
+  }
+
   void optionsAreSaved() {
     TZfScriptedInteraction script;
     ZfTestDatabase db;
@@ -322,7 +474,6 @@ class TestMainWindow : public QObject {
       auto *options = static_cast<TfmZfOptions *>(dialog);
       options->seLockTimeout->setValue(25);
       options->ckOnlyAlphaNames->setChecked(true);
-      options->paDatabaseChoice->edPath->setText(other);
       QTest::mouseClick(options->buOk, Qt::LeftButton);
       return IDCANCEL;
     });
@@ -332,22 +483,27 @@ class TestMainWindow : public QObject {
     QCOMPARE(window.Connection()->LockTimeout(), 25);
     QCOMPARE(xgvmGlobalVar.GetValues(QStringLiteral("PQPA_ONLYALPHA_NAMES")).toString(), QStringLiteral("SI"));
     QCOMPARE(xgvmGlobalVar.GetValues(QStringLiteral("PQPA_LOWCASE_NAMES")).toString(), QStringLiteral("NO"));
-    // The database in use stays open; the one chosen is opened at the next start.
-    QCOMPARE(TZfHostSettings::Database().path, other);
     QCOMPARE(window.Connection()->Database(), db.Path());
-    QCOMPARE(script.MessageTexts(),
-             QStringList{QStringLiteral("La base dati scelta sarà aperta al prossimo avvio del programma.")});
+
+    // Another database chosen there is opened at once (a new one in an existing folder is created).
+    script.Clear();
+    script.QueueModal([&](QDialog *dialog) {
+      auto *options = static_cast<TfmZfOptions *>(dialog);
+      options->paDatabaseChoice->edPath->setText(other);
+      QTest::mouseClick(options->buOk, Qt::LeftButton);
+      return IDCANCEL;
+    });
+    window.findChild<QAction *>(QStringLiteral("acOpzioni"))->trigger();
+    QCOMPARE(TZfHostSettings::Database().path, other);
+    QVERIFY(window.Connection());
+    QCOMPARE(window.Connection()->Database(), other);
+    QCOMPARE(window.Connection()->LockTimeout(), 25);
+    QCOMPARE(qqoZfGlobConn, window.Connection());
+    QVERIFY2(script.MessageTexts().isEmpty(), qPrintable(script.MessageTexts().join('\n')));
     window.close();
   }
 
-  void serverDatabaseAsksForThePassword_data() {
-    QTest::addColumn<bool>("login");
-    QTest::newRow("login, server unreachable") << true;
-    QTest::newRow("login cancelled") << false;
-  }
-
-  void serverDatabaseAsksForThePassword() {
-    QFETCH(bool, login);
+  void unreachableServerIsFoundBeforeThePasswordIsAsked() {
     TZfScriptedInteraction script;
     TZfLog::Instance().Clear();
     TZfStartOptions options;
@@ -356,24 +512,15 @@ class TestMainWindow : public QObject {
     choice.server = QStringLiteral("127.0.0.1/1:/scuola/segreteria.fdb");
     choice.user = QStringLiteral("segreteria");
     options.database = choice;
-    QString userShown;
-    script.QueueModal([&](QDialog *dialog) {
-      auto *form = static_cast<TfmZfLogin *>(dialog);
-      userShown = form->edUtente->text();
-      if (!login) return IDCANCEL;
-      QTest::keyClicks(form->edPassword, QStringLiteral("parola-segreta"));
-      QTest::mouseClick(form->buOk, Qt::LeftButton);
-      return IDCANCEL;
-    });
     script.QueueAnswer(IDNO);
     TZfMainWindow window;
     QVERIFY(!window.Start(options));
-    QCOMPARE(userShown, QStringLiteral("segreteria"));
-    QCOMPARE(script.History().first().text, QStringLiteral("fmZfLogin"));
-    QCOMPARE(script.Messages().size(), login ? 1 : 0);
-    if (login) QVERIFY2(script.Last().text.contains(choice.server), qPrintable(script.Last().text));
-    for (const QString &seen : script.MessageTexts() + TZfLog::Instance().Lines())
-      QVERIFY2(!seen.contains(QStringLiteral("parola-segreta")), qPrintable(seen));
+    // No login: the closed port is reported at once, naming the server and what happened.
+    QCOMPARE(script.History().size(), 1);
+    QCOMPARE(script.Messages().size(), 1);
+    QVERIFY2(script.Last().text.contains(choice.server), qPrintable(script.Last().text));
+    QVERIFY2(script.Last().text.contains(QStringLiteral("127.0.0.1 (porta 1) rifiuta la connessione")),
+             qPrintable(script.Last().text));
   }
 
   void programExitsWithAMessageOnABadFile() {

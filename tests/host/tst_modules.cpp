@@ -1,6 +1,7 @@
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/forms/ZfAttForm.h"
 #include "host/interaction/ZfScriptedInteraction.h"
+#include "host/interaction/ZfLog.h"
 #include "host/shell/ZfModuleLoader.h"
 
 #include <QDir>
@@ -92,12 +93,23 @@ class TestModules : public QObject {
   }
 
   void emptyOrMissingDirectoryLoadsNothing() {
+    TZfLog::Instance().Clear();
     TZfModuleLoader loader;
     loader.LoadDirectory(QStringLiteral("/nonexistent/plugins"));
     QTemporaryDir empty;
+    QFile other(empty.filePath(QStringLiteral("leggimi.txt")));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
     loader.LoadDirectory(empty.path());
     QVERIFY(loader.Modules().empty());
-    QVERIFY(loader.Refused().isEmpty());
+    // Both are reported, in the message log too, but neither is a module refused.
+    const QStringList expected = {
+        QStringLiteral("La cartella dei moduli /nonexistent/plugins non esiste: nessun modulo caricato."),
+        QStringLiteral("La cartella dei moduli %1 non contiene moduli: nessun modulo caricato.").arg(empty.path())};
+    QCOMPARE(loader.Refused(), expected);
+    QVERIFY(loader.RefusedModules().isEmpty());
+    QCOMPARE(TZfLog::Instance().Lines().size(), 2);
+    QVERIFY(TZfLog::Instance().Lines().last().contains(expected.last()));
   }
 };
 

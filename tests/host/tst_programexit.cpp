@@ -82,6 +82,17 @@ class TestProgramExit : public QObject {
     QCOMPARE(TZfMaintenance::Validate(db.Path()), QStringList());
   }
 
+  void missingPluginFolderIsAnError() {
+    ZfTestDatabase db;
+    QTemporaryDir home;
+    QProcess program;
+    startProgram(program, home,
+                 {QStringLiteral("--database"), db.Path(), QStringLiteral("--plugins"), home.filePath("nessuna"),
+                  QStringLiteral("--quit-after-start")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 2);
+  }
+
   void signalCancelsAnOpenQuestion() {
     // A path in a folder that does not exist: the program asks whether to create it, and the signal comes
     // while the question is open.

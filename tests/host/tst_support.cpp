@@ -381,7 +381,9 @@ void TestSupport::taxCodeCommand_data() {
                                           << true;
   QTest::newRow("check, valid") << QStringList{"check", "rssmra85t10a562s"} << 0 << "valido\n" << false;
   QTest::newRow("check, omocodic") << QStringList{"check", "RSSMRAURTMLARSNL"} << 0 << "valido\n" << false;
-  QTest::newRow("check, invalid") << QStringList{"check", "RSSMRA85T10A562T"} << 1 << "non valido\n" << false;
+  QTest::newRow("check, invalid")
+      << QStringList{"check", "RSSMRA85T10A562T"} << 1
+      << "non valido: il carattere di controllo è \"T\", ma per questo codice dovrebbe essere \"S\".\n" << false;
   QTest::newRow("check, no code") << QStringList{"check"} << 2 << "" << true;
   QTest::newRow("no verb") << QStringList{} << 2 << "" << true;
   QTest::newRow("unknown verb") << QStringList{"decode", "RSSMRA85T10A562S"} << 2 << "" << true;
