@@ -1,5 +1,6 @@
 #include "classes/frames/qpcRCMDDocenti.h"
 
+#include "classes/frames/qpcRRefreshAfterSave.h"
 #include "classes/frames/qpcRSearchColumns.h"
 #include "host/controls/ZfActionList.h"
 #include "host/controls/ZfDBCheckBox.h"
@@ -105,6 +106,8 @@ TfrqpcCMDDocenti::TfrqpcCMDDocenti(QWidget *owner) : TfrZfDBRWGrid(owner) {
   layout->addRow(QStringLiteral("Fine incarico"), xdedEnd);
 
   SetDataOwnerAnnoScol(0, 0);
+  // The list shows the row as stored: the names and descriptions of the keys chosen.
+  qpcRefreshAfterSave(this);
   VisibleMatComp(false);
 }
 

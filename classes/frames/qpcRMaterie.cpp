@@ -1,5 +1,6 @@
 #include "classes/frames/qpcRMaterie.h"
 
+#include "classes/frames/qpcRRefreshAfterSave.h"
 #include "classes/frames/qpcRSearchColumns.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBGrid.h"
@@ -9,7 +10,6 @@
 #include "host/data/ZfQueryCollection.h"
 
 #include <QFormLayout>
-#include <QTimer>
 
 namespace {
 
@@ -49,6 +49,8 @@ TfrqpcMaterie::TfrqpcMaterie(QWidget *owner) : TfrZfDBRWGrid(owner) {
   layout->addRow(QStringLiteral("Area Disciplinare"), xdliAdiId);
   xdliCldId = lookup("xdliCldId", "iCldId", LookupClasDebiti, "TCld.iCldId", "sCldLDesc");
   layout->addRow(QStringLiteral("Classificazione debiti"), xdliCldId);
+  // The list shows the subject as stored, its main subject included.
+  qpcRefreshAfterSave(this);
 }
 
 TZfDBLookupEdit *TfrqpcMaterie::lookup(const char *name, const char *field, const char *sql, const char *key,
@@ -70,22 +72,4 @@ TZfDBLookupEdit *TfrqpcMaterie::lookup(const char *name, const char *field, cons
 void TfrqpcMaterie::GenericShowSearchForm(TZfDBLookupEdit *, IZfSearchDialog *form) {
   qpcHideKeyColumn(form);
   qpcSearchColumn(form, 1, QStringLiteral("Descrizione"), qpcWideColumn(form));
-}
-
-void TfrqpcMaterie::xdsMainStateChange() {
-  TfrZfDBRWGrid::xdsMainStateChange();
-  xdsMainAfterStateChange();
-}
-
-void TfrqpcMaterie::xdsMainAfterStateChange() {
-  const int state = xdsMain->State();
-  const bool backToBrowse = state == TZfDataSource::dsBrowse &&
-                            (lastState == TZfDataSource::dsInsert || lastState == TZfDataSource::dsEdit);
-  lastState = state;
-  if (!backToBrowse) return;
-  // Read again once the save has finished notifying: the main subject may have been set by the save itself.
-  QTimer::singleShot(0, this, [this] {
-    TZfQueryCollection *dataSet = DataSet();
-    if (dataSet && dataSet->Active() && dataSet->State() == TZfDataSetState::Browse) xdsMain->Refresh();
-  });
 }

@@ -25,13 +25,6 @@ class TfrqpcMaterie : public TfrZfDBRWGrid {
   TZfDBLookupEdit *xdliAdiId;
   TZfDBLookupEdit *xdliCldId;
 
- protected:
-  void xdsMainStateChange() override;
-  /// After a save or a cancel the list shows the subject as stored (its main subject included).
-  void xdsMainAfterStateChange();
-
  private:
   TZfDBLookupEdit *lookup(const char *name, const char *field, const char *sql, const char *key, const char *shown);
-
-  int lastState = 0;
 };

@@ -1,5 +1,6 @@
 #include "classes/frames/qpcRPianiMatierie.h"
 
+#include "classes/frames/qpcRRefreshAfterSave.h"
 #include "classes/frames/qpcRSearchColumns.h"
 #include "host/controls/ZfDBCheckBox.h"
 #include "host/controls/ZfDBGrid.h"
@@ -58,6 +59,8 @@ TfrqpcPianiMaterie::TfrqpcPianiMaterie(QWidget *owner) : TfrZfOrdGrid(owner) {
   xdciMatRmaPstInMedia->SetDataField(QStringLiteral("iMatRmaPstInMedia"));
   xdciMatRmaPstInMedia->SetDefaultChecked(true);
   layout->addRow(QString(), xdciMatRmaPstInMedia);
+  // The list shows the row as stored: the names and descriptions of the keys chosen.
+  qpcRefreshAfterSave(this);
 }
 
 TZfDBLookupEdit *TfrqpcPianiMaterie::lookup(const char *name, const char *field, const char *sql, const char *key,

@@ -137,6 +137,13 @@ class TestQpcCMD : public QObject {
             .toString(QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(assignment(teacher), QStringLiteral("2|0|0|0|start|%1|live").arg(yearEnd));
     QCOMPARE(frame->DataSet()->RecordCount(), shown + 1);
+    // The list shows the teacher's name as stored.
+    QCoreApplication::processEvents();
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("iAnaId")).AsInteger(), teacher);
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("sAnaCognome")).AsString(),
+             ZfTest::scalar(school.Db(), QStringLiteral("SELECT sAnaCognome FROM TAna_Anagrafiche WHERE iAnaId = %1")
+                                             .arg(teacher))
+                 .toString());
 
     // Corrected: more hours, and the teacher leaves before the end of the year.
     QVERIFY(frame->DataSet()->Locate(QStringLiteral("iAnaId"), teacher));

@@ -165,6 +165,10 @@ class TestQpcPianiStudio : public QObject {
                                               "AND m.iMatId = 990001")
                                    .arg(plan)),
              QStringLiteral("%1|1").arg(last + 1));
+    // The list shows the new row's subject, and the plan its new weekly total.
+    QCoreApplication::processEvents();
+    QCOMPARE(rowsFrame->DataSet()->FieldByName(QStringLiteral("sMatLDesc")).AsString(), QStringLiteral("Nuova"));
+    QCOMPARE(rowsFrame->DataSet()->FieldByName(QStringLiteral("iMatRmaPstOrdine")).AsInteger(), last + 1);
   }
 
   void planDuplicatedBecomesCurrent() {
