@@ -230,7 +230,8 @@ void TdmqpcDataSets::xqcPianiMaterieZfBeforeExec(TZfQueryProp &prop, bool &, boo
     if (noKey(values.GetValByNames(QStringLiteral("iMatRmaId")))) refuse(QStringLiteral("Indicare la materia."));
     // The lookups start with 0 for "none chosen": the row names no hours, area, category or room then.
     for (const char *optional : {"iOanId", "iAdiId", "iCmaId", "iTstUstId"})
-      if (noKey(values.GetValByNames(QLatin1String(optional)))) values.SetValByNames(QLatin1String(optional), QVariant());
+      if (noKey(values.GetValByNames(QLatin1String(optional))))
+        values.SetValByNames(QLatin1String(optional), QVariant());
   }
   switch (prop.Kind()) {
     case TZfQueryProp::Insert:
@@ -369,5 +370,6 @@ void TdmqpcDataSets::xqcCMDDocentiZfBeforeExec(TZfQueryProp &prop, bool &, bool 
   const QString subject = taken ? coordinators.Fields(2).AsString().trimmed() : QString();
   coordinators.Close();
   if (taken)
-    refuse(QStringLiteral("La classe ha già un coordinatore: %1 (%2). Togliere prima quell'incarico.").arg(name, subject));
+    refuse(QStringLiteral("La classe ha già un coordinatore: %1 (%2). Togliere prima quell'incarico.")
+               .arg(name, subject));
 }

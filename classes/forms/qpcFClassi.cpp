@@ -164,7 +164,8 @@ void TfmqpcClassi::obClassiCloneClick() {
   if (!frqpcClassiPiani->CheckUnsaved() || !frqpcClassi->CheckUnsaved()) return;
   TZfQueryCollection *classes = dmqpcDataSets->xqcClassi;
   if (!classes->Active() || classes->IsEmpty()) {
-    ZfMessageBox(QStringLiteral("Nessuna classe da duplicare nell'anno scolastico scelto."), MB_OK | MB_ICONINFORMATION);
+    ZfMessageBox(QStringLiteral("Nessuna classe da duplicare nell'anno scolastico scelto."),
+                 MB_OK | MB_ICONINFORMATION);
     return;
   }
   std::unique_ptr<TfmqpcClassiClone> wizard(new TfmqpcClassiClone(this));

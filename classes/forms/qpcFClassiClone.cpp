@@ -59,7 +59,8 @@ TfmqpcClassiClone::TfmqpcClassiClone(QWidget *owner) : TfmZfWizard(owner) {
 
   ilImages = new TZfImageList(this);
   ilImages->setObjectName(QStringLiteral("ilImages"));
-  LoadDefaultImages(ilImages, {QStringLiteral("SELECTALL"), QStringLiteral("DESELECTALL"), QStringLiteral("INVERTISELECT")});
+  LoadDefaultImages(ilImages,
+                    {QStringLiteral("SELECTALL"), QStringLiteral("DESELECTALL"), QStringLiteral("INVERTISELECT")});
 
   tsSelectClassi = new QWidget(pcWizard);
   tsSelectClassi->setObjectName(QStringLiteral("tsSelectClassi"));
@@ -218,7 +219,8 @@ bool TfmqpcClassiClone::ExecuteClone(bool commit) {
       if (item->checkState() != Qt::Checked) continue;
       procedure.ParamByName(QStringLiteral("iClsId")).SetValue(item->data(Qt::UserRole));
       procedure.ExecProc();
-      if (procedure.ParamByName(QStringLiteral("iNewClsId")).Value().toInt() == -1) notDuplicated += item->text() + crlf;
+      if (procedure.ParamByName(QStringLiteral("iNewClsId")).Value().toInt() == -1)
+        notDuplicated += item->text() + crlf;
       pbClone->setValue(pbClone->value() + 1);
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

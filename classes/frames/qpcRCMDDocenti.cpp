@@ -25,7 +25,8 @@ const char *const LookupDocenti =
     "TAnaPer_Personale TAnaPer INNER JOIN TAnaCag TAnaCag ON (TAnaCag.iAnaCagId = TAnaPer.iAnaCagId) INNER JOIN "
     "TAna_Anagrafiche TAna ON (TAna.iAnaId = TAnaCag.iAnaId) WHERE (##WHERE## AND TAnaPer.iDwgId = %d AND "
     "TAnaPer.iStabPerId = 1 AND TAnaPer.iDctId = 1)";
-const char *const LookupMaterieCompresenza = "SELECT TMat.iMatID, TMat.sMatLDesc FROM TMat_Materie TMat WHERE ##WHERE##";
+const char *const LookupMaterieCompresenza =
+    "SELECT TMat.iMatID, TMat.sMatLDesc FROM TMat_Materie TMat WHERE ##WHERE##";
 
 int resultWidth(IZfSearchDialog *form, int less) {
   auto *search = dynamic_cast<TfmZfSearch *>(form);
