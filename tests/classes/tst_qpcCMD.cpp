@@ -120,6 +120,28 @@ class TestQpcCMD : public QObject {
     QVERIFY(!classes->Active() && !subjects->Active() && !teachers->Active());
   }
 
+  void classWithoutPlanHasNoSubjectsAndTakesNoTeacher() {
+    ZfTest::exec(school.Db(),
+                 QStringLiteral("INSERT INTO TCls_Classi (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, iDwgId, "
+                                "dStart, dEnd) SELECT FIRST 1 990001, c.iAcsId, c.iSezId, c.iIndId, c.iDwgSedId, 0, "
+                                "c.iDwgId, c.dStart, c.dEnd FROM TCls_Classi c INNER JOIN TAns_AnniScolast a ON c.dStart "
+                                "BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE a.iAnsId = %1 AND c.iDwgId = %2")
+                     .arg(yearId)
+                     .arg(instituteId));
+    TfmqpcCMD *form = openCMD();
+    QVERIFY(form);
+    QVERIFY(dmqpcDataSets->xqcCMDClassi->Locate(QStringLiteral("iClsId"), 990001));
+    QVERIFY(dmqpcDataSets->xqcCMDMaterie->Active() && dmqpcDataSets->xqcCMDMaterie->IsEmpty());
+    QVERIFY(dmqpcDataSets->xqcCMDDocenti->Active() && dmqpcDataSets->xqcCMDDocenti->IsEmpty());
+    TfrqpcCMDDocenti *frame = form->frqpcCMDDocenti;
+    frame->xacInsert->trigger();
+    QVERIFY(frame->xdliAnaId->SetKeyValue(freeTeacher()));
+    frame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList({"Scegliere prima la classe e la materia."}));
+    QCOMPARE(school.Int("SELECT COUNT(*) FROM TClsMatAna WHERE iClsId = 990001"), 0);
+    QCOMPARE(form->frqpcCMDOre->xqcCMDOre->RecordCount(), 0);
+  }
+
   void assignmentAddedCorrectedAndRemoved() {
     TfmqpcCMD *form = openCMD();
     QVERIFY(form);
