@@ -7,8 +7,11 @@
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfDBNumericEdit.h"
 #include "host/controls/ZfRecordAction.h"
+#include "host/data/ZfDataSource.h"
+#include "host/data/ZfQueryCollection.h"
 
 #include <QFormLayout>
+#include <QTimer>
 
 namespace {
 
@@ -88,4 +91,14 @@ void TfrqpcPianiMaterie::xdliTstUstIdShowSearchForm(TZfDBLookupEdit *, IZfSearch
   qpcHideKeyColumn(form);
   qpcSearchColumn(form, 1, QStringLiteral("Uso Stanza"));
   qpcSearchColumn(form, 2, QStringLiteral("Tipo Stanza"));
+}
+
+void TfrqpcPianiMaterie::xacDeleteExecute() {
+  const int before = DataSet() ? DataSet()->RecordCount() : 0;
+  TfrZfOrdGrid::xacDeleteExecute();
+  // The plan's weekly total follows the rows once they are read again.
+  if (DataSet() && DataSet()->RecordCount() < before)
+    QTimer::singleShot(0, this, [this] {
+      if (DataSet() && DataSet()->Active() && DataSet()->State() == TZfDataSetState::Browse) xdsMain->Refresh();
+    });
 }

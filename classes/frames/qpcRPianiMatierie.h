@@ -27,6 +27,9 @@ class TfrqpcPianiMaterie : public TfrZfOrdGrid {
   TZfDBLookupEdit *xdliTstUstId;
   TZfDBCheckBox *xdciMatRmaPstInMedia;
 
+ protected:
+  void xacDeleteExecute() override;
+
  private:
   TZfDBLookupEdit *lookup(const char *name, const char *field, const char *sql, const char *key, const char *shown);
 };

@@ -152,8 +152,14 @@ class TestQpcPianiStudio : public QObject {
     QVERIFY(form);
     TfrqpcPianiMaterie *rowsFrame = form->frqpcPianiMaterie;
     QVERIFY(rowsFrame->DataSet()->Locate(QStringLiteral("iMatRmaPstOrdine"), 2));
+    const int hoursOfRow = rowsFrame->DataSet()->FieldByName(QStringLiteral("iOanSettimanali")).AsInteger();
+    QVERIFY(hoursOfRow > 0);
+    const int total = form->frqpcPianiStudio->DataSet()->FieldByName(QStringLiteral("iPstTotOreSett")).AsInteger();
     school.user->QueueAnswer(IDYES);
     rowsFrame->xacDelete->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(form->frqpcPianiStudio->DataSet()->FieldByName(QStringLiteral("iPstTotOreSett")).AsInteger(),
+             total - hoursOfRow);
     school.user->Clear();
     rowsFrame->xacInsert->trigger();
     QVERIFY(rowsFrame->xdliMatRmaId->SetKeyValue(newSubject()));
@@ -169,6 +175,12 @@ class TestQpcPianiStudio : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(rowsFrame->DataSet()->FieldByName(QStringLiteral("sMatLDesc")).AsString(), QStringLiteral("Nuova"));
     QCOMPARE(rowsFrame->DataSet()->FieldByName(QStringLiteral("iMatRmaPstOrdine")).AsInteger(), last + 1);
+    TZfQueryCollection *plans = form->frqpcPianiStudio->DataSet();
+    QCOMPARE(plans->FieldByName(QStringLiteral("iPstId")).AsInteger(), plan);
+    QCOMPARE(plans->FieldByName(QStringLiteral("iPstTotOreSett")).AsInteger(),
+             school.Int(QStringLiteral("SELECT SUM(o.iOanSettimanali) FROM TMatRmaPst r INNER JOIN TOan_OreAn o ON "
+                                       "o.iOanId = r.iOanId WHERE r.iPstId = %1 AND r.dDelete IS NULL")
+                            .arg(plan)));
   }
 
   void planDuplicatedBecomesCurrent() {
