@@ -242,6 +242,23 @@ class TestQpcPianiStudio : public QObject {
     QCOMPARE(school.Int("SELECT COUNT(*) FROM TPst_PianiStudio"), before);
   }
 
+  void newSubjectWithoutMainSubjectShowsItself() {
+    school.activations->xafMaterie->Execute();
+    auto *form = qobject_cast<TfmqpcMaterie *>(school.activations->xafMaterie->Forms().value(0));
+    QVERIFY(form);
+    TfrqpcMaterie *frame = form->frqpcMaterie;
+    frame->xacInsert->trigger();
+    frame->xdesMatLDesc->setFocus();
+    QTest::keyClicks(frame->xdesMatLDesc, QStringLiteral("Robotica educativa"));
+    frame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList());
+    const int key = school.Int("SELECT iMatId FROM TMat_Materie WHERE sMatLDesc = 'Robotica educativa'");
+    QCOMPARE(school.Int(QStringLiteral("SELECT iMatId_p FROM TMatRma WHERE iMatId = %1").arg(key)), key);
+    QCoreApplication::processEvents();
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("iMatId")).AsInteger(), key);
+    QCOMPARE(frame->xdliMatId_p->text(), QStringLiteral("Robotica educativa"));
+  }
+
   void subjectWithoutMainSubjectIsItsOwn_data() {
     QTest::addColumn<QVariant>("mainSubject");
     QTest::newRow("lookup default 0") << QVariant(0);
