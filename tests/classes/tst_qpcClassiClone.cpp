@@ -179,6 +179,10 @@ class TestQpcClassiClone : public QObject {
       auto *wizard = qobject_cast<TfmqpcClassiClone *>(dialog);
       if (!wizard || wizard->clSelectClassi->count() < 3) return IDCANCEL;
       if (!wizard->buNext->isEnabled()) return IDCANCEL;
+      // Its help is the page of the duplication.
+      if (wizard->HelpFile() == QLatin1String("Classi.chm") && wizard->HelpContext() == 12 &&
+          QFile::exists(QStringLiteral(":/help/Classi-12.html")))
+        ticks += QStringLiteral("help ");
       wizard->obDeSelectAll->click();
       ticks += wizard->buNext->isEnabled() ? QStringLiteral("next ") : QStringLiteral("none ");
       wizard->clSelectClassi->item(0)->setCheckState(Qt::Checked);
@@ -191,7 +195,7 @@ class TestQpcClassiClone : public QObject {
       return IDCANCEL;
     });
     form->obClassiClone->click();
-    QCOMPARE(ticks, QStringLiteral("none next 010 1"));
+    QCOMPARE(ticks, QStringLiteral("help none next 010 1"));
     QCOMPARE(form->GetSelectediAnsId(), yearId);
   }
 
