@@ -186,8 +186,8 @@ void TdmqpcDataSets::SetCommandTest() {
   xqcCMDDocenti->SetCommandText(text(CMDDocentiSelect));
   setParams(xqcCMDDocenti, {"iClsId", "iMatId", "iAnsId"});
   setStatements(xqcCMDDocenti->SQLInsert(), {CMDDocentiInsert});
-  setStatements(xqcCMDDocenti->SQLUpdate(), {});
-  setStatements(xqcCMDDocenti->SQLDelete(), {});
+  setStatements(xqcCMDDocenti->SQLUpdate(), {CMDDocentiUpdate});
+  setStatements(xqcCMDDocenti->SQLDelete(), {CMDDocentiDelete});
 
   xqcAnniScol->SetPacketRecords(25);
   xqcAnniScol->SetAutoBuildSQL(false);
@@ -205,8 +205,15 @@ IqpcYearSelection *TdmqpcDataSets::yearSelection(const QPointer<QObject> &form) 
 }
 
 void TdmqpcDataSets::xqcMaterieZfBeforeExec(TZfQueryProp &prop, bool &, bool &) {
-  if (prop.TableName() != QLatin1String("TMATRMA") || prop.Kind() != TZfQueryProp::Insert) return;
+  if (prop.TableName() != QLatin1String("TMATRMA")) return;
   TZfFieldValue &values = prop.Values();
+  if (prop.Kind() == TZfQueryProp::Update) {
+    // A main subject taken away (or never chosen) makes the subject its own main subject again.
+    if (noKey(values.GetValByNames(QStringLiteral("iMatId_p"))))
+      values.SetValByNames(QStringLiteral("iMatId_p"), values.GetValByNames(QStringLiteral("ZFCURRID")));
+    return;
+  }
+  if (prop.Kind() != TZfQueryProp::Insert) return;
   values.SetValByNames(QStringLiteral("iMatId"), lastMatId);
   if (noKey(values.GetValByNames(QStringLiteral("iMatId_p")))) values.SetValByNames(QStringLiteral("iMatId_p"), lastMatId);
 }
@@ -219,6 +226,13 @@ void TdmqpcDataSets::xqcMaterieZfAfterExec(TZfQueryProp &prop) {
 void TdmqpcDataSets::xqcPianiMaterieZfBeforeExec(TZfQueryProp &prop, bool &, bool &) {
   TZfFieldValue &values = prop.Values();
   const QVariant plan = currentValue(xqcPianiStudio, "iPstId");
+  if (prop.TableName() == QLatin1String("TMATRMAPST") && prop.Kind() != TZfQueryProp::Delete) {
+    if (noKey(values.GetValByNames(QStringLiteral("iMatRmaId")))) refuse(QStringLiteral("Indicare la materia."));
+    // The lookups start with 0 for "none chosen": the row names no hours, area, category or room then.
+    for (const char *optional : {"iOanId", "iAdiId", "iCmaId", "iTstUstId"})
+      if (noKey(values.GetValByNames(QLatin1String(optional))))
+        values.SetValByNames(QLatin1String(optional), QVariant());
+  }
   switch (prop.Kind()) {
     case TZfQueryProp::Insert:
       if (noKey(plan)) refuse(QStringLiteral("Scegliere prima il piano di studio."));
@@ -304,14 +318,58 @@ void TdmqpcDataSets::xqcClassiPianiZfBeforeExec(TZfQueryProp &prop, bool &, bool
 }
 
 void TdmqpcDataSets::xqcCMDDocentiZfBeforeExec(TZfQueryProp &prop, bool &, bool &) {
-  if (prop.Kind() != TZfQueryProp::Insert) return;
+  // Removing an assignment only stamps it; nothing to check.
+  if (prop.Query() && prop.Query()->SQL() == QLatin1String(qpcUQueryText::CMDDocentiDelete)) return;
+  if (prop.Kind() != TZfQueryProp::Insert && prop.Kind() != TZfQueryProp::Update) return;
   IqpcYearSelection *selection = yearSelection(cmdForm);
   TZfFieldValue &values = prop.Values();
-  const QVariant classKey = currentValue(xqcCMDClassi, "iClsId");
-  const QVariant subject = currentValue(xqcCMDMaterie, "iMatId");
-  if (noKey(classKey) || noKey(subject)) refuse(QStringLiteral("Scegliere prima la classe e la materia."));
-  values.SetValByNames(QStringLiteral("iClsId"), classKey);
-  values.SetValByNames(QStringLiteral("iMatId"), subject);
-  values.SetValByNames(QStringLiteral("dStart"), selection->GetSelectdAnsZefroInizio());
-  values.SetValByNames(QStringLiteral("dEnd"), selection->GetSelectdAnsZefroFine());
+  const bool inserting = prop.Kind() == TZfQueryProp::Insert;
+  QVariant classKey = xqcCMDDocenti->ParamByName(QStringLiteral("iClsId")).Value();
+  if (inserting) {
+    classKey = currentValue(xqcCMDClassi, "iClsId");
+    const QVariant subject = currentValue(xqcCMDMaterie, "iMatId");
+    if (noKey(classKey) || noKey(subject)) refuse(QStringLiteral("Scegliere prima la classe e la materia."));
+    values.SetValByNames(QStringLiteral("iClsId"), classKey);
+    values.SetValByNames(QStringLiteral("iMatId"), subject);
+    values.SetValByNames(QStringLiteral("dStart"), selection->GetSelectdAnsZefroInizio());
+  }
+  const QDate yearEnd = selection->GetSelectdAnsZefroFine();
+  const QDate start = values.GetValByNames(QStringLiteral("dStart")).toDate();
+  QDate end = values.GetValByNames(QStringLiteral("dEnd")).toDate();
+  if (!end.isValid()) end = yearEnd;
+  if (end < start || (yearEnd.isValid() && end > yearEnd))
+    refuse(QStringLiteral("La data di fine dell'assegnazione deve cadere nell'anno scolastico (dal %1 al %2).")
+               .arg(start.toString(QStringLiteral("dd/MM/yyyy")), yearEnd.toString(QStringLiteral("dd/MM/yyyy"))));
+  values.SetValByNames(QStringLiteral("dEnd"), end);
+
+  const QVariant teacher = values.GetValByNames(QStringLiteral("iAnaId"));
+  if (noKey(teacher)) refuse(QStringLiteral("Indicare il docente."));
+  const QVariant hours = values.GetValByNames(QStringLiteral("iClsMatAnaOre"));
+  if (!hours.isNull() && hours.toInt() < 0) refuse(QStringLiteral("Le ore insegnate non possono essere negative."));
+  if (values.GetValByNames(QStringLiteral("lClsMatAnaComp")).toInt() == 1) {
+    if (noKey(values.GetValByNames(QStringLiteral("iMatID_I"))))
+      refuse(QStringLiteral("Indicare la materia insegnata in compresenza."));
+  } else {
+    values.SetValByNames(QStringLiteral("lClsMatAnaComp"), 0);
+    values.SetValByNames(QStringLiteral("iMatID_I"), 0);
+  }
+  if (values.GetValByNames(QStringLiteral("lClsMatAnaCoord")).toInt() != 1) {
+    values.SetValByNames(QStringLiteral("lClsMatAnaCoord"), 0);
+    return;
+  }
+  // One coordinator per class: the same person may coordinate from any of the subjects taught, nobody else.
+  TZfQuery coordinators(connection);
+  coordinators.SetSQL(QString::fromUtf8(qpcUQueryText::CMDDocentiCoordinatori));
+  coordinators.ParamByName(QStringLiteral("iClsId")).SetValue(classKey);
+  coordinators.ParamByName(QStringLiteral("iClsMatAnaId"))
+      .SetValue(inserting ? QVariant(0) : values.GetValByNames(QStringLiteral("ZFCURRID")));
+  coordinators.ParamByName(QStringLiteral("iAnaId")).SetValue(teacher);
+  coordinators.Open();
+  const bool taken = !coordinators.Eof();
+  const QString name = taken ? coordinators.Fields(1).AsString().trimmed() : QString();
+  const QString subject = taken ? coordinators.Fields(2).AsString().trimmed() : QString();
+  coordinators.Close();
+  if (taken)
+    refuse(QStringLiteral("La classe ha già un coordinatore: %1 (%2). Togliere prima quell'incarico.")
+               .arg(name, subject));
 }

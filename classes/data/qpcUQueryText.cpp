@@ -38,19 +38,33 @@ const char *const PianiMaterieInsert =
     "INSERT INTO TMatRmaPst (iMatRmaPstId, iPstId, iMatRmaId, iMatRmaPstOrdine, iOanId, iAdiId, iMatRmaPstnInseg, "
     "iCmaId, iTstUstId, iMatRmaPstInMedia) VALUES (:ZFGENID, :iPstId, :iMatRmaId, :iMatRmaPstOrdine, :iOanId, "
     ":iAdiId, :iMatRmaPstnInseg, :iCmaId, :iTstUstId, :iMatRmaPstInMedia)";
+// A changed or removed plan subject reaches the assignments of the classes that use the plan now: live links, school
+// years not ended, and not a subject the class still has through another of its plans. Past years keep theirs.
 const char *const PianiMaterieCMDUpdate =
     "UPDATE TClsMatAna SET iMatId = (SELECT TMatRma1.iMatId FROM TMatRma TMatRma1 WHERE TMatRma1.iMatRmaId = "
-    ":iMatRmaId) WHERE (TClsMatAna.iClsId IN (SELECT TClsPst.iClsId FROM TClsPst WHERE TClsPst.iPstId = :iPstId) ) "
-    "AND (TClsMatAna.iMatId IN (SELECT TMatRma2.iMatId FROM TMatRma TMatRma2 WHERE TMatRma2.iMatRmaId = "
-    ":iOldiMatRmaId) )";
+    ":iMatRmaId) WHERE (TClsMatAna.iClsId IN (SELECT TClsPst.iClsId FROM TClsPst TClsPst INNER JOIN "
+    "TCls_Classi TCls ON (TCls.iClsId = TClsPst.iClsId) INNER JOIN TAns_AnniScolast TAns ON (TCls.dStart BETWEEN "
+    "TAns.dAnsZefroInizio AND TAns.dAnsZefroFine) WHERE TClsPst.iPstId = :iPstId AND TClsPst.dDelete IS NULL AND "
+    "TAns.dAnsZefroFine >= CURRENT_DATE) ) AND (TClsMatAna.iMatId IN (SELECT TMatRma2.iMatId "
+    "FROM TMatRma TMatRma2 WHERE TMatRma2.iMatRmaId = :iOldiMatRmaId) ) AND NOT EXISTS (SELECT 1 FROM TClsPst "
+    "TClsPstO INNER JOIN TMatRmaPst TMatRmaPstO ON (TMatRmaPstO.iPstId = TClsPstO.iPstId AND TMatRmaPstO.dDelete IS "
+    "NULL) INNER JOIN TMatRma TMatRmaO "
+    "ON (TMatRmaO.iMatRmaId = TMatRmaPstO.iMatRmaId) WHERE TClsPstO.iClsId = TClsMatAna.iClsId AND TClsPstO.dDelete IS "
+    "NULL AND TClsPstO.iPstId <> :iPstId AND TMatRmaO.iMatId = TClsMatAna.iMatId)";
 const char *const PianiMaterieUpdate =
     "UPDATE TMatRmaPst SET iMatRmaId = :iMatRmaId, iOanId = :iOanId, iAdiId = :iAdiId, iMatRmaPstnInseg = "
     ":iMatRmaPstnInseg, iCmaId = :iCmaId, iTstUstId = :iTstUstId, iMatRmaPstInMedia = :iMatRmaPstInMedia "
     "WHERE iMatRmaPstId = :ZFCURRID";
 const char *const PianiMaterieCMDDelete =
-    "DELETE FROM TClsMatAna WHERE (TClsMatAna.iClsId IN (SELECT TClsPst.iClsId FROM TClsPst WHERE TClsPst.iPstId = "
-    ":iPstId) ) AND (TClsMatAna.iMatId IN (SELECT TMatRma.iMatId FROM TMatRma WHERE TMatRma.iMatRmaId = "
-    ":iMatRmaId) )";
+    "DELETE FROM TClsMatAna WHERE (TClsMatAna.iClsId IN (SELECT TClsPst.iClsId FROM TClsPst TClsPst INNER JOIN "
+    "TCls_Classi TCls ON (TCls.iClsId = TClsPst.iClsId) INNER JOIN TAns_AnniScolast TAns ON (TCls.dStart BETWEEN "
+    "TAns.dAnsZefroInizio AND TAns.dAnsZefroFine) WHERE TClsPst.iPstId = :iPstId AND TClsPst.dDelete IS NULL AND "
+    "TAns.dAnsZefroFine >= CURRENT_DATE) ) AND (TClsMatAna.iMatId IN (SELECT TMatRma.iMatId "
+    "FROM TMatRma WHERE TMatRma.iMatRmaId = :iMatRmaId) ) AND NOT EXISTS (SELECT 1 FROM TClsPst TClsPstO "
+    "INNER JOIN TMatRmaPst TMatRmaPstO ON (TMatRmaPstO.iPstId = TClsPstO.iPstId AND TMatRmaPstO.dDelete IS NULL) "
+    "INNER JOIN TMatRma TMatRmaO "
+    "ON (TMatRmaO.iMatRmaId = TMatRmaPstO.iMatRmaId) WHERE TClsPstO.iClsId = TClsMatAna.iClsId AND TClsPstO.dDelete IS "
+    "NULL AND TClsPstO.iPstId <> :iPstId AND TMatRmaO.iMatId = TClsMatAna.iMatId)";
 const char *const PianiMaterieDelete = "DELETE FROM TMatRmaPst WHERE iMatRmaPstId = :ZFCURRID";
 const char *const OrderPianiMaterie =
     "UPDATE TMatRmaPst SET iMatRmaPstOrdine = :iMatRmaPstOrdine WHERE iMatRmaPstId = :iMatRmaPstId";
@@ -112,6 +126,20 @@ const char *const CMDDocentiInsert =
     "INSERT INTO TClsMatAna (iClsMatAnaId, iMatId, iClsId, iAnaId, dStart, dEnd, iClsMatAnaOre, lClsMatAnaCoord, "
     "lClsMatAnaComp, iMatID_I ) VALUES (:ZFGENID, :iMatId, :iClsId, :iAnaId, :dStart, :dEnd, :iClsMatAnaOre, "
     ":lClsMatAnaCoord, :lClsMatAnaComp, :iMatID_I )";
+
+// An assignment is corrected in place (teacher, hours, coordinator, co-presence, end date) and removed logically.
+const char *const CMDDocentiUpdate =
+    "UPDATE TClsMatAna SET iAnaId = :iAnaId, iClsMatAnaOre = :iClsMatAnaOre, lClsMatAnaCoord = :lClsMatAnaCoord, "
+    "lClsMatAnaComp = :lClsMatAnaComp, iMatID_I = :iMatID_I, dEnd = :dEnd WHERE iClsMatAnaId = :ZFCURRID AND dDelete "
+    "IS NULL";
+const char *const CMDDocentiDelete =
+    "UPDATE TClsMatAna SET dDelete = :ZFCURRDATETIME WHERE iClsMatAnaId = :ZFCURRID AND dDelete IS NULL";
+// The other coordinators of a class (another person, another assignment), each with the subject.
+const char *const CMDDocentiCoordinatori =
+    "SELECT TClsMatAna.iAnaId, TAna.sAnaCognome || ' ' || TAna.sAnaNome, TMat.sMatLDesc FROM TClsMatAna TClsMatAna "
+    "INNER JOIN TAna_Anagrafiche TAna ON (TAna.iAnaId = TClsMatAna.iAnaId) INNER JOIN TMat_Materie TMat ON "
+    "(TMat.iMatId = TClsMatAna.iMatId) WHERE TClsMatAna.iClsId = :iClsId AND TClsMatAna.dDelete IS NULL AND "
+    "TClsMatAna.lClsMatAnaCoord = 1 AND TClsMatAna.iClsMatAnaId <> :iClsMatAnaId AND TClsMatAna.iAnaId <> :iAnaId";
 
 const char *const AnniScolSelect =
     " SELECT VAns.iAnsId, VAns.dAnsInizio, VAns.dAnsFine, VAns.sAnsAnnoDesc, VAns.iAnsValore FROM VAns_AnniScolast VAns";

@@ -41,6 +41,9 @@ extern const char *const ClassiPianiReferences;
 extern const char *const CMDMaterieSelect;
 extern const char *const CMDDocentiSelect;
 extern const char *const CMDDocentiInsert;
+extern const char *const CMDDocentiUpdate;
+extern const char *const CMDDocentiDelete;
+extern const char *const CMDDocentiCoordinatori;
 
 // School years
 extern const char *const AnniScolSelect;

@@ -2,6 +2,7 @@
 
 #include "classes/data/qpcMDataSets.h"
 #include "classes/data/qpcUUnitInit.h"
+#include "classes/forms/qpcFClassiClone.h"
 #include "classes/frames/qpcRClassi.h"
 #include "classes/frames/qpcRClassiPiani.h"
 #include "classes/frames/qpcRClassiPianiMatierie.h"
@@ -21,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -158,5 +160,28 @@ void TfmqpcClassi::cbIstitutiChange() {
 }
 
 void TfmqpcClassi::obClassiCloneClick() {
-  ZfMessageBox(QStringLiteral("Operazione non disponibile qui."), MB_OK | MB_ICONINFORMATION);
+  // The wizard walks the list: a class being changed is saved or given up first.
+  if (!frqpcClassiPiani->CheckUnsaved() || !frqpcClassi->CheckUnsaved()) return;
+  TZfQueryCollection *classes = dmqpcDataSets->xqcClassi;
+  if (!classes->Active() || classes->IsEmpty()) {
+    ZfMessageBox(QStringLiteral("Nessuna classe da duplicare nell'anno scolastico scelto."),
+                 MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  std::unique_ptr<TfmqpcClassiClone> wizard(new TfmqpcClassiClone(this));
+  fmqpcClassiClone = wizard.get();
+  wizard->SetAutoDestroy(false);
+  wizard->SetDataSetClassi(classes);
+  for (int i = 0; i < cbAnniScolastici->count(); ++i)
+    wizard->cbNewAnno->addItem(cbAnniScolastici->itemText(i), cbAnniScolastici->itemData(i));
+  const int next = cbAnniScolastici->currentIndex() + 1;
+  wizard->cbNewAnno->setCurrentIndex(next < wizard->cbNewAnno->count() ? next : -1);
+  if (ZfShowModal(wizard.get()) != IDOK) return;
+  {
+    const QSignalBlocker block(cbAnniScolastici);
+    cbAnniScolastici->setCurrentIndex(cbAnniScolastici->findData(wizard->SelectedNewAnnoId()));
+  }
+  cbAnniScolasticiChange();
+  frqpcClassi->RebuildOrder();
+  classes->Refresh();
 }

@@ -164,7 +164,9 @@ class TestQpcClassi : public QObject {
     QCOMPARE(ZfOpenForms().size(), 1);
     QWidget *form = ZfOpenForms().first();
     QCOMPARE(QString::fromLatin1(form->metaObject()->className()), className);
-    QCOMPARE(form->windowTitle(), cmd->Caption());
+    // The study plans window has a caption of its own.
+    QCOMPARE(form->windowTitle(), name == QLatin1String("xafPianiStudio") ? QStringLiteral("Piani di Studio")
+                                                                        : cmd->Caption());
     auto *topic = dynamic_cast<TZfHelpTopic *>(form);
     QVERIFY(topic);
     QCOMPARE(topic->HelpFile(), QStringLiteral("Classi.chm"));
@@ -189,14 +191,25 @@ class TestQpcClassi : public QObject {
     QCOMPARE(captions, QStringList({"Sezioni", "Diplomi"}));
   }
 
+  // A command whose window class the module does not hold is refused; with every class held, one is taken away.
   void windowsThatComeLaterAreRefused_data() {
     QTest::addColumn<QString>("name");
+    bool any = false;
     for (const CommandRow &row : commandTable)
-      if (!GetClass(QLatin1String(row.classeForm))) QTest::newRow(row.name) << QString::fromLatin1(row.name);
+      if (!GetClass(QLatin1String(row.classeForm))) {
+        QTest::newRow(row.name) << QString::fromLatin1(row.name);
+        any = true;
+      }
+    if (!any) QTest::newRow("xafMaterie") << QStringLiteral("xafMaterie");
   }
   void windowsThatComeLaterAreRefused() {
     QFETCH(QString, name);
-    command(name.toLatin1().constData())->Execute();
+    TZfAttForm *cmd = command(name.toLatin1().constData());
+    const TZfClassInfo *held = GetClass(cmd->ClasseForm());
+    const TZfClassInfo taken = held ? *held : TZfClassInfo();
+    if (held) UnRegisterClass(taken.name);
+    cmd->Execute();
+    if (held) RegisterClass(taken.name, taken.create);
     QCOMPARE(ZfOpenForms().size(), 0);
     QCOMPARE(school.user->MessageTexts(), QStringList({"Operazione non disponibile qui."}));
   }

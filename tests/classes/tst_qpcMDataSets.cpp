@@ -156,7 +156,8 @@ class TestQpcMDataSets : public QObject {
     QCOMPARE(plans->FieldByName(QStringLiteral("iPstTotOreSett")).AsInteger(), 3);
   }
 
-  // Changing the subject of a plan row moves the assignments of every class using the plan; deleting it removes them.
+  // Changing the subject of a plan row moves the assignments of every class using the plan in a school year not
+  // ended; deleting it removes them. Years ended keep theirs.
   void planSubjectChangesReachTheAssignments() {
     const int row = school.Int(
         "SELECT FIRST 1 r.iMatRmaPstId FROM TMatRmaPst r INNER JOIN TMatRma m ON m.iMatRmaId = r.iMatRmaId INNER JOIN "
@@ -169,8 +170,11 @@ class TestQpcMDataSets : public QObject {
         {row});
     const QString inPlan =
         QStringLiteral("SELECT COUNT(*) FROM TClsMatAna a WHERE a.iMatId = :p1 AND a.iClsId IN (SELECT iClsId FROM "
-                       "TClsPst WHERE iPstId = %1)")
+                       "TClsPst WHERE iPstId = %1) AND a.dEnd >= CURRENT_DATE")
             .arg(plan);
+    const QString ended = QString(inPlan).replace(QLatin1String("a.dEnd >="), QLatin1String("a.dEnd <"));
+    const int kept = school.Int(ended, {oldSubject});
+    QVERIFY(kept > 0);
     const int assigned = school.Int(inPlan, {oldSubject});
     QVERIFY(assigned > 0);
     TZfSQLConnection *db = school.Db();
@@ -185,10 +189,12 @@ class TestQpcMDataSets : public QObject {
     planRows->Post();
     QCOMPARE(school.Int(inPlan, {990001}), assigned);
     QCOMPARE(school.Int(inPlan, {oldSubject}), 0);
+    QCOMPARE(school.Int(ended, {oldSubject}), kept);
 
     QVERIFY(planRows->Locate(QStringLiteral("iMatRmaPstId"), row));
     planRows->Delete();
     QCOMPARE(school.Int(inPlan, {990001}), 0);
+    QCOMPARE(school.Int(ended, {oldSubject}), kept);
     QCOMPARE(school.Int("SELECT COUNT(*) FROM TMatRmaPst WHERE iMatRmaPstId = :p1", {row}), 0);
   }
 };

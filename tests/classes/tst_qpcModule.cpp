@@ -49,7 +49,7 @@ class TestQpcModule : public QObject {
     context.connection = &connection;
     classes->module->Initialize(context);
     for (const char *name : {"TfmqpcClassi", "TfmqpcIndirizzi", "TfmqpcSimpleTabEdit", "TfmqpcAnniScol",
-                             "TfmQpcSearchSper"})
+                             "TfmQpcSearchSper", "TfmqpcCMD", "TfmqpcMaterie", "TfmqpcPianiStudio"})
       QVERIFY2(GetClass(QLatin1String(name)), name);
     const QList<TZfAttBase *> commands = classes->module->Commands();
     QCOMPARE(commands.size(), 14);
@@ -61,6 +61,18 @@ class TestQpcModule : public QObject {
     QVERIFY(user.MessageTexts().isEmpty());
     ZfOpenForms().first()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The plans, assignments and subjects windows open from the module as loaded.
+    for (TZfAttBase *command : commands) {
+      auto *window = qobject_cast<TZfAttForm *>(command);
+      if (!window || !QStringList({"TfmqpcPianiStudio", "TfmqpcCMD", "TfmqpcMaterie"}).contains(window->ClasseForm()))
+        continue;
+      window->Execute();
+      QCOMPARE(ZfOpenForms().size(), 1);
+      QCOMPARE(QString::fromLatin1(ZfOpenForms().first()->metaObject()->className()), window->ClasseForm());
+      ZfOpenForms().first()->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(user.MessageTexts().isEmpty());
 
     classes->module->Finalize();
     QVERIFY(!GetClass(QStringLiteral("TfmqpcClassi")));

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "classes/data/qpcUFormLinks.h"
+#include "host/forms/ZfuFASDwg.h"
+
+class QSplitter;
+class TfrqpcCMDClassi;
+class TfrqpcCMDDocenti;
+class TfrqpcCMDMaterie;
+class TfrqpcCMDOre;
+
+/// "Classi Materie Docenti": the classes of the chosen institute and school year, the subjects of their study
+/// plans, the teachers assigned to each, and the check of the hours assigned against the plans'.
+class TfmqpcCMD : public TfmZfuFASDwg, public IqpcYearSelection {
+  Q_OBJECT
+
+ public:
+  explicit TfmqpcCMD(QWidget *owner = nullptr);
+
+  int GetSelectediDwgId() const override { return TfmZfuFASDwg::GetSelectediDwgId(); }
+  QDate GetSelectdAnsZefroInizio() const override { return GetSelectedAnsZefroInizio(); }
+  QDate GetSelectdAnsZefroFine() const override { return GetSelectedAnsZefroFine(); }
+
+  QSplitter *spCMD;
+  QSplitter *paTop;
+  QSplitter *paBottom;
+  TfrqpcCMDClassi *frqpcCMDClassi;
+  TfrqpcCMDOre *frqpcCMDOre;
+  TfrqpcCMDMaterie *frqpcCMDMaterie;
+  TfrqpcCMDDocenti *frqpcCMDDocenti;
+
+ protected:
+  void FormShow() override;
+  void FormClose() override;
+  void FillcbAnniScolastici() override;
+  void FillcbIstituti() override;
+  void cbAnniScolasticiChange() override;
+  void cbIstitutiChange() override;
+
+ private:
+  bool leaveRows();
+  void reopenClasses();
+  void followClass();
+  void assignmentsChanged();
+
+  int shownAnsId = 0;
+  int shownDwgId = 0;
+  bool refreshPending = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "host/frames/ZfFrameDBRWGrid.h"
+
+class IZfSearchDialog;
+class TZfDBEdit;
+class TZfDBLookupEdit;
+
+/// The subjects with their codes, foreign language, main subject, subject area and debt classification.
+class TfrqpcMaterie : public TfrZfDBRWGrid {
+  Q_OBJECT
+
+ public:
+  explicit TfrqpcMaterie(QWidget *owner = nullptr);
+
+  void GenericShowSearchForm(TZfDBLookupEdit *sender, IZfSearchDialog *form);
+
+  TZfDBEdit *xdesMatLDesc;
+  TZfDBEdit *xdesMatSDesc;
+  TZfDBEdit *xdesMatCodMin;
+  TZfDBEdit *xdesMatCodUser;
+  TZfDBEdit *xdesMatCodZefro;
+  TZfDBEdit *xdesMatLinguaStra;
+  TZfDBLookupEdit *xdliMatId_p;
+  TZfDBLookupEdit *xdliAdiId;
+  TZfDBLookupEdit *xdliCldId;
+
+ private:
+  TZfDBLookupEdit *lookup(const char *name, const char *field, const char *sql, const char *key, const char *shown);
+};

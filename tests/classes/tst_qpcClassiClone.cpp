@@ -1,0 +1,254 @@
+#include "qpcTestSchool.h"
+
+#include "classes/forms/qpcFClassi.h"
+#include "classes/forms/qpcFClassiClone.h"
+#include "classes/frames/qpcRClassi.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfTransaction.h"
+#include "host/forms/ZfAttForm.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+using ZfTest::rows;
+
+// Duplication of classes of the demo's current school year into the next one, which has none yet.
+class TestQpcClassiClone : public QObject {
+  Q_OBJECT
+
+  QpcTestSchool school;
+  int yearId = 0;
+  int nextYearId = 0;
+  int instituteId = 0;
+
+  static void choose(QComboBox *combo, int key) {
+    const int index = combo->findData(key);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+
+  TfmqpcClassi *openClassi() {
+    school.activations->xafClassi->Execute();
+    auto *form = qobject_cast<TfmqpcClassi *>(school.activations->xafClassi->Forms().value(0));
+    if (!form) return nullptr;
+    choose(form->cbAnniScolastici, yearId);
+    choose(form->cbIstituti, instituteId);
+    return form;
+  }
+
+  int classesIn(int year) const {
+    return school.Int(QStringLiteral("SELECT COUNT(*) FROM TCls_Classi c INNER JOIN TAns_AnniScolast a ON c.dStart "
+                                     "BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE a.iAnsId = %1 AND c.iDwgId = "
+                                     "%2 AND c.dDelete IS NULL")
+                          .arg(year)
+                          .arg(instituteId));
+  }
+
+  static void tickFirst(TfmqpcClassiClone *wizard, int count) {
+    wizard->obDeSelectAll->click();
+    for (int i = 0; i < count; ++i) wizard->clSelectClassi->item(i)->setCheckState(Qt::Checked);
+  }
+
+  static QString entries(TfmqpcClassiClone *wizard, int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) text += wizard->clSelectClassi->item(i)->text() + QStringLiteral("\r\n");
+    return text;
+  }
+
+  // Runs the wizard from the form: the first classes ticked, the year after the shown one, Fine.
+  QString duplicate(TfmqpcClassi *form, int count) {
+    QString listed;
+    school.user->QueueModal([&listed, count, this](QDialog *dialog) {
+      auto *wizard = qobject_cast<TfmqpcClassiClone *>(dialog);
+      if (!wizard || wizard->SelectedNewAnnoId() != nextYearId) return IDCANCEL;
+      tickFirst(wizard, count);
+      listed = entries(wizard, count);
+      wizard->Next();
+      return IDOK;
+    });
+    form->obClassiClone->click();
+    return listed;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(school.MakeDemo());
+    school.Start();
+    yearId = school.Int("SELECT iAnsId FROM TAns_AnniScolast WHERE CURRENT_DATE BETWEEN dAnsZefroInizio AND "
+                        "dAnsZefroFine");
+    instituteId = school.Int(QStringLiteral("SELECT FIRST 1 c.iDwgId FROM TCls_Classi c INNER JOIN TAns_AnniScolast a "
+                                            "ON c.dStart BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE "
+                                            "a.iAnsId = %1 GROUP BY c.iDwgId ORDER BY COUNT(*) DESC")
+                                 .arg(yearId));
+    school.Stop();
+    QVERIFY(yearId > 0 && instituteId > 0);
+  }
+  void init() {
+    school.Start();
+    nextYearId = 990001;
+    ZfTest::exec(school.Db(), QStringLiteral("INSERT INTO TAns_AnniScolast (iAnsId, iAnsValore, dAnsZefroInizio, "
+                                             "dAnsZefroFine) SELECT 990001, iAnsValore + 1, DATEADD(1 YEAR TO "
+                                             "dAnsZefroInizio), DATEADD(1 YEAR TO dAnsZefroFine) FROM TAns_AnniScolast "
+                                             "WHERE iAnsId = %1")
+                                  .arg(yearId));
+  }
+  void cleanup() { school.Stop(); }
+
+  void threeClassesIntoTheNextYearThenAgain() {
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    QVERIFY(classesIn(yearId) >= 4);
+    school.user->QueueAnswer(IDYES);
+    const QString three = duplicate(form, 3);
+    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione ?"}));
+    QCOMPARE(classesIn(nextYearId), 3);
+    // The copies keep their plans and are dated with the target year.
+    QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TClsPst cp INNER JOIN TCls_Classi c ON c.iClsId = "
+                                       "cp.iClsId INNER JOIN TAns_AnniScolast a ON c.dStart = a.dAnsZefroInizio AND "
+                                       "cp.dStart = a.dAnsZefroInizio WHERE a.iAnsId = %1")
+                            .arg(nextYearId)),
+             3);
+    // The form shows the target year, its classes numbered from 1.
+    QCOMPARE(form->GetSelectediAnsId(), nextYearId);
+    TZfQueryCollection *list = dmqpcDataSets->xqcClassi;
+    QCOMPARE(list->RecordCount(), 3);
+    QStringList order;
+    for (list->First(); !list->Eof(); list->Next()) order << list->FieldByName(QStringLiteral("iClsOrdine")).AsString();
+    QCOMPARE(order, QStringList({"1", "2", "3"}));
+
+    // Again: nothing doubled, the classes present listed before anything is written, no question.
+    school.user->Clear();
+    choose(form->cbAnniScolastici, yearId);
+    QCOMPARE(duplicate(form, 3), three);
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList({QStringLiteral("Classi non duplicate perchè già presenti: \r\n\r\n") + three}));
+    QCOMPARE(classesIn(nextYearId), 3);
+
+    // Four: the three present listed, the fourth copied.
+    school.user->Clear();
+    choose(form->cbAnniScolastici, yearId);
+    school.user->QueueAnswer(IDYES);
+    duplicate(form, 4);
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList({QStringLiteral("Classi non duplicate perchè già presenti: \r\n\r\n") + three,
+                          "Confermi la duplicazione ?"}));
+    QCOMPARE(classesIn(nextYearId), 4);
+  }
+
+  // A failure at the second class of the run leaves nothing; the wizard stays open and the run can be repeated.
+  void failureHalfWayLeavesNothing() {
+    ZfTest::exec(school.Db(), "CREATE SEQUENCE GQPCTEST");
+    // Three classes: the check runs the procedure three times, the copy fails on its second.
+    ZfTest::exec(school.Db(), "CREATE TRIGGER TQPCTEST FOR TCLS_CLASSI BEFORE INSERT AS BEGIN IF (GEN_ID(GQPCTEST, "
+                              "1) = 5) THEN EXCEPTION EZF_PARAMETRO_NON_VALIDO 'Guasto di prova'; END");
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    bool stayedOpen = false;
+    int afterFailure = -1;
+    school.user->QueueAnswer(IDYES);
+    school.user->QueueAnswer(IDYES);
+    school.user->QueueModal([&, this](QDialog *dialog) {
+      auto *wizard = qobject_cast<TfmqpcClassiClone *>(dialog);
+      if (!wizard) return IDCANCEL;
+      tickFirst(wizard, 3);
+      wizard->Next();
+      wizard->done(IDOK);
+      stayedOpen = wizard->isVisible();
+      afterFailure = classesIn(nextYearId);
+      return IDOK;
+    });
+    form->obClassiClone->click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(afterFailure, 0);
+    const QStringList shown = school.user->MessageTexts();
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(0), QStringLiteral("Confermi la duplicazione ?"));
+    QCOMPARE(school.user->Messages().at(1).icon, TZfMessageIcon::Error);
+    QCOMPARE(shown.at(2), QStringLiteral("Confermi la duplicazione ?"));
+    QCOMPARE(classesIn(nextYearId), 3);
+  }
+
+  void buttonsFollowTheTicks() {
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    QString ticks;
+    school.user->QueueModal([&ticks](QDialog *dialog) {
+      auto *wizard = qobject_cast<TfmqpcClassiClone *>(dialog);
+      if (!wizard || wizard->clSelectClassi->count() < 3) return IDCANCEL;
+      if (!wizard->buNext->isEnabled()) return IDCANCEL;
+      // Its help is the page of the duplication.
+      if (wizard->HelpFile() == QLatin1String("Classi.chm") && wizard->HelpContext() == 12 &&
+          QFile::exists(QStringLiteral(":/help/Classi-12.html")))
+        ticks += QStringLiteral("help ");
+      wizard->obDeSelectAll->click();
+      ticks += wizard->buNext->isEnabled() ? QStringLiteral("next ") : QStringLiteral("none ");
+      wizard->clSelectClassi->item(0)->setCheckState(Qt::Checked);
+      wizard->clSelectClassi->item(2)->setCheckState(Qt::Checked);
+      ticks += wizard->buNext->isEnabled() ? QStringLiteral("next ") : QStringLiteral("none ");
+      wizard->obSelectInvert->click();
+      for (int i = 0; i < 3; ++i) ticks += wizard->clSelectClassi->item(i)->checkState() == Qt::Checked ? "1" : "0";
+      wizard->obSelectAll->click();
+      ticks += QStringLiteral(" %1").arg(wizard->clSelectClassi->item(1)->checkState() == Qt::Checked);
+      return IDCANCEL;
+    });
+    form->obClassiClone->click();
+    QCOMPARE(ticks, QStringLiteral("help none next 010 1"));
+    QCOMPARE(form->GetSelectediAnsId(), yearId);
+  }
+
+  void answeringNoKeepsTheWizardAsItWas() {
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    QString state;
+    school.user->QueueAnswer(IDNO);
+    school.user->QueueModal([&state](QDialog *dialog) {
+      auto *wizard = qobject_cast<TfmqpcClassiClone *>(dialog);
+      if (!wizard) return IDCANCEL;
+      tickFirst(wizard, 2);
+      wizard->Next();
+      wizard->done(IDOK);
+      state = wizard->isVisible() ? QStringLiteral("open ") : QStringLiteral("closed ");
+      state += QString::number(wizard->clSelectClassi->item(1)->checkState() == Qt::Checked);
+      state += QString::number(wizard->clSelectClassi->item(2)->checkState() == Qt::Checked);
+      return IDCANCEL;
+    });
+    form->obClassiClone->click();
+    QCOMPARE(state, QStringLiteral("open 10"));
+    QCOMPARE(classesIn(nextYearId), 0);
+    QCOMPARE(form->GetSelectediAnsId(), yearId);
+  }
+
+  // Without a transaction of its own the run does nothing and lists the classes not copied.
+  void runSkippedWithoutItsOwnTransactionIsReported() {
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    QString listed;
+    bool stayedOpen = false;
+    school.user->QueueModal([&, this](QDialog *dialog) {
+      auto *wizard = qobject_cast<TfmqpcClassiClone *>(dialog);
+      if (!wizard) return IDCANCEL;
+      tickFirst(wizard, 2);
+      listed = entries(wizard, 2);
+      wizard->Next();
+      TZfTransaction other(school.Db());
+      if (!other.StartTransaction()) return IDCANCEL;
+      wizard->done(IDOK);
+      stayedOpen = wizard->isVisible();
+      other.Rollback();
+      return IDCANCEL;
+    });
+    form->obClassiClone->click();
+    QVERIFY(stayedOpen);
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList({QStringLiteral("Duplicazione non eseguita: è in corso un'altra operazione sulla base dati. "
+                                         "Classi non duplicate:\r\n\r\n") +
+                          listed}));
+    QCOMPARE(classesIn(nextYearId), 0);
+  }
+};
+
+QTEST_MAIN(TestQpcClassiClone)
+#include "tst_qpcClassiClone.moc"

@@ -1,0 +1,298 @@
+#include "qpcTestSchool.h"
+
+#include "classes/forms/qpcFMaterie.h"
+#include "classes/forms/qpcFPianiStudio.h"
+#include "classes/frames/qpcRMaterie.h"
+#include "classes/frames/qpcRPianiMatierie.h"
+#include "classes/frames/qpcRPianiStudio.h"
+#include "host/controls/ZfDBCheckBox.h"
+#include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBLookupEdit.h"
+#include "host/controls/ZfRecordAction.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfTransaction.h"
+#include "host/forms/ZfAttForm.h"
+
+#include <QAction>
+
+using ZfTest::rows;
+
+// Study plans and subjects, on a copy of the demo school: the three school years of the demo are the current one
+// and two that have ended.
+class TestQpcPianiStudio : public QObject {
+  Q_OBJECT
+
+  QpcTestSchool school;
+
+  TfmqpcPianiStudio *openPlans(int plan) {
+    school.activations->xafPianiStudio->Execute();
+    auto *form = qobject_cast<TfmqpcPianiStudio *>(school.activations->xafPianiStudio->Forms().value(0));
+    if (!form) return nullptr;
+    if (plan > 0 && !form->frqpcPianiStudio->DataSet()->Locate(QStringLiteral("iPstId"), plan)) return nullptr;
+    return form;
+  }
+
+  // The assignments of a subject in the classes that use a plan, in the years ended and in the current one.
+  QString assignments(int plan, int subject) const {
+    return rows(school.Db(),
+                QStringLiteral("SELECT CASE WHEN a.dAnsZefroFine >= CURRENT_DATE THEN 'current' ELSE 'past' END, "
+                               "COUNT(*) FROM TClsMatAna m INNER JOIN TCls_Classi c ON c.iClsId = m.iClsId INNER "
+                               "JOIN TAns_AnniScolast a ON c.dStart BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine "
+                               "WHERE m.iMatId = %2 AND m.iClsId IN (SELECT iClsId FROM TClsPst WHERE iPstId = %1) "
+                               "GROUP BY 1 ORDER BY 1")
+                    .arg(plan)
+                    .arg(subject));
+  }
+
+  int allAssignments() const { return school.Int("SELECT COUNT(*) FROM TClsMatAna"); }
+
+  // The first plan whose classes have assignments in every year, its first row and that row's subject.
+  void firstPlanRow(int *plan, int *row, int *subject) const {
+    *plan = school.Int(
+        "SELECT MIN(cp.iPstId) FROM TClsPst cp WHERE EXISTS (SELECT 1 FROM TClsMatAna m WHERE m.iClsId = cp.iClsId)");
+    *row = school.Int(QStringLiteral("SELECT FIRST 1 iMatRmaPstId FROM TMatRmaPst WHERE iPstId = %1 AND dDelete IS "
+                                     "NULL ORDER BY iMatRmaPstOrdine")
+                          .arg(*plan));
+    *subject = school.Int(QStringLiteral("SELECT m.iMatId FROM TMatRmaPst r INNER JOIN TMatRma m ON m.iMatRmaId = "
+                                         "r.iMatRmaId WHERE r.iMatRmaPstId = %1")
+                              .arg(*row));
+  }
+
+  int newSubject() const {
+    ZfTest::exec(school.Db(), "INSERT INTO TMat_Materie (iMatId, sMatLDesc, iLocked) VALUES (990001, 'Nuova', 0)");
+    ZfTest::exec(school.Db(), "INSERT INTO TMatRma (iMatRmaId, iMatId, iMatId_p) VALUES (990001, 990001, 990001)");
+    return 990001;
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(school.MakeDemo()); }
+  void init() { school.Start(); }
+  void cleanup() { school.Stop(); }
+
+  void changedPlanSubjectMovesOnlyTheCurrentYearsAssignments() {
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    const QString before = assignments(plan, subject);
+    QVERIFY2(before.startsWith(QLatin1String("current|")) && before.contains(QLatin1String("past|")),
+             qPrintable(before));
+    const int total = allAssignments();
+    const int moved = before.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('|'), 1).toInt();
+    const QString past = before.section(QLatin1Char(' '), 1);
+    const int other = newSubject();
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    TfrqpcPianiMaterie *rowsFrame = form->frqpcPianiMaterie;
+    QVERIFY(rowsFrame->DataSet()->Locate(QStringLiteral("iMatRmaPstId"), row));
+    rowsFrame->xacEdit->trigger();
+    QVERIFY(rowsFrame->xdliMatRmaId->SetKeyValue(990001));
+    rowsFrame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList());
+    QCOMPARE(assignments(plan, other), QStringLiteral("current|%1").arg(moved));
+    QCOMPARE(assignments(plan, subject), past);
+    QCOMPARE(allAssignments(), total);
+  }
+
+  void removedPlanSubjectDeletesOnlyTheCurrentYearsAssignments() {
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    const QString before = assignments(plan, subject);
+    const int removed = before.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('|'), 1).toInt();
+    QVERIFY(removed > 0);
+    const int total = allAssignments();
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    QVERIFY(form->frqpcPianiMaterie->DataSet()->Locate(QStringLiteral("iMatRmaPstId"), row));
+    school.user->QueueAnswer(IDYES);
+    form->frqpcPianiMaterie->xacDelete->trigger();
+    QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TMatRmaPst WHERE iMatRmaPstId = %1").arg(row)), 0);
+    QCOMPARE(assignments(plan, subject), before.section(QLatin1Char(' '), 1));
+    QCOMPARE(allAssignments(), total - removed);
+  }
+
+  // A class that still has the subject through another of its plans keeps its teachers.
+  void subjectOfAnotherPlanOfTheClassStays() {
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    const int schoolClass = school.Int(
+        QStringLiteral("SELECT MAX(cp.iClsId) FROM TClsPst cp INNER JOIN TCls_Classi c ON c.iClsId = cp.iClsId INNER "
+                       "JOIN TAns_AnniScolast a ON c.dStart BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE "
+                       "cp.iPstId = %1 AND a.dAnsZefroFine >= CURRENT_DATE")
+            .arg(plan));
+    const int other = school.Int(
+        QStringLiteral("SELECT MIN(r.iPstId) FROM TMatRmaPst r INNER JOIN TMatRma m ON m.iMatRmaId = r.iMatRmaId "
+                       "WHERE m.iMatId = %1 AND r.iPstId <> %2 AND r.dDelete IS NULL")
+            .arg(subject)
+            .arg(plan));
+    QVERIFY(schoolClass > 0 && other > 0);
+    ZfTest::exec(school.Db(), QStringLiteral("INSERT INTO TClsPst (iClsPstId, iPstId, iClsId, dStart, dEnd) SELECT "
+                                             "990001, %1, iClsId, dStart, dEnd FROM TCls_Classi WHERE iClsId = %2")
+                                  .arg(other)
+                                  .arg(schoolClass));
+    const QString kept =
+        QStringLiteral("SELECT COUNT(*) FROM TClsMatAna WHERE iClsId = %1 AND iMatId = %2").arg(schoolClass).arg(subject);
+    const int teachers = school.Int(kept);
+    QVERIFY(teachers > 0);
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    QVERIFY(form->frqpcPianiMaterie->DataSet()->Locate(QStringLiteral("iMatRmaPstId"), row));
+    school.user->QueueAnswer(IDYES);
+    form->frqpcPianiMaterie->xacDelete->trigger();
+    QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TMatRmaPst WHERE iMatRmaPstId = %1").arg(row)), 0);
+    QCOMPARE(school.Int(kept), teachers);
+  }
+
+  // After a deletion the next row goes after the highest position, never beside the last row.
+  void newRowAfterADeletionTakesTheNextFreePosition() {
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    const int last = school.Int(
+        QStringLiteral("SELECT MAX(iMatRmaPstOrdine) FROM TMatRmaPst WHERE iPstId = %1 AND dDelete IS NULL").arg(plan));
+    QVERIFY(last >= 3);
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    TfrqpcPianiMaterie *rowsFrame = form->frqpcPianiMaterie;
+    QVERIFY(rowsFrame->DataSet()->Locate(QStringLiteral("iMatRmaPstOrdine"), 2));
+    const int hoursOfRow = rowsFrame->DataSet()->FieldByName(QStringLiteral("iOanSettimanali")).AsInteger();
+    QVERIFY(hoursOfRow > 0);
+    const int total = form->frqpcPianiStudio->DataSet()->FieldByName(QStringLiteral("iPstTotOreSett")).AsInteger();
+    school.user->QueueAnswer(IDYES);
+    rowsFrame->xacDelete->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(form->frqpcPianiStudio->DataSet()->FieldByName(QStringLiteral("iPstTotOreSett")).AsInteger(),
+             total - hoursOfRow);
+    school.user->Clear();
+    rowsFrame->xacInsert->trigger();
+    QVERIFY(rowsFrame->xdliMatRmaId->SetKeyValue(newSubject()));
+    QVERIFY(rowsFrame->xdciMatRmaPstInMedia->isChecked());
+    rowsFrame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList());
+    QCOMPARE(rows(school.Db(), QStringLiteral("SELECT r.iMatRmaPstOrdine, r.iMatRmaPstInMedia FROM TMatRmaPst r "
+                                              "INNER JOIN TMatRma m ON m.iMatRmaId = r.iMatRmaId WHERE r.iPstId = %1 "
+                                              "AND m.iMatId = 990001")
+                                   .arg(plan)),
+             QStringLiteral("%1|1").arg(last + 1));
+    // The list shows the new row's subject, and the plan its new weekly total.
+    QCoreApplication::processEvents();
+    QCOMPARE(rowsFrame->DataSet()->FieldByName(QStringLiteral("sMatLDesc")).AsString(), QStringLiteral("Nuova"));
+    QCOMPARE(rowsFrame->DataSet()->FieldByName(QStringLiteral("iMatRmaPstOrdine")).AsInteger(), last + 1);
+    TZfQueryCollection *plans = form->frqpcPianiStudio->DataSet();
+    QCOMPARE(plans->FieldByName(QStringLiteral("iPstId")).AsInteger(), plan);
+    QCOMPARE(plans->FieldByName(QStringLiteral("iPstTotOreSett")).AsInteger(),
+             school.Int(QStringLiteral("SELECT SUM(o.iOanSettimanali) FROM TMatRmaPst r INNER JOIN TOan_OreAn o ON "
+                                       "o.iOanId = r.iOanId WHERE r.iPstId = %1 AND r.dDelete IS NULL")
+                            .arg(plan)));
+  }
+
+  void planDuplicatedBecomesCurrent() {
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    TfrqpcPianiStudio *plans = form->frqpcPianiStudio;
+    const int before = school.Int("SELECT COUNT(*) FROM TPst_PianiStudio");
+    plans->acClonePstUpdate();
+    QVERIFY(plans->acClonePst->isEnabled());
+    school.user->QueueAnswer(IDNO);
+    plans->acClonePst->trigger();
+    QCOMPARE(school.Int("SELECT COUNT(*) FROM TPst_PianiStudio"), before);
+    QCOMPARE(plans->DataSet()->FieldByName(QStringLiteral("iPstId")).AsInteger(), plan);
+
+    school.user->QueueAnswer(IDYES);
+    plans->acClonePst->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione ?", "Confermi la duplicazione ?"}));
+    const int copy = school.Int("SELECT MAX(iPstId) FROM TPst_PianiStudio");
+    QCOMPARE(school.Int("SELECT COUNT(*) FROM TPst_PianiStudio"), before + 1);
+    QCOMPARE(plans->DataSet()->FieldByName(QStringLiteral("iPstId")).AsInteger(), copy);
+    const QString subjects = QStringLiteral("SELECT iMatRmaId, iMatRmaPstOrdine, iOanId FROM TMatRmaPst WHERE "
+                                            "iPstId = %1 AND dDelete IS NULL ORDER BY iMatRmaPstOrdine");
+    QCOMPARE(rows(school.Db(), subjects.arg(copy)), rows(school.Db(), subjects.arg(plan)));
+    QCOMPARE(form->frqpcPianiMaterie->DataSet()->RecordCount(),
+             school.Int(QStringLiteral("SELECT COUNT(*) FROM TMatRmaPst WHERE iPstId = %1").arg(copy)));
+  }
+
+  void duplicationNeedsTheRightAndBrowsing() {
+    TfmqpcPianiStudio *form = openPlans(0);
+    QVERIFY(form);
+    TfrqpcPianiStudio *plans = form->frqpcPianiStudio;
+    plans->acClonePstUpdate();
+    QVERIFY(plans->acClonePst->isEnabled());
+    plans->xacEdit->trigger();
+    plans->acClonePstUpdate();
+    QVERIFY(!plans->acClonePst->isEnabled());
+    plans->xacCancel->trigger();
+    school.Db()->SetAccessProfileHandler([](int right) { return right != 448; });
+    plans->acClonePstUpdate();
+    QVERIFY(!plans->acClonePst->isEnabled());
+  }
+
+  // A plan not copied because the connection's transaction belongs to other work is said so.
+  void duplicationWithoutATransactionOfItsOwnIsReported() {
+    TfmqpcPianiStudio *form = openPlans(0);
+    QVERIFY(form);
+    const int before = school.Int("SELECT COUNT(*) FROM TPst_PianiStudio");
+    {
+      TZfTransaction other(school.Db());
+      QVERIFY(other.StartTransaction());
+      school.user->QueueAnswer(IDYES);
+      form->frqpcPianiStudio->acClonePst->trigger();
+      other.Rollback();
+    }
+    QCOMPARE(school.user->MessageTexts().size(), 2);
+    QVERIFY(school.user->MessageTexts().last().startsWith(QLatin1String("Piano di studio non duplicato")));
+    QCOMPARE(school.Int("SELECT COUNT(*) FROM TPst_PianiStudio"), before);
+  }
+
+  void newSubjectWithoutMainSubjectShowsItself() {
+    school.activations->xafMaterie->Execute();
+    auto *form = qobject_cast<TfmqpcMaterie *>(school.activations->xafMaterie->Forms().value(0));
+    QVERIFY(form);
+    TfrqpcMaterie *frame = form->frqpcMaterie;
+    frame->xacInsert->trigger();
+    frame->xdesMatLDesc->setFocus();
+    QTest::keyClicks(frame->xdesMatLDesc, QStringLiteral("Robotica educativa"));
+    frame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList());
+    const int key = school.Int("SELECT iMatId FROM TMat_Materie WHERE sMatLDesc = 'Robotica educativa'");
+    QCOMPARE(school.Int(QStringLiteral("SELECT iMatId_p FROM TMatRma WHERE iMatId = %1").arg(key)), key);
+    QCoreApplication::processEvents();
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("iMatId")).AsInteger(), key);
+    QCOMPARE(frame->xdliMatId_p->text(), QStringLiteral("Robotica educativa"));
+  }
+
+  void subjectWithoutMainSubjectIsItsOwn_data() {
+    QTest::addColumn<QVariant>("mainSubject");
+    QTest::newRow("lookup default 0") << QVariant(0);
+    QTest::newRow("none") << QVariant();
+  }
+  void subjectWithoutMainSubjectIsItsOwn() {
+    QFETCH(QVariant, mainSubject);
+    school.activations->xafMaterie->Execute();
+    auto *form = qobject_cast<TfmqpcMaterie *>(school.activations->xafMaterie->Forms().value(0));
+    QVERIFY(form);
+    TfrqpcMaterie *frame = form->frqpcMaterie;
+    const int key = school.Int("SELECT MIN(iMatId) FROM TMat_Materie WHERE dDelete IS NULL");
+    const int main = school.Int(QStringLiteral("SELECT MAX(iMatId) FROM TMat_Materie WHERE iMatId <> %1").arg(key));
+    ZfTest::exec(school.Db(), QStringLiteral("UPDATE TMatRma SET iMatId_p = %1 WHERE iMatId = %2").arg(main).arg(key));
+    frame->DataSet()->Refresh();
+    QVERIFY(frame->DataSet()->Locate(QStringLiteral("iMatId"), key));
+    const int shown = frame->DataSet()->RecordCount();
+    frame->xacEdit->trigger();
+    frame->DataSet()->FieldByName(QStringLiteral("iMatId_p")).SetValue(mainSubject);
+    frame->xdesMatLinguaStra->setFocus();
+    QTest::keyClicks(frame->xdesMatLinguaStra, QStringLiteral("en"));
+    frame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList());
+    QCOMPARE(rows(school.Db(), QStringLiteral("SELECT r.iMatId_p, t.sMatLinguaStra FROM TMatRma r INNER JOIN "
+                                              "TMat_Materie t ON t.iMatId = r.iMatId WHERE r.iMatId = %1")
+                                   .arg(key)),
+             QStringLiteral("%1|EN").arg(key));
+    QCoreApplication::processEvents();
+    QCOMPARE(frame->DataSet()->RecordCount(), shown);
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("iMatId")).AsInteger(), key);
+    QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("iMatId_p")).AsInteger(), key);
+    QCOMPARE(frame->xdliMatId_p->text(), frame->xdesMatLDesc->text());
+  }
+};
+
+QTEST_MAIN(TestQpcPianiStudio)
+#include "tst_qpcPianiStudio.moc"
