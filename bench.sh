@@ -4,8 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 if [ $# -eq 0 ]; then
   echo "Benchmarks:"
-  for f in bench/bench_*.cpp; do n=$(basename "$f" .cpp); echo "  ${n#bench_}"; done
-  for d in bench/*/; do echo "  $(basename "$d")"; done
+  {
+    for f in bench/bench_*.cpp; do n=$(basename "$f" .cpp); echo "${n#bench_}"; done
+    grep -ho 'add_executable(bench_[a-z]*' registry/CMakeLists.txt classes/CMakeLists.txt 2>/dev/null | sed 's/.*bench_//'
+  } | sort -u | sed 's/^/  /'
   exit 0
 fi
 ./scripts/install-deps.sh
