@@ -134,12 +134,16 @@ int runDatabaseCommand(const QStringList &args, QTextStream &out, QTextStream &e
   return usage(err);
 }
 
-int runBackupCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+int runBackupCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
+  QStringList args = arguments;
+  TAdminCredentials credentials = TakeCredentials(args);
   if (args.size() != 2) {
-    adminError(err) << "uso: segreteria-admin backup PATH FILE\n";
+    adminError(err) << "uso: segreteria-admin backup PATH FILE (PATH anche host[/porta]:percorso, con --user e "
+                       "--password-file)\n";
     return adminUsage;
   }
-  TZfMaintenance::Backup(args.at(0), args.at(1));
+  CompleteCredentials(credentials, args.at(0), err);
+  TZfMaintenance::Backup(args.at(0), args.at(1), credentials.user, credentials.password);
   out << "Copia di sicurezza scritta in " << args.at(1) << "\n";
   return 0;
 }

@@ -64,6 +64,10 @@ struct RunOptions {
   /// small allowance. A damaged file can make the engine log the same complaint millions of times.
   bool quiet = false;
   QString timeoutMessage;
+  /// A server's login for the tool: handed over in its environment, never on its command line where any user of
+  /// the machine could read it.
+  QString user;
+  QString password;
 };
 
 struct RunResult {
@@ -79,6 +83,12 @@ RunResult runTool(const QString &program, const QStringList &args, const RunOpti
   process.setArguments(args);
   process.setStandardInputFile(QProcess::nullDevice());
   process.setProcessChannelMode(QProcess::MergedChannels);
+  if (!options.user.isEmpty()) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ISC_USER"), options.user);
+    environment.insert(QStringLiteral("ISC_PASSWORD"), options.password);
+    process.setProcessEnvironment(environment);
+  }
   const rlim_t fileLimit = rlim_t(std::max<qint64>(engineLogSize(), 0) + 16 * 1024 * 1024);
   const bool quiet = options.quiet;
   process.setChildProcessModifier([quiet, fileLimit] {
@@ -214,7 +224,13 @@ QStringList TZfMaintenance::Validate(const QString &database, int timeoutSeconds
 }
 
 void TZfMaintenance::Backup(const QString &database, const QString &backupFile, int timeoutSeconds) {
-  if (!QFileInfo::exists(database))
+  Backup(database, backupFile, {}, {}, timeoutSeconds);
+}
+
+void TZfMaintenance::Backup(const QString &database, const QString &backupFile, const QString &user,
+                            const QString &password, int timeoutSeconds) {
+  const bool embedded = TZfSQLConnection::IsEmbeddedName(database);
+  if (embedded && !QFileInfo::exists(database))
     throw EZfError(QStringLiteral("La base dati %1 non esiste.").arg(database), 0, TZfErrorKind::DatabaseMissing);
   if (QFileInfo::exists(backupFile))
     throw EZfError(QStringLiteral("Il file %1 esiste già: non viene sovrascritto.").arg(backupFile));
@@ -222,9 +238,15 @@ void TZfMaintenance::Backup(const QString &database, const QString &backupFile, 
   QFile::remove(partial);
   RunOptions options;
   options.timeoutSeconds = timeoutSeconds;
+  // A server database is read by its server, through the connection: its file is the server's.
+  if (!embedded) {
+    options.user = user.isEmpty() ? QStringLiteral("SYSDBA") : user;
+    options.password = password;
+  }
+  const QStringList login = embedded ? QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA")} : QStringList{};
   try {
     run(QStringLiteral("gbak"),
-        {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), absolute(database), partial},
+        QStringList{QStringLiteral("-b")} + login + QStringList{embedded ? absolute(database) : database, partial},
         options, QStringLiteral("Copia di sicurezza"), QStringLiteral("Copia di sicurezza non riuscita."));
     if (Interrupted()) throw EZfError(QStringLiteral("Copia di sicurezza interrotta."));
   } catch (const EZfError &e) {

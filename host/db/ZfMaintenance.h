@@ -26,6 +26,9 @@ class ZFHOST_EXPORT TZfMaintenance {
   static QString LastValidationNote();
   /// Writes the backup through a partial file readable by its owner only, renamed into place when complete.
   static void Backup(const QString &database, const QString &backupFile, int timeoutSeconds = 1800);
+  /// The same for a database of a server ("host[/port]:path"), read through the server as the user.
+  static void Backup(const QString &database, const QString &backupFile, const QString &user, const QString &password,
+                     int timeoutSeconds = 1800);
   /// Restores into a temporary file beside the target and validates it. An existing target is replaced only
   /// when asked and never while another program has it open: it is shut down through the engine's services
   /// before the new file takes its place, and the new database goes online afterwards.

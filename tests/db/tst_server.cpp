@@ -222,6 +222,32 @@ class TestServer : public QObject {
     QCOMPARE(second.FieldByName(QStringLiteral("Descrizione")).Value().toString(), QStringLiteral("DA A"));
   }
 
+  // The backup of a server database goes through the server, with the password never on a command line; the
+  // copy restores to a database that holds the same rows.
+  void backupThroughTheServer() {
+    exec(server.Connect(database).get(),
+         QStringLiteral("UPDATE OR INSERT INTO TPRF_PROFESSIONI (IPRFID, SPRFSDESC) VALUES (900003, 'DA SALVARE')"));
+    const QString file = dir.filePath(QStringLiteral("scuola.fbk"));
+    const ZfAdminResult r = ZfRunAdmin({QStringLiteral("backup"), database, file, QStringLiteral("--password-file"),
+                                        server.PasswordFile()});
+    QVERIFY2(r.exit == 0, qPrintable(r.err));
+    QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    const QString restored = dir.filePath(QStringLiteral("ripristinata.fdb"));
+    QCOMPARE(ZfRunAdmin({QStringLiteral("restore"), file, restored}).exit, 0);
+    TZfSQLConnection local;
+    local.SetDatabase(restored);
+    local.Open();
+    QCOMPARE(scalar(&local, QStringLiteral("SELECT SPRFSDESC FROM TPRF_PROFESSIONI WHERE IPRFID = 900003")).toString(),
+             QStringLiteral("DA SALVARE"));
+    const ZfAdminResult wrong = ZfRunAdmin({QStringLiteral("backup"), database, dir.filePath(QStringLiteral("no.fbk")),
+                                            QStringLiteral("--password-file"),
+                                            writePassword(dir, QStringLiteral("bad"), QStringLiteral("errata"))});
+    QCOMPARE(wrong.exit, 1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("no.fbk"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("no.fbk.partial"))));
+    QVERIFY(!wrong.err.contains(QStringLiteral("errata")));
+  }
+
   // A row another workstation is changing: the save waits for the lock timeout, then says so.
   void lockHeldByAnotherWorkstation() {
     auto first = server.Connect(database);
