@@ -215,6 +215,8 @@ void TZfQueryCollection::openCursor() {
       TZfField column = columns[i];
       if (qsizetype(i) < aliases.size()) column.SetOriginAlias(aliases[qsizetype(i)]);
       fields.push_back(std::make_unique<TZfDataField>(this, int(i), column));
+      if (const auto label = fieldLabels.constFind(column.Name().toUpper()); label != fieldLabels.constEnd())
+        fields.back()->SetDisplayLabel(*label);
     }
     mainTableKind = 0;
   }

@@ -9,6 +9,7 @@
 #include "host/db/ZfSQLConnection.h"
 
 #include <QFlags>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -95,6 +96,8 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   /// How messages name a row of this list ("questa persona"; default "questa riga").
   void SetRowName(const QString &name) { rowName = name; }
   QString RowName() const { return rowName; }
+  /// The name a field goes by in messages ("Cognome" for SANACOGNOME), kept across openings of the list.
+  void SetFieldLabel(const QString &field, const QString &label) { fieldLabels.insert(field.toUpper(), label); }
   void SetConfirmations(TZfConfirmations c) { confirmations = c; }
   TZfConfirmations Confirmations() const { return confirmations; }
   void SetTag(int value) { tag = value; }
@@ -273,6 +276,7 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   QString keyField;
   bool conflictCheck = true;
   QString rowName = QStringLiteral("questa riga");
+  QMap<QString, QString> fieldLabels;  // by upper-case field name
   int mainTableKind = 0;  // 0 not yet known, 1 a table, -1 a view or none
   TZfConfirmations confirmations;
   int tag = 0;

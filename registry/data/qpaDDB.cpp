@@ -48,6 +48,14 @@ TdmModAnaDB::TdmModAnaDB(QObject *owner) : TdmAux(owner) {
 
   xqcAnaBase = newCollection(QStringLiteral("xqcAnaBase"), 25);
   xqcAnaBase->SetTag(1);
+  // What another user changed meanwhile is told in the words of the person's page.
+  xqcAnaBase->SetRowName(QStringLiteral("questa persona"));
+  for (const auto &[field, label] : {std::pair{"SANACOGNOME", "Cognome"}, {"SANANOME", "Nome"},
+                                     {"DANANASCITA", "Data di nascita"}, {"ISRPCID", "Luogo di nascita"},
+                                     {"SANACODFISCALE", "Codice fiscale"}, {"ISEXID", "Sesso"}, {"IVOMID", "Vivente"},
+                                     {"LANACONSPRIVACY", "Consenso privacy"}, {"SANAPWPERT", "Chiave d'accesso"},
+                                     {"IIOCTRLCODE", "Codice di controllo"}, {"SANACOGNOMENOMEIDX", "Chiave di ricerca"}})
+    xqcAnaBase->SetFieldLabel(QLatin1String(field), QString::fromUtf8(label));
   xqcAnaAbt = newCollection(QStringLiteral("xqcAnaAbt"), 10);
   xqcAnaGpt = newCollection(QStringLiteral("xqcAnaGpt"), 10);
   xqcAnaCA = newCollection(QStringLiteral("xqcAnaCA"), 10);

@@ -109,6 +109,27 @@ class TestDAuxAna : public QObject {
     QCOMPARE(r.dm->xqcAnaCAg->FieldByName(QStringLiteral("sAnaCagCode")).AsString(), QStringLiteral("0000000099"));
   }
 
+  // Two users on one person: the second save names, in the page's words, what the first one changed.
+  void aPersonChangedMeanwhileIsNamedInTheMessage() {
+    Registry r;
+    TZfScriptedInteraction ui;
+    const int key = r.field("iAnaId").toInt();
+    auto other = r.db.Connect();
+    exec(other.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'CAMBIATO', sAnaNome = 'ALTRO' "
+                                     "WHERE iAnaId = %1").arg(key));
+    QVERIFY(r.edit(key));
+    r.set("dAnaNascita", QDate(2011, 1, 1));
+    try {
+      r.list().Post();
+      QFAIL("the second save overwrote the first user's change");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::RowChanged);
+      QVERIFY2(e.Message().startsWith(QStringLiteral("Un altro utente ha cambiato Cognome, Nome")), qPrintable(e.Message()));
+      QVERIFY(e.Message().contains(QStringLiteral("di questa persona dopo che è stata letta")));
+    }
+    QCOMPARE(r.person(key, "sAnaCognome").toString(), QStringLiteral("CAMBIATO"));
+  }
+
   void duplicatePersonOnInsert_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("saved");  // persons of that name afterwards
