@@ -62,9 +62,10 @@ void TdmAuxCag::AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &first, bool &execut
       const int person = dm->GetValueIAnaId();
       const int category = prop.Values().GetValByNames(QStringLiteral("iCagID")).toInt();
       qquAppo->Close();
-      qquAppo->SetSQL(Format(
-          LoadQueryStr(QStringLiteral("SELECT COUNT(*) AS Numero FROM TANACAG WHERE (iAnaID = %d) AND (ICagID = %d)")),
-          {person, category}));
+      qquAppo->SetSQL(LoadQueryStr(
+          QStringLiteral("SELECT COUNT(*) AS Numero FROM TANACAG WHERE (iAnaID = :iAnaID) AND (ICagID = :iCagID)")));
+      qquAppo->ParamByName(QStringLiteral("iAnaID")).SetAsInteger(person);
+      qquAppo->ParamByName(QStringLiteral("iCagID")).SetAsInteger(category);
       qquAppo->Open();
       const int rows = qquAppo->FieldByName(QStringLiteral("Numero")).AsInteger();
       qquAppo->Close();

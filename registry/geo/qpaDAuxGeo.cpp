@@ -92,8 +92,9 @@ int TdmAuxGeo::ControllaComune(int iSrpcId, const QDate &date, bool ask) {
   QString label, name;
   {
     TZfQuery place(Connessione());
-    place.SetSQL(LoadQueryStr(placeQuery + QStringLiteral(" WHERE (tsrpc.ddelete IS NULL) AND (tsrpc.isrpcid = ") +
-                              QString::number(iSrpcId) + QLatin1Char(')')));
+    // The key is bound, so the text is the same for every place and the statement is prepared once.
+    place.SetSQL(LoadQueryStr(placeQuery + QStringLiteral(" WHERE (tsrpc.ddelete IS NULL) AND (tsrpc.isrpcid = :isrpcid)")));
+    place.ParamByName(QStringLiteral("isrpcid")).SetAsInteger(iSrpcId);
     place.Open();
     if (!place.Eof()) {
       start = place.FieldByName(QStringLiteral("dStart")).AsDate();
