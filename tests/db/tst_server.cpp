@@ -175,6 +175,10 @@ class TestServer : public QObject {
       QFAIL("a wrong password opened the database");
     } catch (const EZfError &e) {
       QCOMPARE(e.Kind(), TZfErrorKind::LoginFailed);
+      // The message names the server, host and port, and says what is wrong.
+      QVERIFY2(e.Message().contains(QStringLiteral("password non validi")), qPrintable(e.Message()));
+      QVERIFY(e.Message().contains(QStringLiteral("127.0.0.1")));
+      QVERIFY(e.Message().contains(server.Address().section(QLatin1Char('/'), 1)));
       QVERIFY(!e.Message().contains(QStringLiteral("not-the-password")));
       QVERIFY(!e.Details().contains(QStringLiteral("not-the-password")));
     }
