@@ -56,6 +56,8 @@ QString shownText(const QComboBox *combo) {
 const char *const geometryKey = "finestra/geometria";
 const char *const stateKey = "finestra/stato";
 const char *const maximizedKey = "finestra/schedeIngrandite";
+// The place of each kind of window in the work area, by the window's name.
+const QString placeKey = QStringLiteral("finestra/posizioni/%1");
 
 // Seconds a quit without questions waits for open dialogs to end before it ends the process itself.
 constexpr qint64 quitGraceMs = 5000;
@@ -101,11 +103,18 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
   updateStatus();
   ZfSetHelpOwner(this);
   restoreLayout();
-  // A window opened while the last one was maximized opens maximized too.
+  // A window opened while the last one was maximized opens maximized too; otherwise a window opens where the last
+  // window of its kind was, and that place is kept when it closes.
   connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
     if (!sub || sub->property("zfLayoutApplied").toBool()) return;
     sub->setProperty("zfLayoutApplied", true);
-    if (QSettings().value(QLatin1String(maximizedKey)).toBool()) sub->showMaximized();
+    const QString name = sub->widget() ? sub->widget()->objectName() : QString();
+    if (QSettings().value(QLatin1String(maximizedKey)).toBool()) {
+      sub->showMaximized();
+    } else if (const QRect place = QSettings().value(placeKey.arg(name)).toRect(); !name.isEmpty() && place.isValid()) {
+      sub->setGeometry(place);
+    }
+    if (!name.isEmpty()) sub->installEventFilter(this);
   });
 }
 
@@ -387,8 +396,18 @@ void TZfMainWindow::updateTitle() {
   setWindowTitle(title);
 }
 
+bool TZfMainWindow::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::Close)
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->widget() && !sub->isMaximized())
+      QSettings().setValue(placeKey.arg(sub->widget()->objectName()), sub->geometry());
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void TZfMainWindow::rememberLayout() {
   QSettings settings;
+  for (QMdiSubWindow *sub : mdiArea->subWindowList())
+    if (sub->widget() && !sub->widget()->objectName().isEmpty() && !sub->isMaximized())
+      settings.setValue(placeKey.arg(sub->widget()->objectName()), sub->geometry());
   settings.setValue(QLatin1String(geometryKey), saveGeometry());
   settings.setValue(QLatin1String(stateKey), saveState());
   QMdiSubWindow *active = mdiArea->activeSubWindow();

@@ -76,6 +76,7 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void buildMenus();

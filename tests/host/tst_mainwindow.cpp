@@ -336,6 +336,39 @@ class TestMainWindow : public QObject {
     QVERIFY(!again.dwLog->isHidden());
   }
 
+  // A window opens where the last window of its kind was left.
+  void aWindowOpensWhereItWasLeft() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    const QRect place(40, 30, 420, 260);
+    {
+      TZfMainWindow window;
+      window.show();
+      window.resize(1000, 700);
+      QVERIFY(window.Start(embedded(db.Path())));
+      auto *form = new TfmZfChildDB;
+      form->setObjectName(QStringLiteral("fmProvaPosto"));
+      ZfShowChildForm(form);
+      QMdiSubWindow *sub = window.mdiArea->activeSubWindow();
+      QVERIFY(sub);
+      sub->showNormal();
+      sub->setGeometry(place);
+      sub->close();
+      window.close();
+    }
+    TZfMainWindow again;
+    again.show();
+    again.resize(1000, 700);
+    QVERIFY(again.Start(embedded(db.Path())));
+    auto *form = new TfmZfChildDB;
+    form->setObjectName(QStringLiteral("fmProvaPosto"));
+    ZfShowChildForm(form);
+    QMdiSubWindow *sub = again.mdiArea->activeSubWindow();
+    QVERIFY(sub);
+    QCOMPARE(sub->geometry(), place);
+    again.close();
+  }
+
   void cancellingTheChoiceLeavesNoDatabase() {
     TZfScriptedInteraction script;
     QTemporaryDir dir;
