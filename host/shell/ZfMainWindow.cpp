@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -102,6 +103,7 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
   buildMenus();
   updateStatus();
   ZfSetHelpOwner(this);
+  ZfSetConnectionLostHandler([this](const EZfError &error) { offerReconnect(error); });
   restoreLayout();
   // A window opened while the last one was maximized opens maximized too; otherwise a window opens where the last
   // window of its kind was, and that place is kept when it closes.
@@ -121,6 +123,7 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
 TZfMainWindow::~TZfMainWindow() {
   shutDown();
   ZfSetFormsHost(previousFormsHost);
+  ZfSetConnectionLostHandler(nullptr);
 }
 
 void TZfMainWindow::buildMenus() {
@@ -475,6 +478,31 @@ void TZfMainWindow::closeEvent(QCloseEvent *event) {
 void TZfMainWindow::closeOwnWindows() {
   for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
     if (child->isWindow() && child->isVisible()) child->close();
+}
+
+void TZfMainWindow::offerReconnect(const EZfError &error) {
+  if (!connection || reconnecting) {
+    ZfMessageBox(error.Message(), MB_OK | MB_ICONERROR);
+    return;
+  }
+  if (ZfMessageBox(error.Message() + QStringLiteral("\n\nRiconnettersi alla base dati? Quanto scritto nelle finestre "
+                                                    "resta com'è e si potrà salvare di nuovo."),
+                   MB_YESNO | MB_ICONERROR) != IDYES)
+    return;
+  reconnecting = true;
+  const auto done = qScopeGuard([this] { reconnecting = false; });
+  try {
+    // The same connection object opens again, with the login it was given: the windows' lists keep working on it.
+    connection->Close();
+    connection->Open();
+    ZfLog(QStringLiteral("Connessione con %1 ripristinata").arg(connection->Database()));
+    ZfMessageBox(QStringLiteral("Connessione ripristinata: ripetere l'operazione."), MB_OK | MB_ICONINFORMATION);
+  } catch (const EZfError &again) {
+    ZfLog(again.Message());
+    ZfMessageBox(QStringLiteral("La connessione non si è potuta ripristinare: %1").arg(again.Message()),
+                 MB_OK | MB_ICONERROR);
+  }
+  updateStatus();
 }
 
 void TZfMainWindow::shutDown() {

@@ -9,6 +9,7 @@
 
 class QDockWidget;
 class QLabel;
+class EZfError;
 class QMdiArea;
 class QMenu;
 class QPlainTextEdit;
@@ -45,6 +46,8 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   /// and starts the modules. True when a database is open; without one the window still works and File offers
   /// another database.
   bool Start(const TZfStartOptions &options);
+  /// A reported error says the connection is lost: asks whether to connect again, and does.
+  void offerReconnect(const EZfError &error);
   TZfSQLConnection *Connection() const { return connection.get(); }
   const TZfModuleLoader &Modules() const { return *modules; }
   /// Runs a command and reports its error, if any, through the interaction service.
@@ -96,6 +99,7 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   void showHelp();
   void updateStatus();
   void shutDown();
+  bool reconnecting = false;
   void closeOwnWindows();
 
   TZfStartOptions options;

@@ -2,7 +2,9 @@
 // the password never written to the settings or the message log.
 #include "../support/ZfTestServer.h"
 
+#include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/interaction/ZfErrorReport.h"
 #include "host/forms/ZfDialog.h"
 #include "host/interaction/ZfLog.h"
 #include "host/interaction/ZfScriptedInteraction.h"
@@ -97,6 +99,52 @@ class TestServerLogin : public QObject {
     QVERIFY(!log.contains(QStringLiteral("Chiave-Segreta-7")));
     QVERIFY(!log.contains(QStringLiteral("Sbagliata-3")));
     for (const auto &shown : script.History()) QVERIFY(!shown.text.contains(QStringLiteral("Chiave")));
+  }
+
+  // The server goes away and comes back: the program says the connection is lost and offers to connect again;
+  // while the server is down the attempt says so, once it is back the same connection works again.
+  void aLostConnectionIsOfferedAgain() {
+    QTemporaryDir dir;
+    auto own = ZfTestServer::StartPrivate(dir.filePath(QStringLiteral("server")));
+    const QString name = own->CreateDatabase(QStringLiteral("rete.fdb"));
+    const QString password = own->AdminPassword();
+    TZfScriptedInteraction script;
+    script.QueueModal([&](QDialog *d) { return typeLogin(d, QStringLiteral("SYSDBA"), password); });
+    TZfStartOptions options;
+    TZfDatabaseChoice choice;
+    choice.kind = TZfDatabaseChoice::Server;
+    choice.server = name;
+    options.database = choice;
+    options.pluginDirectory = home.filePath(QStringLiteral("no-plugins"));
+    QDir().mkpath(options.pluginDirectory);
+    TZfMainWindow window;
+    QVERIFY(window.Start(options));
+    TZfSQLConnection *c = window.Connection();
+    const auto read = [c] {
+      TZfQuery q(c);
+      q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM TPRF_PROFESSIONI"));
+      q.Open();
+      return q.Fields(0).AsInteger();
+    };
+    QVERIFY(read() > 0);
+    own->Stop();
+    script.Clear();
+    script.QueueAnswer(IDYES);  // connect again? yes, while the server is still down
+    QVERIFY(!ZfTry([&] { read(); }));
+    QStringList shown = script.MessageTexts();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown[0].contains(QStringLiteral("Riconnettersi")), qPrintable(shown[0]));
+    QVERIFY2(shown[1].startsWith(QStringLiteral("La connessione non si è potuta ripristinare")), qPrintable(shown[1]));
+
+    own.reset();  // the stopped server's object, before the same server starts again
+    own = ZfTestServer::StartPrivate(dir.filePath(QStringLiteral("server")));
+    script.Clear();
+    script.QueueAnswer(IDYES);
+    QVERIFY(!ZfTry([&] { read(); }));
+    QCOMPARE(script.MessageTexts().last(), QStringLiteral("Connessione ripristinata: ripetere l'operazione."));
+    QCOMPARE(window.Connection(), c);
+    QVERIFY(read() > 0);
+    window.close();
   }
 };
 
