@@ -9,10 +9,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
-
-QString takeOption(QStringList &args, const QString &name) {
-  const int at = args.indexOf(name);
+QString TakeOption(QStringList &args, const QString &name) {
+  const qsizetype at = args.indexOf(name);
   if (at < 0) return {};
   if (at + 1 >= args.size()) throw EZfError(QStringLiteral("Manca il valore di %1.").arg(name));
   const QString value = args.at(at + 1);
@@ -20,15 +18,13 @@ QString takeOption(QStringList &args, const QString &name) {
   return value;
 }
 
-}  // namespace
-
 TAdminCredentials TakeCredentials(QStringList &args) {
   TAdminCredentials credentials;
   const QString envUser = qEnvironmentVariable("ISC_USER");
   if (!envUser.isEmpty()) credentials.user = envUser;
-  const QString user = takeOption(args, QStringLiteral("--user"));
+  const QString user = TakeOption(args, QStringLiteral("--user"));
   if (!user.isEmpty()) credentials.user = user;
-  const QString file = takeOption(args, QStringLiteral("--password-file"));
+  const QString file = TakeOption(args, QStringLiteral("--password-file"));
   if (!file.isEmpty()) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))

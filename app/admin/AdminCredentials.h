@@ -14,6 +14,8 @@ struct TAdminCredentials {
   QString password;
 };
 
+/// Takes "NAME VALUE" out of args and answers VALUE (empty when NAME is missing); EZfError when VALUE is missing.
+QString TakeOption(QStringList &args, const QString &name);
 /// Takes the credential options out of args. Raises EZfError for an unreadable password file.
 TAdminCredentials TakeCredentials(QStringList &args);
 /// For a server database without a password yet, asks for it on the terminal.

@@ -29,14 +29,6 @@ int usage(QTextStream &err) {
   return 2;
 }
 
-QString takeOption(QStringList &args, const QString &name) {
-  const int at = args.indexOf(name);
-  if (at < 0) return {};
-  if (at + 1 >= args.size()) throw EZfError(QStringLiteral("Manca il valore di %1.").arg(name));
-  const QString value = args.at(at + 1);
-  args.remove(at, 2);
-  return value;
-}
 
 // The user's current institute and school year, as the program's tool bar keeps them: given ones are stored,
 // missing ones get the program's first-start choice (the year of today, the only institute).
@@ -76,11 +68,11 @@ void chooseContext(TZfSQLConnection *connection, const QString &institute, const
 int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
   QStringList args = arguments;
   TAdminCredentials credentials = TakeCredentials(args);
-  const QString database = takeOption(args, QStringLiteral("--database"));
-  const QString pdf = takeOption(args, QStringLiteral("--pdf"));
-  QString plugins = takeOption(args, QStringLiteral("--plugins"));
-  const QString institute = takeOption(args, QStringLiteral("--institute"));
-  const QString year = takeOption(args, QStringLiteral("--year"));
+  const QString database = TakeOption(args, QStringLiteral("--database"));
+  const QString pdf = TakeOption(args, QStringLiteral("--pdf"));
+  QString plugins = TakeOption(args, QStringLiteral("--plugins"));
+  const QString institute = TakeOption(args, QStringLiteral("--institute"));
+  const QString year = TakeOption(args, QStringLiteral("--year"));
   const bool showTemplate = args.removeAll(QStringLiteral("--template")) > 0;
   if (database.isEmpty() || args.isEmpty() || args.size() > 2 ||
       (args.size() == 2) != (!pdf.isEmpty() || showTemplate) || (showTemplate && !pdf.isEmpty()))

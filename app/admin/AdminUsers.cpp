@@ -24,14 +24,6 @@ int usage(QTextStream &err) {
   return 2;
 }
 
-QString takeOption(QStringList &args, const QString &name) {
-  const int at = args.indexOf(name);
-  if (at < 0) return {};
-  if (at + 1 >= args.size()) throw EZfError(QStringLiteral("Manca il valore di %1.").arg(name));
-  const QString value = args.at(at + 1);
-  args.remove(at, 2);
-  return value;
-}
 
 // A user name goes into DDL as a quoted identifier: only plain names are accepted.
 QString checkedUserName(const QString &name) {
@@ -72,7 +64,7 @@ bool serverUserExists(TZfSQLConnection *connection, const QString &name) {
 }
 
 QString newPassword(QStringList &args, QTextStream &err) {
-  const QString file = takeOption(args, QStringLiteral("--new-password-file"));
+  const QString file = TakeOption(args, QStringLiteral("--new-password-file"));
   if (!file.isEmpty()) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -88,10 +80,10 @@ QString newPassword(QStringList &args, QTextStream &err) {
 
 int add(TZfSQLConnection *connection, const QString &name, QStringList &args, QTextStream &out, QTextStream &err) {
   const bool allRights = args.removeAll(QStringLiteral("--all-rights")) > 0;
-  const QString description = takeOption(args, QStringLiteral("--description"));
+  const QString description = TakeOption(args, QStringLiteral("--description"));
   QList<int> rights;
-  for (QString r = takeOption(args, QStringLiteral("--right")); !r.isEmpty();
-       r = takeOption(args, QStringLiteral("--right"))) {
+  for (QString r = TakeOption(args, QStringLiteral("--right")); !r.isEmpty();
+       r = TakeOption(args, QStringLiteral("--right"))) {
     bool ok = false;
     const int right = r.toInt(&ok);
     if (!ok || right <= 0) throw EZfError(QStringLiteral("Diritto non valido: %1.").arg(r));
@@ -157,7 +149,7 @@ int list(TZfSQLConnection *connection, QTextStream &out) {
 int runUserCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
   QStringList args = arguments;
   TAdminCredentials credentials = TakeCredentials(args);
-  const QString database = takeOption(args, QStringLiteral("--database"));
+  const QString database = TakeOption(args, QStringLiteral("--database"));
   if (args.isEmpty() || database.isEmpty()) return usage(err);
   const QString action = args.takeFirst();
   if (TZfSQLConnection::IsEmbeddedName(database))
