@@ -21,6 +21,7 @@
 #include "registry/frames/qpaDAuxAbt.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
@@ -101,6 +102,8 @@ TfrAnaAbt::TfrAnaAbt(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrAn
   AddDetailRow(QStringLiteral("laFraQua"), tr("Quartiere / Frazione"), xdfFraQua);
   for (TZfDataControl *control : std::initializer_list<TZfDataControl *>{xdlTipo, xdeIndi, xdcCitta, xdfCAP, xdfFraQua})
     control->SetDataSource(xdsMain);
+  tsDetail->setFocusPolicy(Qt::StrongFocus);
+  tsDetail->installEventFilter(this);
 
   xdfCAP->OnSearch = [this](TZfDBFreeLookupEdit *) { searchCapFrazione(false); };
   xdfFraQua->OnSearch = [this](TZfDBFreeLookupEdit *) { searchCapFrazione(true); };
@@ -385,4 +388,13 @@ void TfrAnaAbt::acGetAddressExecute() {
   const QVariant person = choosePerson(qpaUKonst::_qpa_01017());
   if (person.isNull()) return;
   rules()->AbtShareGet(type.toInt(), person.toInt());
+}
+
+bool TfrAnaAbt::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == tsDetail && event->type() == QEvent::FocusIn) {
+    QWidget *first = xdlTipo->isEnabled() && xdlTipo->isVisible() ? static_cast<QWidget *>(xdlTipo) : xdeIndi;
+    first->setFocus(Qt::TabFocusReason);
+    return false;
+  }
+  return TfrAnaDetail::eventFilter(watched, event);
 }

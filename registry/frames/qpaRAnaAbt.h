@@ -45,6 +45,8 @@ class TfrAnaAbt : public TfrAnaDetail {
   void xdsMainStateChange() override;
   void xdsMainDataChange(const QString &field) override;
   void xacTrashExecute() override {}
+  // Entering the detail page puts the focus on the address type, or on the street when the type cannot take it.
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   TdmAuxAbt *rules() const;

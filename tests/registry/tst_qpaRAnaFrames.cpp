@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 using namespace qpaTestDetails;
@@ -123,6 +124,18 @@ class TestRAnaFrames : public QObject {
              QStringLiteral("Via Roma 1|%1 VIA NUOVA 2|%1 Via Roma 1|%1").arg(romeLink));
     QApplication::processEvents();
     QCOMPARE(frame->DataSet()->FieldByName(QStringLiteral("SABTINDIRIZZO")).AsString(), "VIA NUOVA 2");
+  }
+
+  // Entering the address page's detail puts the focus on the address type.
+  void enteringTheAddressPageFocusesTheType() {
+    Window w;
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    frame->pcMain->setCurrentWidget(frame->tsDetail);
+    frame->tsDetail->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    if (!w.form->isActiveWindow()) QSKIP("the window is not active here: focus does not move");
+    QCOMPARE(QApplication::focusWidget(), frame->xdlTipo);
   }
 
   // "Estendi ad altri tipi": the pupil's residence becomes his domicile as well.
