@@ -7,6 +7,7 @@
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
+#include "host/forms/ZfAttForm.h"
 #include "host/frames/ZfFrameDBRWGrid.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -66,6 +67,7 @@ TfmAnaBase::TfmAnaBase(QWidget *owner) : TfmZfChildDBAna(owner) {
     dmModAnaDB->FilterDialogHelpContext = [](TAnaFilterCAG category) {
       return dmModAnaAtt ? dmModAnaAtt->GetFilterDialogHelpContext(category) : 0;
     };
+    dmModAnaDB->FilterDialogHelpFile = dmModAnaAtt->xafAnaBase->HelpFile();
   }
   TZfSQLConnection *connection = dmModAnaAtt && dmModAnaAtt->Connessione() ? dmModAnaAtt->Connessione()
                                                                              : qqoZfGlobConn;

@@ -14,6 +14,7 @@
 #include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfGlobalValuesManager.h"
+#include "host/interaction/ZfHelp.h"
 #include "host/db/ZfQuery.h"
 #include "host/support/ZfCodiceFiscale.h"
 #include "registry/data/qpaUKonst.h"
@@ -90,11 +91,17 @@ bool clickCategory(TfmAnaFilter *w, const QString &caption) {
   return false;
 }
 
+QString helpShown;
+
 // The user's way through the wizard: "Alunni", "Nessuna condizione", the order offered, "Applica" on the last page.
 void choosePupils(TfmAnaFilter *w, QStringList *walked) {
   using namespace qpaTestWizard;
   settle();
   walked->append(page(w));
+  // F1 shows the registry's help.
+  QTest::keyClick(w, Qt::Key_F1);
+  helpShown = TfmZfHelp::Instance()->CurrentPage().toString();
+  TfmZfHelp::Instance()->hide();
   if (!clickCategory(w, QStringLiteral("Alunni"))) return;
   next(w, walked);
   if (page(w) != QLatin1String("tsC")) return;
@@ -134,6 +141,7 @@ class TestNewcomer : public QObject {
     });
     QVERIFY(ZfTry([&] { program.module->xafAnaBase->Execute(); }));
     QVERIFY(wizardShown);
+    QCOMPARE(helpShown, QStringLiteral("qrc:/help/Anagrafe.html"));
     QCOMPARE(walked, (QStringList{"tsA", "tsC", "tsX", "tsZ"}));
     QCOMPARE(program.module->xafAnaBase->Forms().size(), 1);
     auto *form = qobject_cast<TfmAnaBase *>(program.module->xafAnaBase->Forms().first());
