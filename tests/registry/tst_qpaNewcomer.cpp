@@ -14,6 +14,7 @@
 #include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfGlobalValuesManager.h"
+#include "host/frames/ZfFrameDB.h"
 #include "host/interaction/ZfHelp.h"
 #include "host/db/ZfQuery.h"
 #include "host/support/ZfCodiceFiscale.h"
@@ -115,6 +116,15 @@ int personCount(TZfSQLConnection *c, int person, const char *table) {
       .toInt();
 }
 
+// The rows of the detail page's list, -1 when the page shows no open list.
+int detailRows(TfmAnaBase *form, int page) {
+  TAnaBaseTabSheet *sheet = form->DetailPage(page);
+  auto *frame = sheet ? qobject_cast<TfrZfDB *>(sheet->SheetFrame.data()) : nullptr;
+  if (!frame || !frame->DataSet() || !frame->DataSet()->Active()) return -1;
+  frame->DataSet()->FetchAll();
+  return frame->DataSet()->RecordCount();
+}
+
 QString field(TZfQueryCollection *list, const char *name) { return list->FieldByName(QLatin1String(name)).AsString(); }
 
 }  // namespace
@@ -198,6 +208,14 @@ class TestNewcomer : public QObject {
     IdleFor(30);
     QCOMPARE(frame->pcMain->currentWidget(), frame->tsDetail);
     QCOMPARE(frame->xdeCognome->text(), surname);
+    // The detail pages show that pupil: the addresses, then the parents and guardians.
+    const int found = CurrentPerson(form);
+    QCOMPARE(detailRows(form, 0), personCount(c, found, "TANAABT"));
+    QVERIFY(detailRows(form, 0) > 0);
+    form->pcDetailContainer->setCurrentIndex(1);
+    IdleFor(30);
+    QCOMPARE(detailRows(form, 1), personCount(c, found, "TANAGPT"));
+    QVERIFY(detailRows(form, 1) > 0);
 
     // A new pupil typed into the frame: surname, name, birth date, sex, birth place, then the tax code computed.
     const int next = scalar(c, QStringLiteral("SELECT GEN_ID(GANACAG_1, 0) FROM RDB$DATABASE")).toInt() + 1;
@@ -245,6 +263,10 @@ class TestNewcomer : public QObject {
     QCOMPARE(field(list, "sAnaCagCode"), frame->xdeAnaCagCode->text());
     QCOMPARE(field(list, "sAnaCodFiscale"), taxCode);
     QCOMPARE(list->RecordCount(), pupils.size() + 1);
+    QCOMPARE(detailRows(form, 1), 0);
+    form->pcDetailContainer->setCurrentIndex(0);
+    IdleFor(30);
+    QCOMPARE(detailRows(form, 0), 0);
 
     // The surname with its apostrophe, typed in the list, finds the new pupil.
     frame->acFind->trigger();
@@ -308,15 +330,19 @@ class TestNewcomer : public QObject {
     QVERIFY(program.module->xafAnaBase->Forms().isEmpty());
   }
 
-  // The program on the demo school: "--demo" (the school already made) and "--database" start the three modules.
+  // The program on the demo school starts the three modules: "--demo" the first time (the school is made), "--demo"
+  // on the school made before, "--database" on a copy of it.
   void programStartsOnTheDemoSchool_data() {
     QTest::addColumn<bool>("demo");
-    QTest::newRow("--demo") << true;
-    QTest::newRow("--database") << false;
+    QTest::addColumn<bool>("made");
+    QTest::newRow("--demo, first time") << true << false;
+    QTest::newRow("--demo") << true << true;
+    QTest::newRow("--database") << false << true;
   }
 
   void programStartsOnTheDemoSchool() {
     QFETCH(bool, demo);
+    QFETCH(bool, made);
     qpaTestWindow::DemoDatabase db;
     QTemporaryDir home;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -330,7 +356,7 @@ class TestNewcomer : public QObject {
       const QString dir = home.filePath(QStringLiteral("data/Segreteria/segreteria"));
       QVERIFY(QDir().mkpath(dir));
       expected = QDir(dir).filePath(QStringLiteral("segreteria-demo.fdb"));
-      QVERIFY(QFile::copy(db.Path(), expected));
+      if (made) QVERIFY(QFile::copy(db.Path(), expected));
       args << QStringLiteral("--demo");
     } else {
       args << QStringLiteral("--database") << db.Path();
@@ -343,7 +369,8 @@ class TestNewcomer : public QObject {
     const QString err = QString::fromUtf8(segreteria.readAllStandardError());
     QVERIFY2(segreteria.exitCode() == 0, qPrintable(out + err));
     QVERIFY2(out.contains(QStringLiteral("base dati %1 aperta, 3 moduli avviati").arg(expected)), qPrintable(out + err));
-    QVERIFY2(!err.contains(QStringLiteral("creazione")), qPrintable(err));
+    QCOMPARE(err.contains(QStringLiteral("creazione della scuola dimostrativa")), !made);
+    QVERIFY(QFileInfo::exists(expected));
   }
 };
 
