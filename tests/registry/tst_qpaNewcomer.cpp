@@ -16,6 +16,7 @@
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/frames/ZfFrameDB.h"
 #include "host/interaction/ZfHelp.h"
+#include "host/shell/ZfContextBar.h"
 #include "host/db/ZfQuery.h"
 #include "host/support/ZfCodiceFiscale.h"
 #include "registry/data/qpaUKonst.h"
@@ -23,7 +24,9 @@
 #include "registry/shell/qpaAnaCfgDefault.h"
 
 #include <QAbstractItemModel>
+#include <QComboBox>
 #include <QDir>
+#include <QTreeWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -328,6 +331,78 @@ class TestNewcomer : public QObject {
     form->close();
     IdleFor(30);
     QVERIFY(program.module->xafAnaBase->Forms().isEmpty());
+  }
+
+  // With conditions: the tree starts on the school year of the program's context; a class chosen in it lists its
+  // pupils with their class and site, and the list takes no new person.
+  void pupilsOfAClass() {
+    qpaTestWindow::DemoDatabase db;
+    Program program(db);
+    TZfContextBar context;
+    context.Reload(program.c());
+    const int year = context.cbAnnoScolastico->currentData().toInt();
+    QVERIFY(year > 0);
+    QString yearShown;
+    int chosenClass = 0;
+    QStringList walked;
+    program.answers.QueueModal([&](QDialog *dialog) {
+      using namespace qpaTestWizard;
+      auto *w = qobject_cast<TfmAnaFilter *>(dialog);
+      if (!w) return IDCANCEL;
+      settle();
+      walked << page(w);
+      if (!clickCategory(w, QStringLiteral("Alunni"))) return IDCANCEL;
+      next(w, &walked);
+      w->rgCanInsert->findChild<QRadioButton *>(QStringLiteral("rgCanInsert_1"))->click();
+      next(w, &walked);
+      yearShown = w->cbAS->currentText();
+      QTreeWidgetItem *cls = nullptr;
+      for (QTreeWidgetItemIterator it(w->tvISeCla); *it && !cls; ++it)
+        if (TfmAnaFilter::NodeData(*it).NType == ntCla) cls = *it;
+      if (!cls) return IDCANCEL;
+      chosenClass = TfmAnaFilter::NodeData(cls).Value;
+      w->tvISeCla->scrollToItem(cls);
+      QTest::mouseClick(w->tvISeCla->viewport(), Qt::LeftButton, {}, w->tvISeCla->visualItemRect(cls).center());
+      settle();
+      for (int i = 0; i < 8 && w->isVisible() && page(w) != QLatin1String("tsZ"); ++i) next(w, &walked);
+      if (w->isVisible() && page(w) == QLatin1String("tsZ")) w->buApply->click();
+      return IDCANCEL;
+    });
+    QVERIFY(ZfTry([&] { program.module->xafAnaBase->Execute(); }));
+    QVERIFY2(program.answers.MessageTexts().isEmpty(), qPrintable(program.answers.MessageTexts().join('\n')));
+    QCOMPARE(yearShown, context.cbAnnoScolastico->currentText());
+    QVERIFY(chosenClass > 0);
+    QCOMPARE(walked.first(), QStringLiteral("tsA"));
+    QCOMPARE(walked.last(), QStringLiteral("tsZ"));
+    QCOMPARE(program.module->xafAnaBase->Forms().size(), 1);
+    auto *form = qobject_cast<TfmAnaBase *>(program.module->xafAnaBase->Forms().first());
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    qpaTestWindow::IdleFor(30);
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    list->FetchAll();
+    QSet<int> listed;
+    for (int row = 0; row < list->RecordCount(); ++row)
+      listed << list->RowValue(row, list->FieldIndex(QStringLiteral("iAnaId"))).toInt();
+    QSet<int> expected;
+    for (const QString &id : rowList(program.c(), QStringLiteral("SELECT s.iAnaId FROM TSIT_SITUAZIONI s JOIN TCLSPST cp "
+                                                                "ON cp.iClsPstId = s.iClsPstId JOIN TANS_ANNISCOLAST y "
+                                                                "ON y.iAnsId = %1 JOIN TANACAG g ON g.iAnaId = s.iAnaId "
+                                                                "AND g.iCagId = 1 WHERE s.iSitOrdine = 1 AND s.dStart = "
+                                                                "y.dAnsZefroInizio AND cp.iClsId = %2")
+                                                     .arg(year)
+                                                     .arg(chosenClass)))
+      expected << id.toInt();
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(listed, expected);
+    TZfDBGrid *grid = form->frAnaSubject->grFrame;
+    QCOMPARE(grid->ColumnCount(), 8);
+    QCOMPARE(grid->Columns(6).Title, QStringLiteral("Classe"));
+    QVERIFY(!form->frAnaSubject->xacInsert->isEnabled());
+    // F1 in the window shows the registry's help.
+    form->frAnaSubject->xdeCognome->setFocus();
+    QTest::keyClick(form, Qt::Key_F1);
+    QCOMPARE(TfmZfHelp::Instance()->CurrentPage().toString(), QStringLiteral("qrc:/help/Anagrafe.html"));
+    TfmZfHelp::Instance()->hide();
   }
 
   // The program on the demo school starts the three modules: "--demo" the first time (the school is made), "--demo"
