@@ -98,7 +98,7 @@ bool clickCategory(TfmAnaFilter *w, const QString &caption) {
 QString helpShown;
 
 // The user's way through the wizard: "Alunni", "Nessuna condizione", the order offered, "Applica" on the last page.
-void choosePupils(TfmAnaFilter *w, QStringList *walked) {
+void choosePupils(TfmAnaFilter *w, QStringList *walked, int order = 0) {
   using namespace qpaTestWizard;
   settle();
   walked->append(page(w));
@@ -110,6 +110,9 @@ void choosePupils(TfmAnaFilter *w, QStringList *walked) {
   next(w, walked);
   if (page(w) != QLatin1String("tsC")) return;
   w->rgCanInsert->findChild<QRadioButton *>(QStringLiteral("rgCanInsert_0"))->click();
+  next(w, walked);
+  if (page(w) != QLatin1String("tsX")) return;
+  w->rgOrder->findChild<QRadioButton *>(QStringLiteral("rgOrder_%1").arg(order))->click();
   for (int i = 0; i < 6 && w->isVisible() && page(w) != QLatin1String("tsZ"); ++i) next(w, walked);
   if (w->isVisible() && page(w) == QLatin1String("tsZ")) w->buApply->click();
 }
@@ -331,6 +334,55 @@ class TestNewcomer : public QObject {
     form->close();
     IdleFor(30);
     QVERIFY(program.module->xafAnaBase->Forms().isEmpty());
+  }
+
+  // A new filter brings the order chosen in the wizard, whatever the user sorted the previous list by; typing in the
+  // list searches that order's column.
+  void aNewFilterBringsItsOrder() {
+    qpaTestWindow::DemoDatabase db;
+    Program program(db);
+    QStringList walked;
+    program.answers.QueueModal([&](QDialog *dialog) {
+      if (auto *w = qobject_cast<TfmAnaFilter *>(dialog)) choosePupils(w, &walked);
+      return IDCANCEL;
+    });
+    QVERIFY(ZfTry([&] { program.module->xafAnaBase->Execute(); }));
+    QCOMPARE(program.module->xafAnaBase->Forms().size(), 1);
+    auto *form = qobject_cast<TfmAnaBase *>(program.module->xafAnaBase->Forms().first());
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    qpaTestWindow::IdleFor(30);
+    TfrAnaBase *frame = form->frAnaSubject;
+    TZfDBGrid *grid = frame->grFrame;
+    frame->acFind->trigger();
+    QHeaderView *titles = grid->horizontalHeader();
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(3) + titles->sectionSize(3) / 2, titles->height() / 2));
+    QCOMPARE(titles->sortIndicatorSection(), 3);
+
+    walked.clear();
+    program.answers.QueueModal([&](QDialog *dialog) {
+      if (auto *w = qobject_cast<TfmAnaFilter *>(dialog)) choosePupils(w, &walked, 3);
+      return IDCANCEL;
+    });
+    frame->acSmartFilter->trigger();
+    qpaTestWindow::IdleFor(30);
+    QCOMPARE(walked.last(), QStringLiteral("tsZ"));
+    QVERIFY2(program.answers.MessageTexts().isEmpty(), qPrintable(program.answers.MessageTexts().join('\n')));
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    const QStringList codes = rowList(program.c(), QStringLiteral("SELECT sAnaCagCode FROM TANACAG WHERE iCagId = 1 "
+                                                                  "ORDER BY sAnaCagCode"));
+    QStringList shown;
+    for (int row = 0; row < list->RecordCount(); ++row)
+      shown << list->RowValue(row, list->FieldIndex(QStringLiteral("sAnaCagCode"))).toString();
+    QVERIFY(shown.size() > 10);
+    QCOMPARE(shown, codes.mid(0, shown.size()));
+    QVERIFY(titles->isSortIndicatorShown());
+    QCOMPARE(titles->sortIndicatorSection(), 0);
+    if (frame->pcMain->currentWidget() != frame->tsGrid) frame->acFind->trigger();
+    grid->setFocus();
+    const QString wanted = codes.at(codes.size() / 2);
+    QTest::keyClicks(grid, QString::number(wanted.toInt()));
+    QCOMPARE(field(list, "sAnaCagCode"), wanted);
   }
 
   // With conditions: the tree starts on the school year of the program's context; a class chosen in it lists its
