@@ -228,16 +228,18 @@ class TestNewcomer : public QObject {
     frame->xacInsert->trigger();
     QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsInsert);
     QCOMPARE(frame->xdeAnaCagCode->text(), QStringLiteral("%1").arg(next, 10, 10, QLatin1Char('0')));
-    auto type = [](QWidget *edit, const QString &text) {
-      edit->setFocus();
+    // Typed from the keyboard alone: the surname has the focus, Tab goes on through the fields.
+    QCOMPARE(QApplication::focusWidget(), frame->xdeCognome);
+    const std::pair<QWidget *, QString> typed[] = {{frame->xdeCognome, QStringLiteral("d'angelo")},
+                                                   {frame->xdeNome, QStringLiteral("giulia")},
+                                                   {frame->xdeDataNascita, QStringLiteral("12/03/2015")},
+                                                   {frame->xdcLocoNas, QStringLiteral("Bologna")},
+                                                   {frame->xdlSex, QStringLiteral("F")}};
+    for (const auto &[edit, text] : typed) {
+      QCOMPARE(QApplication::focusWidget(), edit);
       QTest::keyClicks(edit, text);
       QTest::keyClick(edit, Qt::Key_Tab);
-    };
-    type(frame->xdeCognome, QStringLiteral("d'angelo"));
-    type(frame->xdeNome, QStringLiteral("giulia"));
-    type(frame->xdeDataNascita, QStringLiteral("12/03/2015"));
-    type(frame->xdlSex, QStringLiteral("F"));
-    type(frame->xdcLocoNas, QStringLiteral("Bologna"));
+    }
     QVERIFY2(program.answers.MessageTexts().isEmpty(), qPrintable(program.answers.MessageTexts().join('\n')));
     QCOMPARE(frame->xdlSex->KeyValue().toInt(), 2);
     QCOMPARE(frame->xdcLocoNas->KeyValue().toInt(), 908);
