@@ -438,13 +438,11 @@ class TestNewcomer : public QObject {
     for (int row = 0; row < list->RecordCount(); ++row)
       listed << list->RowValue(row, list->FieldIndex(QStringLiteral("iAnaId"))).toInt();
     QSet<int> expected;
-    for (const QString &id : rowList(program.c(), QStringLiteral("SELECT s.iAnaId FROM TSIT_SITUAZIONI s JOIN TCLSPST cp "
-                                                                "ON cp.iClsPstId = s.iClsPstId JOIN TANS_ANNISCOLAST y "
-                                                                "ON y.iAnsId = %1 JOIN TANACAG g ON g.iAnaId = s.iAnaId "
-                                                                "AND g.iCagId = 1 WHERE s.iSitOrdine = 1 AND s.dStart = "
-                                                                "y.dAnsZefroInizio AND cp.iClsId = %2")
-                                                     .arg(year)
-                                                     .arg(chosenClass)))
+    const QString pupilsOfClass = QStringLiteral(
+        "SELECT s.iAnaId FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON cp.iClsPstId = s.iClsPstId "
+        "JOIN TANS_ANNISCOLAST y ON y.iAnsId = %1 JOIN TANACAG g ON g.iAnaId = s.iAnaId AND g.iCagId = 1 "
+        "WHERE s.iSitOrdine = 1 AND s.dStart = y.dAnsZefroInizio AND cp.iClsId = %2");
+    for (const QString &id : rowList(program.c(), pupilsOfClass.arg(year).arg(chosenClass)))
       expected << id.toInt();
     QVERIFY(!expected.isEmpty());
     QCOMPARE(listed, expected);
@@ -497,7 +495,8 @@ class TestNewcomer : public QObject {
     const QString out = QString::fromUtf8(segreteria.readAllStandardOutput());
     const QString err = QString::fromUtf8(segreteria.readAllStandardError());
     QVERIFY2(segreteria.exitCode() == 0, qPrintable(out + err));
-    QVERIFY2(out.contains(QStringLiteral("base dati %1 aperta, 3 moduli avviati").arg(expected)), qPrintable(out + err));
+    QVERIFY2(out.contains(QStringLiteral("base dati %1 aperta, 3 moduli avviati").arg(expected)),
+             qPrintable(out + err));
     QCOMPARE(err.contains(QStringLiteral("creazione della scuola dimostrativa")), !made);
     QVERIFY(QFileInfo::exists(expected));
   }
