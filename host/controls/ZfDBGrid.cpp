@@ -213,6 +213,13 @@ void TZfDBGrid::SetIndex(int entry, bool reverse) {
   showSortIndicator();
 }
 
+void TZfDBGrid::SetReadOrder(int entry) {
+  searchText.clear();
+  sortEntry = entry >= 0 && entry < int(colsIndex.size()) ? entry : -1;
+  reversed = false;
+  showSortIndicator();
+}
+
 void TZfDBGrid::TitleClick(int column) {
   if (sortEntry >= 0 && colsIndex[size_t(sortEntry)].Column == column &&
       (colsIndex[size_t(sortEntry)].Options & ioBothDirections)) {

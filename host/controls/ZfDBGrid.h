@@ -72,6 +72,9 @@ class ZFHOST_EXPORT TZfDBGrid : public QTableView {
   void ClearColsIndex();
   /// Sorts the data set by the entry (reversed: every field the other way); -1 returns to the order read.
   void SetIndex(int entry, bool reversed = false);
+  /// Marks the entry as the order the data set was read in (the statement sorted it): its title shows the
+  /// mark and typing searches its first field, without sorting the data set again (which would read it all).
+  void SetReadOrder(int entry);
   int CurrentIndex() const { return sortEntry; }
   bool IndexReversed() const { return reversed; }
   /// What a click on a column's title does.

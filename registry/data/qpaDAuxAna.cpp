@@ -73,14 +73,16 @@ bool optionOn(const QString &name) {
   return hostSetting(name).toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
 }
 
-// The search and sort key of a name: its letters, upper case, without accents, blanks or apostrophes.
-QString searchKey(const QString &normalisedName) { return TJQRFilterString(normalisedName, QStringLiteral("'")); }
 
 QString generatorName(TAnaFilterCAG category) { return QStringLiteral("GANACAG_%1").arg(int(category)); }
 
 QString registryCode(int number) { return PadL(QString::number(number), 10, QLatin1Char('0')); }
 
 }  // namespace
+
+QString AnaNameSearchKey(const QString &name) {
+  return TJQRFilterString(TJQRNormalizeString(name), QStringLiteral("'"));
+}
 
 TdmAuxAna::TdmAuxAna(QObject *owner) : TdmAux(owner) {
   setObjectName(QStringLiteral("dmAuxAna"));
@@ -198,7 +200,7 @@ void TdmAuxAna::personRow(TZfQueryProp &prop) {
   if (integerOr(values.GetValByNames(QStringLiteral("iVomID")), 0) <= 0)
     ControllaParametro(prop, QStringLiteral("iVomID"), 1);
   ControllaParametro(prop, QStringLiteral("sAnaCognomeNomeIdx"),
-                     searchKey(cognomeNorm) + QLatin1Char(' ') + searchKey(nomeNorm));
+                     AnaNameSearchKey(cognome) + QLatin1Char(' ') + AnaNameSearchKey(nome));
   // Privacy consent and pass-key are carried through as the row holds them.
   ensure(prop, QStringLiteral("LANACONSPRIVACY"), integerOr(storedValue(prop, QStringLiteral("LANACONSPRIVACY")), 0));
   ensure(prop, QStringLiteral("SANAPWPERT"), storedValue(prop, QStringLiteral("SANAPWPERT")));

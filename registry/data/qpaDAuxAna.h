@@ -7,6 +7,10 @@
 
 class TdmModAnaDB;
 
+// The search and sort key of a surname or a first name (sAnaCognomeNomeIdx holds the surname's, a blank and the
+// first name's): its letters, upper case, without accents, blanks or apostrophes.
+QString AnaNameSearchKey(const QString &name);
+
 // The person rules of a registry window: what the save of the person list does statement by statement, the
 // registry codes of the categories, and the key of the person now selected. Owned by the registry data module,
 // whose filter, person list and place rules it reads. Every rule runs inside the save's transaction, so a refusal

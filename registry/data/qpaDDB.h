@@ -80,6 +80,8 @@ class TdmModAnaDB : public TdmAux {
   void AssegnaVariableSql();
   // The help context of the filter wizard for a category (the command module's); none set means 0.
   std::function<int(TAnaFilterCAG)> FilterDialogHelpContext;
+  // The help file of the filter wizard (the command module's); empty: the program's own help.
+  QString FilterDialogHelpFile;
 
   // ---- School year ----
   // Loads the school year whose first calendar year is year (all zero when there is none).

@@ -103,6 +103,7 @@ void TdmModAnaDB::AnaFilterDlgShow(TAnaFilterCAGs categories, const TAnaFilterSp
     const int single = wizard->SingleCategory();
     const TAnaFilterCAG category = single < 0 ? afi_CAG_None : TAnaFilterCAG(single);
     help->SetHelpContext(FilterDialogHelpContext ? FilterDialogHelpContext(category) : 0);
+    if (!FilterDialogHelpFile.isEmpty()) help->SetHelpFile(FilterDialogHelpFile);
   }
   if (ZfShowModal(dialog) != IDOK || !created) ZfAbort();
   AnaFilterPush(wizard->Filter());

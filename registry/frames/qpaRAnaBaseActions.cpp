@@ -492,6 +492,13 @@ void TfrAnaBase::showTsdPrfSearchForm(TZfDBLookupEdit *lookup, IZfSearchDialog *
 
 bool TfrAnaBase::searchGrid(const QString &field, const QString &text) {
   TZfQueryCollection *list = DataSet();
+  // The surname column sorts by the names' key: the typed name is looked for as a key too ("d'angelo" is
+  // "DANGELO ...", "de santis" is "DESANTIS ...").
+  if (field.compare(QLatin1String("SANACOGNOMENOMEIDX"), Qt::CaseInsensitive) == 0 && list && list->FindField(field)) {
+    const QString key = AnaNameSearchKey(text);
+    if (!key.isEmpty()) list->Locate(field, key, loCaseInsensitive | loPartialKey);
+    return true;
+  }
   if (field.compare(QLatin1String("SANACAGCODE"), Qt::CaseInsensitive) != 0 || !list || !list->FindField(field))
     return false;
   QString code = text;

@@ -7,6 +7,7 @@
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
+#include "host/forms/ZfAttForm.h"
 #include "host/frames/ZfFrameDBRWGrid.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -66,6 +67,7 @@ TfmAnaBase::TfmAnaBase(QWidget *owner) : TfmZfChildDBAna(owner) {
     dmModAnaDB->FilterDialogHelpContext = [](TAnaFilterCAG category) {
       return dmModAnaAtt ? dmModAnaAtt->GetFilterDialogHelpContext(category) : 0;
     };
+    dmModAnaDB->FilterDialogHelpFile = dmModAnaAtt->xafAnaBase->HelpFile();
   }
   TZfSQLConnection *connection = dmModAnaAtt && dmModAnaAtt->Connessione() ? dmModAnaAtt->Connessione()
                                                                              : qqoZfGlobConn;
@@ -469,6 +471,24 @@ void TfmAnaBase::MainFrame_AfterSetFilter(QObject *) {
     grid->AddColsIndex(6, QStringLiteral("SCLSDESC;sAnaCognomeNomeIdx"), {}, set);
     grid->AddColsIndex(7, QStringLiteral("SSEDMECCOD;sAnaCognomeNomeIdx"), {}, set);
   }
+  // The list comes in the order the filter chose: a sort the user asked for in the previous list is dropped, and
+  // the entry of the filter's order is marked, so that typing in the list searches the column it is sorted by.
+  TZfQueryCollection *list = dmModAnaDB->xqcAnaBase;
+  if (!list->IndexFieldNames().isEmpty()) grid->SetIndex(-1);
+  if (filter) grid->SetReadOrder(ReadOrderEntry(filter->Filtro.SqlWhere));
+}
+
+int TfmAnaBase::ReadOrderEntry(const QString &sqlWhere) {
+  const qsizetype order = sqlWhere.lastIndexOf(QLatin1String("ORDER BY"), -1, Qt::CaseInsensitive);
+  if (order < 0) return -1;
+  QString first = sqlWhere.mid(order + 8).section(QLatin1Char(','), 0, 0).trimmed().section(QLatin1Char(' '), 0, 0);
+  first = first.section(QLatin1Char('.'), -1);
+  // The first fields of the sort entries 0 to 3 (code, surname and name, birth date, tax code).
+  static const QString entries[] = {QStringLiteral("sAnaCagCode"), QStringLiteral("sAnaCognomeNomeIdx"),
+                                    QStringLiteral("dAnaNascita"), QStringLiteral("sAnaCodFiscale")};
+  for (int i = 0; i < 4; ++i)
+    if (first.compare(entries[i], Qt::CaseInsensitive) == 0) return i;
+  return -1;
 }
 
 TfmAnaBase *TestOwnerCorrectType(QObject *owner, const QString &className) {

@@ -92,6 +92,8 @@ class TfmAnaBase : public TfmZfChildDBAna {
   // ---- Find mode and person list ----
   void acFindExecute();
   void MainFrame_AfterSetFilter(QObject *sender);
+  // The person list's sort entry whose order a filter's ORDER BY gives (its first field), or -1.
+  static int ReadOrderEntry(const QString &sqlWhere);
 
   TfrAnaBase *frAnaSubject;
   QWidget *paBase;
