@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QUuid>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QEventLoop>
@@ -43,25 +44,46 @@ inline void IdleFor(int ms) {
   loop.exec();
 }
 
-// A private copy of the demo school made for the registry tests (300 persons).
+// A private copy of the demo school made for the registry tests (300 persons). With ZF_TEST_ON_SERVER set (CTest's
+// server variants) the copy lives on the run's private Firebird server and connections go through loopback.
 class DemoDatabase {
  public:
   DemoDatabase() {
-    path = dir.filePath(QStringLiteral("demo.fdb"));
+    const QString home = qEnvironmentVariable("ZF_TEST_ON_SERVER");
+    path = home.isEmpty() ? dir.filePath(QStringLiteral("demo.fdb"))
+                          : home + QStringLiteral("/data/") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                QStringLiteral("-demo.fdb");
     if (!QFile::copy(QStringLiteral(ZF_REGISTRY_DEMO_DB), path)) qFatal("cannot copy the demo database");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    name = path;
+    if (!home.isEmpty()) {
+      name = QStringLiteral("127.0.0.1/") + firstLine(home + QStringLiteral("/port")) + QLatin1Char(':') + path;
+      password = firstLine(home + QStringLiteral("/password"));
+    }
+  }
+  ~DemoDatabase() {
+    if (name != path) QFile::remove(path);
   }
   std::unique_ptr<TZfSQLConnection> Connect() const {
     auto connection = std::make_unique<TZfSQLConnection>();
-    connection->SetDatabase(path);
+    connection->SetDatabase(name);
+    if (!password.isEmpty()) connection->SetPassword(password);
     connection->Open();
     return connection;
   }
-  QString Path() const { return path; }
+  /// What connections open: the file, or "127.0.0.1/port:file" on the server.
+  QString Path() const { return name; }
 
  private:
+  static QString firstLine(const QString &file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file));
+    return QString::fromUtf8(f.readLine()).trimmed();
+  }
   QTemporaryDir dir;
   QString path;
+  QString name;
+  QString password;
 };
 
 // The filter wizard: applies the next queued filter, or is cancelled when none is queued.
