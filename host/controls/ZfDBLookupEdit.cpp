@@ -53,6 +53,7 @@ void TZfDBLookupEdit::SetListSQL(const QString &sql) {
   listSQL = sql;
   xqcLookup->Close();
   listLoaded = false;
+  keyRead = QVariant();
 }
 
 void TZfDBLookupEdit::SetKeyField(const QString &name) { keyField = name; }
@@ -104,9 +105,11 @@ void TZfDBLookupEdit::loadList() const {
 bool TZfDBLookupEdit::locateKey(const QVariant &value) const {
   if (value.isNull() || listSQL.isEmpty()) return false;
   try {
-    if (listLoaded && xqcLookup->Active() && xqcLookup->Locate(ColumnName(keyField), value)) return true;
+    const bool sameKey = !keyRead.isNull() && keyRead == value;
+    if ((listLoaded || sameKey) && xqcLookup->Active() && xqcLookup->Locate(ColumnName(keyField), value)) return true;
     listLoaded = false;
     runList(QStringLiteral("(%1 = :%2)").arg(keyField, keyParam), value);
+    keyRead = value;
     return !xqcLookup->IsEmpty();
   } catch (const EZfError &error) {
     report(error);
@@ -143,6 +146,7 @@ void TZfDBLookupEdit::EditableChanged(bool editable) {
 
 void TZfDBLookupEdit::RefreshList() {
   listLoaded = false;
+  keyRead = QVariant();
   loadList();
   const QVariant current = key;
   key = QVariant();

@@ -106,6 +106,8 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   QAction *acSearch = nullptr;
   TZfQueryCollection *xqcLookup;
   mutable bool listLoaded = false;
+  // The key the list was last read for alone: showing the same key again reads nothing.
+  mutable QVariant keyRead;
   mutable QString failedStatement;  // reported once
   QVariant key;
   bool typed = false;

@@ -300,6 +300,19 @@ class TestControls : public QObject {
     QCOMPARE(changes.count(), 1);
   }
 
+  // A key shown again (the row re-read after a save, a refresh) is not read from the database again; another key is.
+  void lookupReadsAKeyOnce() {
+    int reads = 0;
+    frame->xdlSex->LookupDataSet()->AfterOpen = [&](TZfQueryCollection *) { ++reads; };
+    xqcPersone->Refresh();
+    QCOMPARE(frame->xdlSex->text(), QStringLiteral("Femmina"));
+    QCOMPARE(reads, 0);
+    xqcPersone->Next();
+    QCOMPARE(frame->xdlSex->text(), QStringLiteral("Maschio"));
+    QCOMPARE(reads, 1);
+    frame->xdlSex->LookupDataSet()->AfterOpen = nullptr;
+  }
+
   void lookupF8OpensTheSearchOnTheKey() {
     bool checked = false;
     user->QueueModal([&](QDialog *dialog) {
