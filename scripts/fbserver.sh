@@ -25,30 +25,20 @@ pid_of() { [ -f "$home/server.pid" ] && cat "$home/server.pid" || true; }
 running() { local pid; pid=$(pid_of); [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; }
 port_of() { cat "$home/port"; }
 
+# Something answers on the port of 127.0.0.1.
+answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+
 free_port() {
-  python3 - <<'PY'
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
-PY
+  local port
+  for _ in $(seq 1 200); do
+    port=$((20000 + RANDOM % 40000))
+    answers "$port" || { echo "$port"; return; }
+  done
+  echo "fbserver: no free port found on 127.0.0.1" >&2
+  exit 1
 }
 
-listening() {
-  python3 - "$1" <<'PY'
-import socket, sys
-s = socket.socket()
-s.settimeout(0.5)
-try:
-    s.connect(("127.0.0.1", int(sys.argv[1])))
-    print("yes")
-except OSError:
-    print("no")
-finally:
-    s.close()
-PY
-}
+listening() { if answers "$1"; then echo yes; else echo no; fi; }
 
 prepare() {
   mkdir -p "$root" "$home/lock" "$home/log" "$home/data"
