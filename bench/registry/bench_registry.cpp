@@ -393,6 +393,16 @@ ListFigure firstPacket(School &school, Raw &raw, const QString &name, const TAna
 
 // ---- Saving a new pupil ----
 
+// Starts the n-th new pupil in the person frame, as a user types it (the surname is prefix + n).
+void typeNewPupil(TfrAnaBase *frame, const QString &prefix, int n) {
+  frame->xacInsert->trigger();
+  frame->xdeCognome->SetValue(prefix + QString::number(n));
+  frame->xdeNome->SetValue(QStringLiteral("ALUNNO"));
+  frame->xdeDataNascita->SetValue(QDate(2012, 3, 1 + n % 27));
+  frame->xdlSex->SetKeyValue(1 + n % 2);
+  frame->xdcLocoNas->SetKeyValue(908);
+}
+
 void savePupil(School &school, Raw &raw) {
   TfmAnaBase form;
   form.AnaDB()->AnaFilterPush(categoryFilter(afi_CAG_Alunni, pupilSelect()));
@@ -400,15 +410,7 @@ void savePupil(School &school, Raw &raw) {
   QApplication::processEvents();
   TfrAnaBase *frame = form.frAnaSubject;
   int n = 0;
-  const auto fill = [&] {
-    ++n;
-    frame->xacInsert->trigger();
-    frame->xdeCognome->SetValue(QStringLiteral("PROVA%1").arg(n));
-    frame->xdeNome->SetValue(QStringLiteral("ALUNNO"));
-    frame->xdeDataNascita->SetValue(QDate(2012, 3, 1 + n % 27));
-    frame->xdlSex->SetKeyValue(1 + n % 2);
-    frame->xdcLocoNas->SetKeyValue(908);
-  };
+  const auto fill = [&] { typeNewPupil(frame, QStringLiteral("PROVA"), ++n); };
   constexpr int runs = 21;
 
   IStatement *key = nullptr;
@@ -546,15 +548,7 @@ double pupilSaveMs(School &school) {
   QApplication::processEvents();
   TfrAnaBase *frame = form.frAnaSubject;
   int n = 0;
-  const auto fill = [&] {
-    ++n;
-    frame->xacInsert->trigger();
-    frame->xdeCognome->SetValue(QStringLiteral("RETE%1").arg(n));
-    frame->xdeNome->SetValue(QStringLiteral("ALUNNO"));
-    frame->xdeDataNascita->SetValue(QDate(2012, 3, 1 + n % 27));
-    frame->xdlSex->SetKeyValue(1 + n % 2);
-    frame->xdcLocoNas->SetKeyValue(908);
-  };
+  const auto fill = [&] { typeNewPupil(frame, QStringLiteral("RETE"), ++n); };
   TZfQueryCollection *list = form.AnaDB()->xqcAnaBase;
   const double ms = medianMs(21, fill, [&] { list->Post(); });
   if (frame->xdsMain->State() != TZfDataSource::dsBrowse) qFatal("the pupil was not saved");

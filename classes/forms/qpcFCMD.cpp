@@ -28,7 +28,7 @@ void Finalization() { UnRegisterClass(QStringLiteral("TfmqpcCMD")); }
 
 }  // namespace
 
-TfmqpcCMD::TfmqpcCMD(QWidget *owner) : TfmZfuFASDwg(owner) {
+TfmqpcCMD::TfmqpcCMD(QWidget *owner) : TfmqpcYearForm(owner) {
   if (!dmqpcDataSets) throw EZfInternalError(QStringLiteral("Operazione non disponibile qui."));
   setObjectName(QStringLiteral("fmqpcCMD"));
   setWindowTitle(QStringLiteral("Classi Materie Docenti"));
@@ -81,31 +81,6 @@ void TfmqpcCMD::FormClose() {
   dmqpcDataSets->xqcCMDDocenti->Close();
   dmqpcDataSets->xqcCMDMaterie->Close();
   dmqpcDataSets->xqcCMDClassi->Close();
-}
-
-void TfmqpcCMD::FillcbAnniScolastici() {
-  TfmZfuFASDwg::FillcbAnniScolastici();
-  if (cbAnniScolastici->currentIndex() >= 0 || cbAnniScolastici->count() == 0) return;
-  // No current school year of the user: the year of today's date, else the latest.
-  const QSignalBlocker block(cbAnniScolastici);
-  const QDate today = QDate::currentDate();
-  int chosen = cbAnniScolastici->count() - 1;
-  for (int i = 0; i < cbAnniScolastici->count(); ++i) {
-    cbAnniScolastici->setCurrentIndex(i);
-    if (GetSelectedAnsZefroInizio() <= today && today <= GetSelectedAnsZefroFine()) chosen = i;
-  }
-  cbAnniScolastici->setCurrentIndex(chosen);
-}
-
-void TfmqpcCMD::FillcbIstituti() {
-  TfmZfuFASDwg::FillcbIstituti();
-  if (cbIstituti->currentIndex() < 0 && cbIstituti->count() > 0) {
-    const QSignalBlocker block(cbIstituti);
-    cbIstituti->setCurrentIndex(0);
-    xoaIstituto->show();
-  } else {
-    xoaIstituto->hide();
-  }
 }
 
 bool TfmqpcCMD::leaveRows() {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "classes/data/qpcUFormLinks.h"
-#include "host/forms/ZfuFASDwg.h"
+#include "classes/forms/qpcFYearForm.h"
 
 class QSplitter;
 class TfrqpcCMDClassi;
@@ -11,15 +10,11 @@ class TfrqpcCMDOre;
 
 /// "Classi Materie Docenti": the classes of the chosen institute and school year, the subjects of their study
 /// plans, the teachers assigned to each, and the check of the hours assigned against the plans'.
-class TfmqpcCMD : public TfmZfuFASDwg, public IqpcYearSelection {
+class TfmqpcCMD : public TfmqpcYearForm {
   Q_OBJECT
 
  public:
   explicit TfmqpcCMD(QWidget *owner = nullptr);
-
-  int GetSelectediDwgId() const override { return TfmZfuFASDwg::GetSelectediDwgId(); }
-  QDate GetSelectdAnsZefroInizio() const override { return GetSelectedAnsZefroInizio(); }
-  QDate GetSelectdAnsZefroFine() const override { return GetSelectedAnsZefroFine(); }
 
   QSplitter *spCMD;
   QSplitter *paTop;
@@ -32,8 +27,6 @@ class TfmqpcCMD : public TfmZfuFASDwg, public IqpcYearSelection {
  protected:
   void FormShow() override;
   void FormClose() override;
-  void FillcbAnniScolastici() override;
-  void FillcbIstituti() override;
   void cbAnniScolasticiChange() override;
   void cbIstitutiChange() override;
 

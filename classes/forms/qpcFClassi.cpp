@@ -42,7 +42,7 @@ QVariant globalKey(const char *name) {
 
 }  // namespace
 
-TfmqpcClassi::TfmqpcClassi(QWidget *owner) : TfmZfuFASDwg(owner) {
+TfmqpcClassi::TfmqpcClassi(QWidget *owner) : TfmqpcYearForm(owner) {
   if (!dmqpcDataSets) throw EZfInternalError(QStringLiteral("Operazione non disponibile qui."));
   setObjectName(QStringLiteral("fmqpcClassi"));
   setWindowTitle(QStringLiteral("Classi"));
@@ -100,31 +100,6 @@ void TfmqpcClassi::FormClose() {
   dmqpcDataSets->xqcClassiPianiMaterieRO->Close();
   dmqpcDataSets->xqcClassiPiani->Close();
   dmqpcDataSets->xqcClassi->Close();
-}
-
-void TfmqpcClassi::FillcbAnniScolastici() {
-  TfmZfuFASDwg::FillcbAnniScolastici();
-  if (cbAnniScolastici->currentIndex() >= 0 || cbAnniScolastici->count() == 0) return;
-  // No current school year of the user: the year of today's date, else the latest.
-  const QSignalBlocker block(cbAnniScolastici);
-  const QDate today = QDate::currentDate();
-  int chosen = cbAnniScolastici->count() - 1;
-  for (int i = 0; i < cbAnniScolastici->count(); ++i) {
-    cbAnniScolastici->setCurrentIndex(i);
-    if (GetSelectedAnsZefroInizio() <= today && today <= GetSelectedAnsZefroFine()) chosen = i;
-  }
-  cbAnniScolastici->setCurrentIndex(chosen);
-}
-
-void TfmqpcClassi::FillcbIstituti() {
-  TfmZfuFASDwg::FillcbIstituti();
-  if (cbIstituti->currentIndex() < 0 && cbIstituti->count() > 0) {
-    const QSignalBlocker block(cbIstituti);
-    cbIstituti->setCurrentIndex(0);
-    xoaIstituto->show();
-  } else {
-    xoaIstituto->hide();
-  }
 }
 
 bool TfmqpcClassi::leaveRows() {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "classes/data/qpcUFormLinks.h"
-#include "host/forms/ZfuFASDwg.h"
+#include "classes/forms/qpcFYearForm.h"
 
 class QSplitter;
 class QToolButton;
@@ -12,15 +11,11 @@ class TfrqpcClassiPianiMaterie;
 
 /// "Classi": the classes of the chosen institute in the chosen school year, the study plans of the current class
 /// and the subjects of the chosen plan.
-class TfmqpcClassi : public TfmZfuFASDwg, public IqpcYearSelection {
+class TfmqpcClassi : public TfmqpcYearForm {
   Q_OBJECT
 
  public:
   explicit TfmqpcClassi(QWidget *owner = nullptr);
-
-  int GetSelectediDwgId() const override { return TfmZfuFASDwg::GetSelectediDwgId(); }
-  QDate GetSelectdAnsZefroInizio() const override { return GetSelectedAnsZefroInizio(); }
-  QDate GetSelectdAnsZefroFine() const override { return GetSelectedAnsZefroFine(); }
 
   /// Duplication of classes into another school year.
   void obClassiCloneClick();
@@ -36,8 +31,6 @@ class TfmqpcClassi : public TfmZfuFASDwg, public IqpcYearSelection {
  protected:
   void FormShow() override;
   void FormClose() override;
-  void FillcbAnniScolastici() override;
-  void FillcbIstituti() override;
   void cbAnniScolasticiChange() override;
   void cbIstitutiChange() override;
 
