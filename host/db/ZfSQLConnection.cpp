@@ -144,7 +144,10 @@ void TZfSQLConnection::DropDatabase() {
   attachment->dropDatabase(&st);
   if (st.failed()) {
     EZfError e = ZfFb::errorFromStatus(&st, {});
+    st.clear();
+    // The database stays: the attachment is let go, as Close() does.
     attachment->detach(&st);
+    if (st.failed()) attachment->release();
     attachment = nullptr;
     throw e;
   }
