@@ -5,8 +5,8 @@
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/report/ZfReportBody.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +14,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextFrameFormat>
 
 namespace {
 
@@ -31,12 +28,6 @@ QString readTemplate(const QString &path) {
     throw EZfError(QStringLiteral("Non si può leggere il modello di stampa %1.").arg(path));
   return QString::fromUtf8(file.readAll());
 }
-
-const char *const reportStyle =
-    "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }"
-    "h1 { font-size: 13pt; } h2 { font-size: 11pt; } h3 { font-size: 10pt; }"
-    "table { border-collapse: collapse; } th { text-align: left; background-color: #e8e8e8; }"
-    "td, th { padding: 2px 6px; }";
 
 }  // namespace
 
@@ -129,18 +120,12 @@ int TZfReportService::Paint(const QString &title, const QString &school, const Q
   const int footerHeight = dpi * 6 / 25;
   const QRectF body(0, 0, page.width(), page.height() - headerHeight - footerHeight);
 
-  QTextDocument document;
-  document.setDefaultStyleSheet(QString::fromLatin1(reportStyle));
-  document.setHtml(html);
-  document.documentLayout()->setPaintDevice(device);
-  document.setPageSize(body.size());
-  QTextFrameFormat frame = document.rootFrame()->frameFormat();
-  frame.setMargin(0);
-  document.rootFrame()->setFrameFormat(frame);
-  const int pages = qMax(1, document.pageCount());
+  const std::unique_ptr<TZfReportBody> layout = TZfReportBody::Layout(html, device, body.size());
+  const int pages = layout->PageCount();
 
   QFont small = painter.font();
   small.setPointSizeF(8);
+  small.setHintingPreference(QFont::PreferNoHinting);
   const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   for (int n = 0; n < pages; ++n) {
     if (n > 0) device->newPage();
@@ -157,8 +142,8 @@ int TZfReportService::Paint(const QString &title, const QString &school, const Q
     painter.drawLine(0, headerHeight - dpi / 25, page.width(), headerHeight - dpi / 25);
     painter.drawText(QRect(0, page.height() - footerHeight, page.width(), footerHeight),
                      Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pages));
-    painter.translate(0, headerHeight - n * body.height());
-    document.drawContents(&painter, QRectF(0, n * body.height(), body.width(), body.height()));
+    painter.translate(0, headerHeight);
+    layout->PaintPage(painter, n);
     painter.restore();
   }
   return pages;

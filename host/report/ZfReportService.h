@@ -8,7 +8,6 @@
 #include <functional>
 
 class QPagedPaintDevice;
-class QTextDocument;
 class TZfSQLConnection;
 
 /// A report as a module hands it to the service: the application code of its report command, a name (also the

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTime>
@@ -70,17 +71,19 @@ std::unique_ptr<Node> expression(const QString &inside, int line) {
 QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 
 struct Filler {
-  const TZfReportDataSets &dataSets;
   const QMap<QString, QString> &values;
+  QHash<QString, TZfQueryCollection *> byName;  // upper case
   QStringList bands;  // the datasets of the enclosing bands, innermost last
 
+  Filler(const TZfReportDataSets &dataSets, const QMap<QString, QString> &values) : values(values) {
+    for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it) byName.insert(it.key().toUpper(), it.value());
+  }
+
   TZfQueryCollection *dataSet(const QString &upperName, int line) const {
-    for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it)
-      if (it.key().toUpper() == upperName) {
-        if (!it.value()->Active()) it.value()->Open();
-        return it.value();
-      }
-    throw templateError(line, QStringLiteral("la stampa non ha i dati %1").arg(upperName));
+    TZfQueryCollection *d = byName.value(upperName);
+    if (!d) throw templateError(line, QStringLiteral("la stampa non ha i dati %1").arg(upperName));
+    if (!d->Active()) d->Open();
+    return d;
   }
 
   TZfDataField &field(TZfQueryCollection *d, const QString &name, int line) const {
@@ -250,7 +253,7 @@ QStringList TZfReportTemplate::NoneTexts() const {
 }
 
 QString TZfReportTemplate::Fill(const TZfReportDataSets &dataSets, const QMap<QString, QString> &values) const {
-  Filler filler{dataSets, values, {}};
+  Filler filler(dataSets, values);
   QString out;
   filler.fill(nodes, out);
   return out;

@@ -1,0 +1,272 @@
+#include "host/report/ZfReportMarkup.h"
+
+#include <QHash>
+
+namespace {
+
+// Thrown inside the parser for markup outside the plain part; Parse answers nothing for it.
+struct Unsupported {};
+
+const QHash<QString, char16_t> &entities() {
+  static const QHash<QString, char16_t> names{
+      {QStringLiteral("amp"), u'&'},       {QStringLiteral("lt"), u'<'},         {QStringLiteral("gt"), u'>'},
+      {QStringLiteral("quot"), u'"'},      {QStringLiteral("apos"), u'\''},      {QStringLiteral("nbsp"), u'\u00a0'},
+      {QStringLiteral("mdash"), u'\u2014'}, {QStringLiteral("ndash"), u'\u2013'}, {QStringLiteral("middot"), u'\u00b7'},
+      {QStringLiteral("euro"), u'\u20ac'}, {QStringLiteral("laquo"), u'\u00ab'}, {QStringLiteral("raquo"), u'\u00bb'},
+      {QStringLiteral("deg"), u'\u00b0'},  {QStringLiteral("hellip"), u'\u2026'}, {QStringLiteral("lsquo"), u'\u2018'},
+      {QStringLiteral("rsquo"), u'\u2019'}, {QStringLiteral("ldquo"), u'\u201c'}, {QStringLiteral("rdquo"), u'\u201d'},
+      {QStringLiteral("copy"), u'\u00a9'}, {QStringLiteral("agrave"), u'\u00e0'}, {QStringLiteral("aacute"), u'\u00e1'},
+      {QStringLiteral("egrave"), u'\u00e8'}, {QStringLiteral("eacute"), u'\u00e9'}, {QStringLiteral("igrave"), u'\u00ec'},
+      {QStringLiteral("iacute"), u'\u00ed'}, {QStringLiteral("ograve"), u'\u00f2'}, {QStringLiteral("oacute"), u'\u00f3'},
+      {QStringLiteral("ugrave"), u'\u00f9'}, {QStringLiteral("uacute"), u'\u00fa'}, {QStringLiteral("Agrave"), u'\u00c0'},
+      {QStringLiteral("Egrave"), u'\u00c8'}, {QStringLiteral("Eacute"), u'\u00c9'}, {QStringLiteral("Igrave"), u'\u00cc'},
+      {QStringLiteral("Ograve"), u'\u00d2'}, {QStringLiteral("Ugrave"), u'\u00d9'}};
+  return names;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f'; }
+
+struct Tag {
+  QString name;  // lower case
+  bool closing = false;
+  QHash<QString, QString> attributes;  // names in lower case
+};
+
+class Parser {
+ public:
+  explicit Parser(const QString &html) : html(html) {}
+
+  QList<TZfReportBlock> run() {
+    while (at < html.size()) {
+      if (html.at(at) != u'<') {
+        text();
+      } else if (QStringView(html).mid(at, 4) == u"<!--") {
+        const qsizetype end = html.indexOf(QStringLiteral("-->"), at + 4);
+        if (end < 0) throw Unsupported();
+        at = end + 3;
+      } else {
+        element(tag());
+      }
+    }
+    if (table) throw Unsupported();
+    closeBlock();
+    return blocks;
+  }
+
+ private:
+  const QString &html;
+  qsizetype at = 0;
+  QList<TZfReportBlock> blocks;
+  TZfReportBlock current;
+  bool inBlock = false;  // a paragraph or heading is open (explicit or not)
+  bool explicitBlock = false;
+  bool table = false;
+  bool inRow = false;
+  bool inCell = false;
+  int bold = 0;
+  int italic = 0;
+
+  QList<TZfReportRun> &inlineTarget() {
+    if (table) {
+      if (!inCell) throw Unsupported();
+      return current.rows.last().last().runs;
+    }
+    if (!inBlock) {
+      current = TZfReportBlock();
+      inBlock = true;
+      explicitBlock = false;
+    }
+    return current.runs;
+  }
+
+  void closeBlock() {
+    if (inBlock) blocks << current;
+    inBlock = false;
+    explicitBlock = false;
+    current = TZfReportBlock();
+  }
+
+  void text() {
+    const qsizetype end = html.indexOf(u'<', at);
+    const QStringView raw = QStringView(html).mid(at, (end < 0 ? html.size() : end) - at);
+    at += raw.size();
+    bool blank = true;
+    for (QChar c : raw) blank = blank && isBlank(c);
+    if (blank && !inCell && !inBlock) return;
+    QString decoded;
+    decoded.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+      if (raw[i] != u'&') {
+        decoded += raw[i];
+        continue;
+      }
+      const qsizetype semi = raw.indexOf(u';', i);
+      if (semi < 0 || semi - i > 10) throw Unsupported();
+      decoded += entity(raw.mid(i + 1, semi - i - 1));
+      i = semi;
+    }
+    TZfReportRun run;
+    run.text = decoded;
+    run.bold = bold > 0 || current.kind == TZfReportBlock::Heading ||
+               (inCell && current.rows.last().last().header);
+    run.italic = italic > 0;
+    inlineTarget() << run;
+  }
+
+  static QString entity(QStringView name) {
+    if (name.startsWith(u'#')) {
+      bool ok = false;
+      const uint code = name.size() > 1 && (name[1] == u'x' || name[1] == u'X') ? name.mid(2).toUInt(&ok, 16)
+                                                                                 : name.mid(1).toUInt(&ok, 10);
+      if (!ok || code == 0 || code > 0x10ffff || (code >= 0xd800 && code < 0xe000)) throw Unsupported();
+      const char32_t c = code;
+      return QString::fromUcs4(&c, 1);
+    }
+    const auto it = entities().constFind(name.toString());
+    if (it == entities().constEnd()) throw Unsupported();
+    return QString(QChar(*it));
+  }
+
+  Tag tag() {
+    Tag t;
+    qsizetype i = at + 1;
+    if (i < html.size() && html.at(i) == u'/') {
+      t.closing = true;
+      ++i;
+    }
+    const qsizetype nameStart = i;
+    while (i < html.size() && html.at(i).isLetterOrNumber() && html.at(i).unicode() < 128) ++i;
+    if (i == nameStart) throw Unsupported();
+    t.name = html.mid(nameStart, i - nameStart).toLower();
+    for (;;) {
+      while (i < html.size() && isBlank(html.at(i))) ++i;
+      if (i >= html.size()) throw Unsupported();
+      if (html.at(i) == u'>') break;
+      if (html.at(i) == u'/' && i + 1 < html.size() && html.at(i + 1) == u'>') {
+        ++i;
+        break;
+      }
+      const qsizetype attrStart = i;
+      while (i < html.size() && (html.at(i).isLetterOrNumber() || html.at(i) == u'-') && html.at(i).unicode() < 128)
+        ++i;
+      if (i == attrStart || t.closing) throw Unsupported();
+      const QString name = html.mid(attrStart, i - attrStart).toLower();
+      QString value;
+      while (i < html.size() && isBlank(html.at(i))) ++i;
+      if (i < html.size() && html.at(i) == u'=') {
+        ++i;
+        while (i < html.size() && isBlank(html.at(i))) ++i;
+        if (i >= html.size()) throw Unsupported();
+        const QChar quote = html.at(i);
+        if (quote == u'"' || quote == u'\'') {
+          const qsizetype end = html.indexOf(quote, i + 1);
+          if (end < 0) throw Unsupported();
+          value = html.mid(i + 1, end - i - 1);
+          i = end + 1;
+        } else {
+          const qsizetype start = i;
+          while (i < html.size() && !isBlank(html.at(i)) && html.at(i) != u'>') ++i;
+          value = html.mid(start, i - start);
+        }
+      }
+      t.attributes.insert(name, value);
+    }
+    at = i + 1;
+    return t;
+  }
+
+  static void noAttributes(const Tag &t) {
+    if (!t.attributes.isEmpty()) throw Unsupported();
+  }
+
+  void element(const Tag &t) {
+    const QString &n = t.name;
+    if (n == u"b" || n == u"strong") {
+      noAttributes(t);
+      bold += t.closing ? -1 : 1;
+      if (bold < 0) throw Unsupported();
+    } else if (n == u"i" || n == u"em") {
+      noAttributes(t);
+      italic += t.closing ? -1 : 1;
+      if (italic < 0) throw Unsupported();
+    } else if (n == u"br") {
+      noAttributes(t);
+      if (t.closing) throw Unsupported();
+      TZfReportRun run;
+      run.lineBreak = true;
+      inlineTarget() << run;
+    } else if (n == u"html" || n == u"body") {
+      noAttributes(t);
+    } else if (n == u"p" || n == u"h1" || n == u"h2" || n == u"h3") {
+      noAttributes(t);
+      if (table) throw Unsupported();
+      if (t.closing) {
+        if (!explicitBlock || bold || italic) throw Unsupported();
+        const bool heading = n != u"p";
+        if (heading != (current.kind == TZfReportBlock::Heading) || (heading && current.level != n.at(1).digitValue()))
+          throw Unsupported();
+        closeBlock();
+        return;
+      }
+      if (explicitBlock && current.kind == TZfReportBlock::Heading) throw Unsupported();
+      closeBlock();
+      inBlock = explicitBlock = true;
+      if (n != u"p") {
+        current.kind = TZfReportBlock::Heading;
+        current.level = n.at(1).digitValue();
+      }
+    } else if (n == u"table") {
+      if (t.closing) {
+        noAttributes(t);
+        if (!table || bold || italic) throw Unsupported();
+        blocks << current;
+        current = TZfReportBlock();
+        table = inRow = inCell = false;
+        return;
+      }
+      if (table || explicitBlock) throw Unsupported();
+      closeBlock();
+      for (auto it = t.attributes.constBegin(); it != t.attributes.constEnd(); ++it)
+        if (it.key() != u"width" || it.value().trimmed() != u"100%") throw Unsupported();
+      current.kind = TZfReportBlock::Table;
+      current.fullWidth = t.attributes.contains(QStringLiteral("width"));
+      table = true;
+    } else if (n == u"tr") {
+      noAttributes(t);
+      if (!table) throw Unsupported();
+      inCell = false;
+      inRow = !t.closing;
+      if (inRow) current.rows.append(QList<TZfReportCell>());
+    } else if (n == u"td" || n == u"th") {
+      if (!table || !inRow) throw Unsupported();
+      if (t.closing) {
+        noAttributes(t);
+        inCell = false;
+        return;
+      }
+      TZfReportCell cell;
+      cell.header = n == u"th";
+      for (auto it = t.attributes.constBegin(); it != t.attributes.constEnd(); ++it) {
+        bool ok = false;
+        cell.colspan = it.value().trimmed().toInt(&ok);
+        if (it.key() != u"colspan" || !ok || cell.colspan < 1 || cell.colspan > 100) throw Unsupported();
+      }
+      current.rows.last() << cell;
+      inCell = true;
+    } else {
+      throw Unsupported();
+    }
+  }
+};
+
+}  // namespace
+
+std::optional<TZfReportMarkup> TZfReportMarkup::Parse(const QString &html) {
+  try {
+    TZfReportMarkup markup;
+    markup.blocks = Parser(html).run();
+    return markup;
+  } catch (const Unsupported &) {
+    return std::nullopt;
+  }
+}
