@@ -153,7 +153,7 @@ int main(int argc, char **argv) {
     out.flush();
   }
   BenchTimes oursTimes, referenceTimes;
-  BenchRunBoth(5, [] {}, ours, reference, &oursTimes, &referenceTimes);
+  BenchRunBoth(11, [] {}, ours, reference, &oursTimes, &referenceTimes);
   out << "classes in the report: " << rows << ", PDF " << QFileInfo(pdf).size() / 1024 << " KiB\n";
   out.flush();
   BenchReportTimes(QStringLiteral("classes-with-teachers report to PDF vs raw queries to text"), oursTimes,

@@ -26,11 +26,16 @@ const QHash<QString, char16_t> &entities() {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f'; }
 
+// A tag as it stands in the text: views into it, read before the parser moves on.
 struct Tag {
-  QString name;  // lower case
+  QStringView name;
   bool closing = false;
-  QHash<QString, QString> attributes;  // names in lower case
+  QList<std::pair<QStringView, QStringView>> attributes;
+
+  bool Is(QStringView other) const { return name.compare(other, Qt::CaseInsensitive) == 0; }
 };
+
+bool same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 class Parser {
  public:
@@ -93,20 +98,20 @@ class Parser {
     bool blank = true;
     for (QChar c : raw) blank = blank && isBlank(c);
     if (blank && !inCell && !inBlock) return;
-    QString decoded;
-    decoded.reserve(raw.size());
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-      if (raw[i] != u'&') {
-        decoded += raw[i];
-        continue;
-      }
-      const qsizetype semi = raw.indexOf(u';', i);
-      if (semi < 0 || semi - i > 10) throw Unsupported();
-      decoded += entity(raw.mid(i + 1, semi - i - 1));
-      i = semi;
-    }
     TZfReportRun run;
-    run.text = decoded;
+    run.text.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size();) {
+      const qsizetype amp = raw.indexOf(u'&', i);
+      if (amp < 0) {
+        run.text += raw.mid(i);
+        break;
+      }
+      run.text += raw.mid(i, amp - i);
+      const qsizetype semi = raw.indexOf(u';', amp);
+      if (semi < 0 || semi - amp > 10) throw Unsupported();
+      run.text += entity(raw.mid(amp + 1, semi - amp - 1));
+      i = semi + 1;
+    }
     run.bold = bold > 0 || current.kind == TZfReportBlock::Heading ||
                (inCell && current.rows.last().last().header);
     run.italic = italic > 0;
@@ -137,7 +142,7 @@ class Parser {
     const qsizetype nameStart = i;
     while (i < html.size() && html.at(i).isLetterOrNumber() && html.at(i).unicode() < 128) ++i;
     if (i == nameStart) throw Unsupported();
-    t.name = html.mid(nameStart, i - nameStart).toLower();
+    t.name = QStringView(html).mid(nameStart, i - nameStart);
     for (;;) {
       while (i < html.size() && isBlank(html.at(i))) ++i;
       if (i >= html.size()) throw Unsupported();
@@ -150,8 +155,8 @@ class Parser {
       while (i < html.size() && (html.at(i).isLetterOrNumber() || html.at(i) == u'-') && html.at(i).unicode() < 128)
         ++i;
       if (i == attrStart || t.closing) throw Unsupported();
-      const QString name = html.mid(attrStart, i - attrStart).toLower();
-      QString value;
+      const QStringView name = QStringView(html).mid(attrStart, i - attrStart);
+      QStringView value;
       while (i < html.size() && isBlank(html.at(i))) ++i;
       if (i < html.size() && html.at(i) == u'=') {
         ++i;
@@ -161,15 +166,15 @@ class Parser {
         if (quote == u'"' || quote == u'\'') {
           const qsizetype end = html.indexOf(quote, i + 1);
           if (end < 0) throw Unsupported();
-          value = html.mid(i + 1, end - i - 1);
+          value = QStringView(html).mid(i + 1, end - i - 1);
           i = end + 1;
         } else {
           const qsizetype start = i;
           while (i < html.size() && !isBlank(html.at(i)) && html.at(i) != u'>') ++i;
-          value = html.mid(start, i - start);
+          value = QStringView(html).mid(start, i - start);
         }
       }
-      t.attributes.insert(name, value);
+      t.attributes.append({name, value});
     }
     at = i + 1;
     return t;
@@ -180,42 +185,41 @@ class Parser {
   }
 
   void element(const Tag &t) {
-    const QString &n = t.name;
-    if (n == u"b" || n == u"strong") {
+    if (t.Is(u"b") || t.Is(u"strong")) {
       noAttributes(t);
       bold += t.closing ? -1 : 1;
       if (bold < 0) throw Unsupported();
-    } else if (n == u"i" || n == u"em") {
+    } else if (t.Is(u"i") || t.Is(u"em")) {
       noAttributes(t);
       italic += t.closing ? -1 : 1;
       if (italic < 0) throw Unsupported();
-    } else if (n == u"br") {
+    } else if (t.Is(u"br")) {
       noAttributes(t);
       if (t.closing) throw Unsupported();
       TZfReportRun run;
       run.lineBreak = true;
       inlineTarget() << run;
-    } else if (n == u"html" || n == u"body") {
+    } else if (t.Is(u"html") || t.Is(u"body")) {
       noAttributes(t);
-    } else if (n == u"p" || n == u"h1" || n == u"h2" || n == u"h3") {
+    } else if (t.Is(u"p") || t.Is(u"h1") || t.Is(u"h2") || t.Is(u"h3")) {
+      const bool heading = !t.Is(u"p");
+      const int level = heading ? t.name.at(1).digitValue() : 0;
       noAttributes(t);
       if (table) throw Unsupported();
       if (t.closing) {
         if (!explicitBlock || bold || italic) throw Unsupported();
-        const bool heading = n != u"p";
-        if (heading != (current.kind == TZfReportBlock::Heading) || (heading && current.level != n.at(1).digitValue()))
-          throw Unsupported();
+        if (heading != (current.kind == TZfReportBlock::Heading) || current.level != level) throw Unsupported();
         closeBlock();
         return;
       }
       if (explicitBlock && current.kind == TZfReportBlock::Heading) throw Unsupported();
       closeBlock();
       inBlock = explicitBlock = true;
-      if (n != u"p") {
+      if (heading) {
         current.kind = TZfReportBlock::Heading;
-        current.level = n.at(1).digitValue();
+        current.level = level;
       }
-    } else if (n == u"table") {
+    } else if (t.Is(u"table")) {
       if (t.closing) {
         noAttributes(t);
         if (!table || bold || italic) throw Unsupported();
@@ -226,18 +230,18 @@ class Parser {
       }
       if (table || explicitBlock) throw Unsupported();
       closeBlock();
-      for (auto it = t.attributes.constBegin(); it != t.attributes.constEnd(); ++it)
-        if (it.key() != u"width" || it.value().trimmed() != u"100%") throw Unsupported();
+      for (const auto &[name, value] : t.attributes)
+        if (!same(name, u"width") || value.trimmed() != u"100%") throw Unsupported();
       current.kind = TZfReportBlock::Table;
-      current.fullWidth = t.attributes.contains(QStringLiteral("width"));
+      current.fullWidth = !t.attributes.isEmpty();
       table = true;
-    } else if (n == u"tr") {
+    } else if (t.Is(u"tr")) {
       noAttributes(t);
       if (!table) throw Unsupported();
       inCell = false;
       inRow = !t.closing;
       if (inRow) current.rows.append(QList<TZfReportCell>());
-    } else if (n == u"td" || n == u"th") {
+    } else if (t.Is(u"td") || t.Is(u"th")) {
       if (!table || !inRow) throw Unsupported();
       if (t.closing) {
         noAttributes(t);
@@ -245,11 +249,11 @@ class Parser {
         return;
       }
       TZfReportCell cell;
-      cell.header = n == u"th";
-      for (auto it = t.attributes.constBegin(); it != t.attributes.constEnd(); ++it) {
+      cell.header = t.Is(u"th");
+      for (const auto &[name, value] : t.attributes) {
         bool ok = false;
-        cell.colspan = it.value().trimmed().toInt(&ok);
-        if (it.key() != u"colspan" || !ok || cell.colspan < 1 || cell.colspan > 100) throw Unsupported();
+        cell.colspan = value.trimmed().toInt(&ok);
+        if (!same(name, u"colspan") || !ok || cell.colspan < 1 || cell.colspan > 100) throw Unsupported();
       }
       current.rows.last() << cell;
       inCell = true;

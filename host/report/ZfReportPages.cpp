@@ -225,32 +225,25 @@ class LineBreaker {
     return h;
   }
 
+  size_t LineCount() const { return lines.size(); }
+  qreal LineHeight(size_t n) const { return lines[n].ascent + lines[n].descent; }
+
   // The glyphs of the lines, the first line's top at the point.
   void Emit(qreal left, qreal top, std::vector<Glyph> &out) const {
-    qreal y = top;
-    for (const Line &l : lines) {
-      const qreal baseline = whole(y + l.ascent);
-      for (size_t i = l.first; i < l.last; ++i) {
-        const Placed &p = pieces[i];
-        qreal at = left + p.x;
-        for (qsizetype g = p.from; g < p.to; ++g) {
-          out.push_back({p.font->index, p.shape->glyphs.at(g), QPointF(whole(at), baseline)});
-          at += p.shape->advances.at(g).x();
-        }
-      }
-      y += l.ascent + l.descent;
+    for (size_t n = 0; n < lines.size(); ++n) {
+      EmitLine(n, left, top, out);
+      top += LineHeight(n);
     }
   }
 
-  // Line by line, for a paragraph whose lines are items of their own.
-  size_t LineCount() const { return lines.size(); }
-  qreal LineHeight(size_t n) const { return lines[n].ascent + lines[n].descent; }
-  void EmitLine(size_t n, std::vector<Glyph> &out) const {
+  void EmitLine(size_t n, qreal left, qreal top, std::vector<Glyph> &out) const {
     const Line &l = lines[n];
-    const qreal baseline = whole(l.ascent);
+    const qreal baseline = whole(top + l.ascent);
     for (size_t i = l.first; i < l.last; ++i) {
       const Placed &p = pieces[i];
-      qreal at = p.x;
+      // A space is the gap it leaves: text tools read it as a space, and the PDF is the smaller for it.
+      if (p.space) continue;
+      qreal at = left + p.x;
       for (qsizetype g = p.from; g < p.to; ++g) {
         out.push_back({p.font->index, p.shape->glyphs.at(g), QPointF(whole(at), baseline)});
         at += p.shape->advances.at(g).x();
@@ -347,7 +340,7 @@ class Builder {
       Item &item = newItem(n == 0 ? gap : 0);
       item.height = breaker.LineHeight(n);
       item.keepWithNext = level > 0;
-      breaker.EmitLine(n, content.glyphs);
+      breaker.EmitLine(n, 0, 0, content.glyphs);
       endItem(item);
     }
   }
@@ -482,6 +475,15 @@ class Builder {
 std::unique_ptr<TZfReportPages> TZfReportPages::Layout(const TZfReportMarkup &markup, qreal dpi, const QSizeF &page) {
   auto pages = std::unique_ptr<TZfReportPages>(new TZfReportPages);
   pages->page = page;
+  // A glyph at most for each character: reserved at once rather than grown row by row.
+  size_t characters = 0;
+  for (const TZfReportBlock &block : markup.blocks) {
+    for (const TZfReportRun &run : block.runs) characters += size_t(run.text.size());
+    for (const QList<TZfReportCell> &row : block.rows)
+      for (const TZfReportCell &cell : row)
+        for (const TZfReportRun &run : cell.runs) characters += size_t(run.text.size());
+  }
+  pages->content.glyphs.reserve(characters);
   try {
     Builder builder(dpi, page.width(), pages->content);
     for (const TZfReportBlock &block : markup.blocks) builder.Add(block);

@@ -64,6 +64,7 @@ void TfmZfReportPreview::savePdf() {
 }
 
 void TZfReportService::Preview(const TZfReportDef &report, TZfSQLConnection *connection) {
-  TfmZfReportPreview preview(report.title, SchoolName(connection), Html(report, connection));
+  const QString school = SchoolName(connection);
+  TfmZfReportPreview preview(report.title, school, Html(report, school));
   ZfShowModal(&preview);
 }

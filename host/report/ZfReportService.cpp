@@ -89,10 +89,14 @@ QString TZfReportService::SchoolName(TZfSQLConnection *connection) {
 }
 
 QString TZfReportService::Html(const TZfReportDef &report, TZfSQLConnection *connection) {
+  return Html(report, SchoolName(connection));
+}
+
+QString TZfReportService::Html(const TZfReportDef &report, const QString &school) {
   const TZfReportTemplate layout(readTemplate(TemplatePath(report)));
   if (report.beforeRun) report.beforeRun();
   const TZfReportDataSets dataSets = report.dataSets ? report.dataSets() : TZfReportDataSets();
-  const QMap<QString, QString> values{{QStringLiteral("scuola"), SchoolName(connection)},
+  const QMap<QString, QString> values{{QStringLiteral("scuola"), school},
                                       {QStringLiteral("titolo"), report.title},
                                       {QStringLiteral("data"),
                                        QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}};
@@ -171,5 +175,6 @@ void TZfReportService::WritePdf(const QString &title, const QString &school, con
 }
 
 void TZfReportService::WritePdf(const TZfReportDef &report, TZfSQLConnection *connection, const QString &file) {
-  WritePdf(report.title, SchoolName(connection), Html(report, connection), file);
+  const QString school = SchoolName(connection);
+  WritePdf(report.title, school, Html(report, school), file);
 }

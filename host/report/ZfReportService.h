@@ -45,6 +45,8 @@ class ZFHOST_EXPORT TZfReportService {
   /// The report's body as HTML, its datasets read on the connection's behalf (the school's name comes from it).
   /// A report whose outer bands have no rows and no "none" text of their own says so in its body.
   static QString Html(const TZfReportDef &report, TZfSQLConnection *connection);
+  /// The same with the school's name already known.
+  static QString Html(const TZfReportDef &report, const QString &school);
   /// Lays the HTML out on the pages of the device, with the header and "Pagina n di m" on each; answers the pages.
   static int Paint(const QString &title, const QString &school, const QString &html, QPagedPaintDevice *device);
   /// Writes the report as a PDF file (A4).

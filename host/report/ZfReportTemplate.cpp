@@ -74,6 +74,7 @@ struct Filler {
   const QMap<QString, QString> &values;
   QHash<QString, TZfQueryCollection *> byName;  // upper case
   QStringList bands;  // the datasets of the enclosing bands, innermost last
+  mutable QHash<const Node *, int> columns;
 
   Filler(const TZfReportDataSets &dataSets, const QMap<QString, QString> &values) : values(values) {
     for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it) byName.insert(it.key().toUpper(), it.value());
@@ -86,9 +87,15 @@ struct Filler {
     return d;
   }
 
-  TZfDataField &field(TZfQueryCollection *d, const QString &name, int line) const {
-    if (TZfDataField *f = d->FindField(name)) return *f;
-    throw templateError(line, QStringLiteral("i dati non hanno il campo %1").arg(name));
+  // The field of the dataset a node names; its column is remembered, since a detail opened again has the same.
+  TZfDataField &field(TZfQueryCollection *d, const Node &n) const {
+    const int known = columns.value(&n, -1);
+    if (known >= 0 && known < d->FieldCount() && d->Fields(known).FieldName().compare(n.field, Qt::CaseInsensitive) == 0)
+      return d->Fields(known);
+    const int column = d->FieldIndex(n.field);
+    if (column < 0) throw templateError(n.line, QStringLiteral("i dati non hanno il campo %1").arg(n.field));
+    columns.insert(&n, column);
+    return d->Fields(column);
   }
 
   QString fieldText(const Node &n) const {
@@ -99,7 +106,7 @@ struct Filler {
     }
     TZfQueryCollection *d = dataSet(set, n.line);
     if (d->Eof() && d->IsEmpty()) return {};
-    return escaped(ZfReportText(field(d, n.field, n.line).Value()));
+    return escaped(ZfReportText(field(d, n).Value()));
   }
 
   // Walks the rows of a dataset without leaving it moved: the band that encloses it may still be on a row.
@@ -118,7 +125,7 @@ struct Filler {
       eachRow(d, [&] { ++rows; });
       return QString::number(rows);
     }
-    TZfDataField &f = field(d, n.field, n.line);
+    TZfDataField &f = field(d, n);
     long double total = 0;
     bool decimals = false;
     eachRow(d, [&] {
