@@ -19,8 +19,8 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   # the Firebird server, run privately on loopback by scripts/fbserver.sh for the tests of several workstations
   firebird3.0-server
-  # the reports' font, and PDF text extraction for their tests
-  fonts-dejavu-core poppler-utils
+  # the reports' font (with its italic faces), and PDF text extraction for their tests
+  fonts-dejavu-core fonts-dejavu-extra poppler-utils
   # benchmarks
   libbenchmark-dev
 )
