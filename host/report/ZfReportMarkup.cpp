@@ -8,19 +8,21 @@ namespace {
 struct Unsupported {};
 
 const QHash<QString, char16_t> &entities() {
-  static const QHash<QString, char16_t> names{
-      {QStringLiteral("amp"), u'&'},       {QStringLiteral("lt"), u'<'},         {QStringLiteral("gt"), u'>'},
-      {QStringLiteral("quot"), u'"'},      {QStringLiteral("apos"), u'\''},      {QStringLiteral("nbsp"), u'\u00a0'},
-      {QStringLiteral("mdash"), u'\u2014'}, {QStringLiteral("ndash"), u'\u2013'}, {QStringLiteral("middot"), u'\u00b7'},
-      {QStringLiteral("euro"), u'\u20ac'}, {QStringLiteral("laquo"), u'\u00ab'}, {QStringLiteral("raquo"), u'\u00bb'},
-      {QStringLiteral("deg"), u'\u00b0'},  {QStringLiteral("hellip"), u'\u2026'}, {QStringLiteral("lsquo"), u'\u2018'},
-      {QStringLiteral("rsquo"), u'\u2019'}, {QStringLiteral("ldquo"), u'\u201c'}, {QStringLiteral("rdquo"), u'\u201d'},
-      {QStringLiteral("copy"), u'\u00a9'}, {QStringLiteral("agrave"), u'\u00e0'}, {QStringLiteral("aacute"), u'\u00e1'},
-      {QStringLiteral("egrave"), u'\u00e8'}, {QStringLiteral("eacute"), u'\u00e9'}, {QStringLiteral("igrave"), u'\u00ec'},
-      {QStringLiteral("iacute"), u'\u00ed'}, {QStringLiteral("ograve"), u'\u00f2'}, {QStringLiteral("oacute"), u'\u00f3'},
-      {QStringLiteral("ugrave"), u'\u00f9'}, {QStringLiteral("uacute"), u'\u00fa'}, {QStringLiteral("Agrave"), u'\u00c0'},
-      {QStringLiteral("Egrave"), u'\u00c8'}, {QStringLiteral("Eacute"), u'\u00c9'}, {QStringLiteral("Igrave"), u'\u00cc'},
-      {QStringLiteral("Ograve"), u'\u00d2'}, {QStringLiteral("Ugrave"), u'\u00d9'}};
+  static const QHash<QString, char16_t> names = [] {
+    const std::pair<const char16_t *, char16_t> known[] = {
+        {u"amp", u'&'},          {u"lt", u'<'},           {u"gt", u'>'},           {u"quot", u'"'},
+        {u"apos", u'\''},        {u"nbsp", u'\u00a0'},    {u"mdash", u'\u2014'},   {u"ndash", u'\u2013'},
+        {u"middot", u'\u00b7'},  {u"euro", u'\u20ac'},    {u"laquo", u'\u00ab'},   {u"raquo", u'\u00bb'},
+        {u"deg", u'\u00b0'},     {u"hellip", u'\u2026'},  {u"lsquo", u'\u2018'},   {u"rsquo", u'\u2019'},
+        {u"ldquo", u'\u201c'},   {u"rdquo", u'\u201d'},   {u"copy", u'\u00a9'},    {u"agrave", u'\u00e0'},
+        {u"aacute", u'\u00e1'},  {u"egrave", u'\u00e8'},  {u"eacute", u'\u00e9'},  {u"igrave", u'\u00ec'},
+        {u"iacute", u'\u00ed'},  {u"ograve", u'\u00f2'},  {u"oacute", u'\u00f3'},  {u"ugrave", u'\u00f9'},
+        {u"uacute", u'\u00fa'},  {u"Agrave", u'\u00c0'},  {u"Egrave", u'\u00c8'},  {u"Eacute", u'\u00c9'},
+        {u"Igrave", u'\u00cc'},  {u"Ograve", u'\u00d2'},  {u"Ugrave", u'\u00d9'}};
+    QHash<QString, char16_t> table;
+    for (const auto &[name, c] : known) table.insert(QString::fromUtf16(name), c);
+    return table;
+  }();
   return names;
 }
 

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
+#include <QTextLayout>
+#include <QGlyphRun>
 
 namespace {
 
@@ -28,6 +30,33 @@ QString readTemplate(const QString &path) {
     throw EZfError(QStringLiteral("Non si può leggere il modello di stampa %1.").arg(path));
   return QString::fromUtf8(file.readAll());
 }
+
+// A line of text of the page's header or footer, shaped once, painted on every page.
+class TextLine {
+ public:
+  TextLine(const QString &text, const QFont &font, QPaintDevice *device) {
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    size = QSizeF(line.naturalTextWidth(), line.height());
+    runs = layout.glyphRuns();
+  }
+
+  // Horizontally left, centred or right in the box; vertically centred, or at the bottom.
+  void Paint(QPainter &painter, const QRect &box, Qt::Alignment align) const {
+    qreal x = box.left();
+    if (align & Qt::AlignHCenter) x += (box.width() - size.width()) / 2;
+    if (align & Qt::AlignRight) x += box.width() - size.width();
+    const qreal y = align & Qt::AlignBottom ? box.bottom() + 1 - size.height()
+                                            : box.top() + (box.height() - size.height()) / 2;
+    for (const QGlyphRun &run : runs) painter.drawGlyphRun(QPointF(x, y), run);
+  }
+
+ private:
+  QSizeF size;
+  QList<QGlyphRun> runs;
+};
 
 }  // namespace
 
@@ -127,25 +156,25 @@ int TZfReportService::Paint(const QString &title, const QString &school, const Q
   const std::unique_ptr<TZfReportBody> layout = TZfReportBody::Layout(html, device, body.size());
   const int pages = layout->PageCount();
 
+  // The header is the same on every page: laid out once and painted as glyph runs.
   QFont small = painter.font();
   small.setPointSizeF(8);
   small.setHintingPreference(QFont::PreferNoHinting);
+  QFont bold = small;
+  bold.setBold(true);
+  const QRect header(0, 0, page.width(), headerHeight - dpi / 25);
+  const QRect footer(0, page.height() - footerHeight, page.width(), footerHeight);
   const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  const TextLine schoolLine(school, small, device), titleLine(title, bold, device), dateLine(today, small, device);
   for (int n = 0; n < pages; ++n) {
     if (n > 0) device->newPage();
+    schoolLine.Paint(painter, header, Qt::AlignLeft);
+    titleLine.Paint(painter, header, Qt::AlignHCenter);
+    dateLine.Paint(painter, header, Qt::AlignRight);
+    painter.drawLine(0, header.bottom() + 1, page.width(), header.bottom() + 1);
+    TextLine(QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pages), small, device)
+        .Paint(painter, footer, Qt::AlignRight | Qt::AlignBottom);
     painter.save();
-    painter.setFont(small);
-    const QRect header(0, 0, page.width(), headerHeight - dpi / 25);
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignVCenter, school);
-    QFont bold = small;
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.drawText(header, Qt::AlignHCenter | Qt::AlignVCenter, title);
-    painter.setFont(small);
-    painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, today);
-    painter.drawLine(0, headerHeight - dpi / 25, page.width(), headerHeight - dpi / 25);
-    painter.drawText(QRect(0, page.height() - footerHeight, page.width(), footerHeight),
-                     Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pages));
     painter.translate(0, headerHeight);
     layout->PaintPage(painter, n);
     painter.restore();

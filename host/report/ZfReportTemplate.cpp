@@ -77,7 +77,8 @@ struct Filler {
   mutable QHash<const Node *, int> columns;
 
   Filler(const TZfReportDataSets &dataSets, const QMap<QString, QString> &values) : values(values) {
-    for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it) byName.insert(it.key().toUpper(), it.value());
+    for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it)
+      byName.insert(it.key().toUpper(), it.value());
   }
 
   TZfQueryCollection *dataSet(const QString &upperName, int line) const {
@@ -90,7 +91,8 @@ struct Filler {
   // The field of the dataset a node names; its column is remembered, since a detail opened again has the same.
   TZfDataField &field(TZfQueryCollection *d, const Node &n) const {
     const int known = columns.value(&n, -1);
-    if (known >= 0 && known < d->FieldCount() && d->Fields(known).FieldName().compare(n.field, Qt::CaseInsensitive) == 0)
+    if (known >= 0 && known < d->FieldCount() &&
+        d->Fields(known).FieldName().compare(n.field, Qt::CaseInsensitive) == 0)
       return d->Fields(known);
     const int column = d->FieldIndex(n.field);
     if (column < 0) throw templateError(n.line, QStringLiteral("i dati non hanno il campo %1").arg(n.field));
