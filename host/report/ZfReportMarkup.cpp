@@ -1,6 +1,7 @@
 #include "host/report/ZfReportMarkup.h"
 
 #include <QHash>
+#include <cstring>
 
 namespace {
 
@@ -28,13 +29,18 @@ const QHash<QString, char16_t> &entities() {
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f'; }
 
-// A tag as it stands in the text: views into it, read before the parser moves on.
+// A tag as it stands in the text: its name in lower case (the known names are short), its attributes as views
+// into the text, read before the parser moves on.
 struct Tag {
-  QStringView name;
+  char name[8] = {};
   bool closing = false;
   QList<std::pair<QStringView, QStringView>> attributes;
 
-  bool Is(QStringView other) const { return name.compare(other, Qt::CaseInsensitive) == 0; }
+  void SetName(QStringView text) {
+    if (text.size() >= qsizetype(sizeof name)) return;  // no known name is as long: it stays unknown
+    for (qsizetype i = 0; i < text.size(); ++i) name[i] = char(text[i].toLower().unicode());
+  }
+  bool Is(const char *other) const { return std::strcmp(name, other) == 0; }
 };
 
 bool same(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -144,7 +150,7 @@ class Parser {
     const qsizetype nameStart = i;
     while (i < html.size() && html.at(i).isLetterOrNumber() && html.at(i).unicode() < 128) ++i;
     if (i == nameStart) throw Unsupported();
-    t.name = QStringView(html).mid(nameStart, i - nameStart);
+    t.SetName(QStringView(html).mid(nameStart, i - nameStart));
     for (;;) {
       while (i < html.size() && isBlank(html.at(i))) ++i;
       if (i >= html.size()) throw Unsupported();
@@ -187,25 +193,25 @@ class Parser {
   }
 
   void element(const Tag &t) {
-    if (t.Is(u"b") || t.Is(u"strong")) {
+    if (t.Is("b") || t.Is("strong")) {
       noAttributes(t);
       bold += t.closing ? -1 : 1;
       if (bold < 0) throw Unsupported();
-    } else if (t.Is(u"i") || t.Is(u"em")) {
+    } else if (t.Is("i") || t.Is("em")) {
       noAttributes(t);
       italic += t.closing ? -1 : 1;
       if (italic < 0) throw Unsupported();
-    } else if (t.Is(u"br")) {
+    } else if (t.Is("br")) {
       noAttributes(t);
       if (t.closing) throw Unsupported();
       TZfReportRun run;
       run.lineBreak = true;
       inlineTarget() << run;
-    } else if (t.Is(u"html") || t.Is(u"body")) {
+    } else if (t.Is("html") || t.Is("body")) {
       noAttributes(t);
-    } else if (t.Is(u"p") || t.Is(u"h1") || t.Is(u"h2") || t.Is(u"h3")) {
-      const bool heading = !t.Is(u"p");
-      const int level = heading ? t.name.at(1).digitValue() : 0;
+    } else if (t.Is("p") || t.Is("h1") || t.Is("h2") || t.Is("h3")) {
+      const bool heading = !t.Is("p");
+      const int level = heading ? t.name[1] - '0' : 0;
       noAttributes(t);
       if (table) throw Unsupported();
       if (t.closing) {
@@ -221,7 +227,7 @@ class Parser {
         current.kind = TZfReportBlock::Heading;
         current.level = level;
       }
-    } else if (t.Is(u"table")) {
+    } else if (t.Is("table")) {
       if (t.closing) {
         noAttributes(t);
         if (!table || bold || italic) throw Unsupported();
@@ -237,13 +243,13 @@ class Parser {
       current.kind = TZfReportBlock::Table;
       current.fullWidth = !t.attributes.isEmpty();
       table = true;
-    } else if (t.Is(u"tr")) {
+    } else if (t.Is("tr")) {
       noAttributes(t);
       if (!table) throw Unsupported();
       inCell = false;
       inRow = !t.closing;
       if (inRow) current.rows.append(QList<TZfReportCell>());
-    } else if (t.Is(u"td") || t.Is(u"th")) {
+    } else if (t.Is("td") || t.Is("th")) {
       if (!table || !inRow) throw Unsupported();
       if (t.closing) {
         noAttributes(t);
@@ -251,7 +257,7 @@ class Parser {
         return;
       }
       TZfReportCell cell;
-      cell.header = t.Is(u"th");
+      cell.header = t.Is("th");
       for (const auto &[name, value] : t.attributes) {
         bool ok = false;
         cell.colspan = value.trimmed().toInt(&ok);
