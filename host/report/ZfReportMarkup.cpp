@@ -1,5 +1,7 @@
 #include "host/report/ZfReportMarkup.h"
 
+#include "host/report/ZfReportStyle.h"
+
 #include <QHash>
 #include <cstring>
 
@@ -27,7 +29,7 @@ const QHash<QString, char16_t> &entities() {
   return names;
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f'; }
+using ZfReportStyle::IsBlank;
 
 // A tag as it stands in the text: its name in lower case (the known names are short), its attributes as views
 // into the text, read before the parser moves on.
@@ -104,7 +106,7 @@ class Parser {
     const QStringView raw = QStringView(html).mid(at, (end < 0 ? html.size() : end) - at);
     at += raw.size();
     bool blank = true;
-    for (QChar c : raw) blank = blank && isBlank(c);
+    for (QChar c : raw) blank = blank && IsBlank(c);
     if (blank && !inCell && !inBlock) return;
     TZfReportRun run;
     run.text.reserve(raw.size());
@@ -152,7 +154,7 @@ class Parser {
     if (i == nameStart) throw Unsupported();
     t.SetName(QStringView(html).mid(nameStart, i - nameStart));
     for (;;) {
-      while (i < html.size() && isBlank(html.at(i))) ++i;
+      while (i < html.size() && IsBlank(html.at(i))) ++i;
       if (i >= html.size()) throw Unsupported();
       if (html.at(i) == u'>') break;
       if (html.at(i) == u'/' && i + 1 < html.size() && html.at(i + 1) == u'>') {
@@ -165,10 +167,10 @@ class Parser {
       if (i == attrStart || t.closing) throw Unsupported();
       const QStringView name = QStringView(html).mid(attrStart, i - attrStart);
       QStringView value;
-      while (i < html.size() && isBlank(html.at(i))) ++i;
+      while (i < html.size() && IsBlank(html.at(i))) ++i;
       if (i < html.size() && html.at(i) == u'=') {
         ++i;
-        while (i < html.size() && isBlank(html.at(i))) ++i;
+        while (i < html.size() && IsBlank(html.at(i))) ++i;
         if (i >= html.size()) throw Unsupported();
         const QChar quote = html.at(i);
         if (quote == u'"' || quote == u'\'') {
@@ -178,7 +180,7 @@ class Parser {
           i = end + 1;
         } else {
           const qsizetype start = i;
-          while (i < html.size() && !isBlank(html.at(i)) && html.at(i) != u'>') ++i;
+          while (i < html.size() && !IsBlank(html.at(i)) && html.at(i) != u'>') ++i;
           value = QStringView(html).mid(start, i - start);
         }
       }

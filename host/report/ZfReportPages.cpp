@@ -1,6 +1,7 @@
 #include "host/report/ZfReportPages.h"
 
-#include <QColor>
+#include "host/report/ZfReportStyle.h"
+
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
@@ -18,16 +19,15 @@ using Glyph = TZfReportPages::Glyph;
 // A character (or a style) the font does not have: the body goes to the rich-text engine.
 struct NoGlyph {};
 
-// Sizes in points, as the rich-text style sheet gives them.
-constexpr qreal bodySize = 9;
-constexpr qreal headingSize[] = {bodySize, 13, 11, 10};
+using ZfReportStyle::bodySize;
+using ZfReportStyle::headingSize;
+using ZfReportStyle::IsBlank;
+
+// Spacing in points, by heading level (0 is a paragraph).
 constexpr qreal headingTop[] = {4, 8, 10, 8};
 constexpr qreal headingBottom[] = {4, 6, 4, 3};
 constexpr qreal tableTop = 3;
 constexpr qreal tableBottom = 6;
-constexpr qreal cellPaddingX = 4.5;
-constexpr qreal cellPaddingY = 1.5;
-const QColor headerShade(0xe8, 0xe8, 0xe8);
 
 // Whole device pixels: the PDF writer prints integers in fewer characters, and at print resolution no one sees it.
 qreal whole(qreal x) { return std::floor(x + 0.5); }
@@ -74,7 +74,7 @@ class Fonts {
     const int key = int(points * 10) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
     const auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(ZfReportStyle::fontFamily);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
@@ -112,8 +112,6 @@ struct Token {
   bool glued = false;  // a word straight after a word (a change of style inside it): no break between them
 };
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f'; }
-
 // Appends the words, single spaces and line breaks of the runs, blanks collapsed as HTML does and none at the ends.
 void appendTokens(const QList<TZfReportRun> &runs, Fonts &fonts, qreal points, std::vector<Token> &out) {
   const size_t first = out.size();
@@ -128,13 +126,13 @@ void appendTokens(const QList<TZfReportRun> &runs, Fonts &fonts, qreal points, s
     const QStringView text(run.text);
     qsizetype i = 0;
     while (i < text.size()) {
-      if (isBlank(text[i])) {
-        while (i < text.size() && isBlank(text[i])) ++i;
+      if (IsBlank(text[i])) {
+        while (i < text.size() && IsBlank(text[i])) ++i;
         if (lastIs(Token::Word)) out.push_back({Token::Space, &font, font.space});
         continue;
       }
       const qsizetype start = i;
-      while (i < text.size() && !isBlank(text[i])) ++i;
+      while (i < text.size() && !IsBlank(text[i])) ++i;
       const bool glued = lastIs(Token::Word);
       out.push_back({Token::Word, &font, &font.shape(text.mid(start, i - start)), glued});
     }
@@ -346,8 +344,8 @@ class Builder {
   }
 
   void table(const TZfReportBlock &block) {
-    const qreal padX = fonts.px(cellPaddingX);
-    const qreal padY = fonts.px(cellPaddingY);
+    const qreal padX = fonts.px(ZfReportStyle::cellPaddingX);
+    const qreal padY = fonts.px(ZfReportStyle::cellPaddingY);
     // The tokens of every cell, in order: cell k's are ends[k]..ends[k + 1].
     tokens.clear();
     std::vector<size_t> ends{0};
@@ -565,7 +563,7 @@ void TZfReportPages::PaintPage(QPainter &painter, int n) const {
       painter.setClipRect(QRectF(0, 0, page.width(), page.height()));
     }
     for (size_t s = item.shadesFrom; s < item.shadesTo; ++s)
-      painter.fillRect(content.shades[s].translated(origin), headerShade);
+      painter.fillRect(content.shades[s].translated(origin), ZfReportStyle::headerShade);
     for (size_t g = item.glyphsFrom; g < item.glyphsTo; ++g) {
       const Glyph &glyph = content.glyphs[g];
       runs[size_t(glyph.font)].glyphs << glyph.index;

@@ -1,5 +1,7 @@
 #include "host/report/ZfReportRichText.h"
 
+#include "host/report/ZfReportStyle.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QTextFrame>
@@ -7,16 +9,27 @@
 
 namespace {
 
-const char *const reportStyle =
-    "body { font-family: 'DejaVu Sans', sans-serif; font-size: 9pt; }"
-    "h1 { font-size: 13pt; } h2 { font-size: 11pt; } h3 { font-size: 10pt; }"
-    "table { border-collapse: collapse; } th { text-align: left; background-color: #e8e8e8; }"
-    "td, th { padding: 2px 6px; }";
+// Qt's style sheets count padding in pixels of 1/96 inch.
+QString reportStyle() {
+  using namespace ZfReportStyle;
+  return QStringLiteral("body { font-family: '%1', sans-serif; font-size: %2pt; }"
+                        "h1 { font-size: %3pt; } h2 { font-size: %4pt; } h3 { font-size: %5pt; }"
+                        "table { border-collapse: collapse; } th { text-align: left; background-color: %6; }"
+                        "td, th { padding: %7px %8px; }")
+      .arg(fontFamily)
+      .arg(bodySize)
+      .arg(headingSize[1])
+      .arg(headingSize[2])
+      .arg(headingSize[3])
+      .arg(headerShade.name())
+      .arg(cellPaddingY * 96 / 72)
+      .arg(cellPaddingX * 96 / 72);
+}
 
 }  // namespace
 
 TZfReportRichText::TZfReportRichText(const QString &html, QPaintDevice *device, const QSizeF &page) : page(page) {
-  document.setDefaultStyleSheet(QString::fromLatin1(reportStyle));
+  document.setDefaultStyleSheet(reportStyle());
   document.setHtml(html);
   document.documentLayout()->setPaintDevice(device);
   document.setPageSize(page);

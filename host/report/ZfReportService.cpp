@@ -14,8 +14,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
-#include <QTextLayout>
 #include <QGlyphRun>
+#include <QTextLayout>
 
 namespace {
 
