@@ -1,5 +1,6 @@
 // The classes module's reports on a copy of the demo school: each report's PDF holds the rows its datasets give,
 // checked against independent queries; the datasets follow their masters; the command line writes them too.
+#include "../support/ZfTestPdf.h"
 #include "qpcTestSchool.h"
 
 #include "classes/reports/qpcMRptDataSets.h"
@@ -8,20 +9,9 @@
 #include "host/data/ZfQueryCollection.h"
 #include "host/report/ZfReportService.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
-
-QString pdfText(const QString &file) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-  p.waitForFinished(60000);
-  // The PDF's own ligatures ("ﬁ") read back as the letters they join.
-  return QString::fromUtf8(p.readAllStandardOutput())
-      .replace(QChar(0xFB01), QStringLiteral("fi"))
-      .replace(QChar(0xFB02), QStringLiteral("fl"));
-}
 
 // The text with every run of blanks made one, so table columns compare as words.
 QString words(const QString &text) { return text.simplified(); }
@@ -54,7 +44,7 @@ class TestQpcReports : public QObject {
   QString report(const QString &name) {
     const QString file = dir.filePath(name + QStringLiteral(".pdf"));
     TZfReportService::WritePdf(TZfReportService::Find(qpcRptCodAppl, name), school.Db(), file);
-    return pdfText(file);
+    return ZfTestPdfText(file);
   }
 
  private slots:
@@ -214,7 +204,7 @@ class TestQpcReports : public QObject {
         ZfRunAdmin({"report", "QVR", "materie", "--database", school.Db()->Database(), "--pdf", file, "--plugins",
                     QStringLiteral(ZF_PLUGIN_DIR)});
     QVERIFY2(written.exit == 0, qPrintable(written.err));
-    QVERIFY(pdfText(file).contains(QStringLiteral("Matematica")));
+    QVERIFY(ZfTestPdfText(file).contains(QStringLiteral("Matematica")));
     const ZfAdminResult shown = ZfRunAdmin({"report", "QVR", "alunni", "--database", school.Db()->Database(),
                                             "--template", "--plugins", QStringLiteral(ZF_PLUGIN_DIR)});
     QCOMPARE(shown.exit, 0);

@@ -1,6 +1,7 @@
 // The report service: templates with master–detail bands filled from datasets chained by their scroll handlers,
 // the user's copy of a template, the PDF with its header and page numbers, and the report command.
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestPdf.h"
 
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
@@ -15,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,13 +34,6 @@ INSERT INTO T_SUBJECT VALUES (1, 1, 'MATEMATICA', 5, '2024-09-01', 1.5);
 INSERT INTO T_SUBJECT VALUES (2, 1, 'FISICA', 3, NULL, 2.25);
 INSERT INTO T_SUBJECT VALUES (3, 2, 'INFORMATICA', 6, NULL, NULL);
 )";
-
-QString pdfText(const QString &file) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 void write(const QString &path, const QString &text) {
   QDir().mkpath(QFileInfo(path).absolutePath());
@@ -160,7 +153,7 @@ class TestReport : public QObject {
     TZfReportService::WritePdf(report(QStringLiteral("piani"), QString::fromUtf8(planTemplate)), connection.get(),
                                file);
     QVERIFY(!QFile::exists(file + QStringLiteral(".partial")));
-    const QString text = pdfText(file);
+    const QString text = ZfTestPdfText(file);
     QVERIFY2(text.contains(QStringLiteral("LICEO <SCIENTIFICO>")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("MATEMATICA")));
     QVERIFY(text.contains(QStringLiteral("Totale TECNICO: 6 ore")));
@@ -174,7 +167,7 @@ class TestReport : public QObject {
     rows += QStringLiteral("<!-- end plans -->");
     const QString file = dir.filePath(QStringLiteral("lunga.pdf"));
     TZfReportService::WritePdf(report(QStringLiteral("lunga"), rows), connection.get(), file);
-    const QString text = pdfText(file);
+    const QString text = ZfTestPdfText(file);
     QVERIFY2(text.contains(QStringLiteral("Pagina 2 di")), qPrintable(text.left(400)));
     QVERIFY(text.contains(QStringLiteral("VUOTO riga 59")));
   }
@@ -184,7 +177,7 @@ class TestReport : public QObject {
     TZfReportService::WritePdf(report(QStringLiteral("nulla"), QStringLiteral("<!-- band plans -->{{NAME}}<!-- end plans -->"),
                                       QStringLiteral("WHERE ID < 0")),
                                connection.get(), file);
-    QVERIFY(pdfText(file).contains(QStringLiteral("Nessun dato da stampare.")));
+    QVERIFY(ZfTestPdfText(file).contains(QStringLiteral("Nessun dato da stampare.")));
   }
 
   void theReportCommandListsAndPreviews() {
@@ -220,7 +213,7 @@ class TestReport : public QObject {
     qqoZfGlobConn = nullptr;
     QCOMPARE(script.PendingAnswers(), 0);
     QCOMPARE(pages, 1);
-    const QString text = pdfText(file);
+    const QString text = ZfTestPdfText(file);
     QVERIFY2(text.contains(QStringLiteral("TECNICO")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Totale")));  // the second report, not the first
   }

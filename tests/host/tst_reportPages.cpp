@@ -1,5 +1,7 @@
 // The report's own page layout: which markup it takes (anything else goes to Qt's rich text), and what it does
 // with long tables, headings at the foot of a page, words wider than their column and rows taller than a page.
+#include "../support/ZfTestPdf.h"
+
 #include "host/report/ZfReportBody.h"
 #include "host/report/ZfReportMarkup.h"
 #include "host/report/ZfReportPages.h"
@@ -8,7 +10,6 @@
 
 #include <QImage>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,10 +26,7 @@ QStringList printedPages(const QString &html, int *pageCount = nullptr) {
     const int pages = TZfReportService::Paint(QStringLiteral("Prova"), QStringLiteral("Scuola"), html, &writer);
     if (pageCount) *pageCount = pages;
   }
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-  p.waitForFinished(30000);
-  QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+  QStringList pages = ZfTestPdfText(file).split(QLatin1Char('\f'));
   if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
   return pages;
 }
