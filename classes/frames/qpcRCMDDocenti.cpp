@@ -14,6 +14,7 @@
 #include "host/data/ZfHostServices.h"
 #include "host/forms/ZfSearch.h"
 
+#include <QDialog>
 #include <QFormLayout>
 #include <QLabel>
 
@@ -24,7 +25,7 @@ const char *const LookupDocenti =
     "SELECT TAna.iAnaId, TAnaCag.sAnaCagCode, TAna.sAnaCognome || ' ' || TAna.sAnaNome sAnaCognomeNome FROM "
     "TAnaPer_Personale TAnaPer INNER JOIN TAnaCag TAnaCag ON (TAnaCag.iAnaCagId = TAnaPer.iAnaCagId) INNER JOIN "
     "TAna_Anagrafiche TAna ON (TAna.iAnaId = TAnaCag.iAnaId) WHERE (##WHERE## AND TAnaPer.iDwgId = %d AND "
-    "TAnaPer.iStabPerId = 1 AND TAnaPer.iDctId = 1)";
+    "TAnaPer.iStabPerId = 1 AND TAnaPer.iDctId = 1 AND TAnaCag.iCagId = 3 AND TAna.dDelete IS NULL)";
 const char *const LookupMaterieCompresenza =
     "SELECT TMat.iMatID, TMat.sMatLDesc FROM TMat_Materie TMat WHERE ##WHERE##";
 
@@ -119,8 +120,10 @@ void TfrqpcCMDDocenti::SetDataOwnerAnnoScol(int, int dwgId) {
 
 void TfrqpcCMDDocenti::xdliAnaIdShowSearchForm(TZfDBLookupEdit *, IZfSearchDialog *form) {
   qpcHideKeyColumn(form);
-  qpcSearchColumn(form, 1, QStringLiteral("Codice"));
-  qpcSearchColumn(form, 2, QStringLiteral("Cognome Nome"), resultWidth(form, 140));
+  // Found by code or by surname and name, the names shown whole.
+  qpcSearchColumn(form, 1, QStringLiteral("Codice"), 110);
+  qpcSearchColumn(form, 2, QStringLiteral("Cognome e nome"), 360);
+  form->Dialog()->resize(std::max(form->Dialog()->width(), 560), form->Dialog()->height());
 }
 
 void TfrqpcCMDDocenti::xdliMatID_IShowSearchForm(TZfDBLookupEdit *, IZfSearchDialog *form) {

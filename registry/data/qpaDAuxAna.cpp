@@ -15,6 +15,7 @@
 #include "host/support/ZfFormat.h"
 #include "host/support/ZfNormalizeString.h"
 #include "registry/data/qpaDDB.h"
+#include "registry/data/qpaDStaff.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/geo/qpaDAuxGeo.h"
@@ -245,16 +246,7 @@ void TdmAuxAna::staffRow(TZfQueryProp &prop, bool &execute) {
     return;
   }
   ensure(prop, QStringLiteral("iAnaCagId"), GetId(Connessione(), categoryTable));
-  QVariant institute = ZfNullOf(TZfFieldType::Integer);
-  const int dwgId = integerOr(hostSetting(QStringLiteral("ZFUP_DwgId")), 0);
-  if (dwgId > 0) {
-    try {
-      institute = AggregateiDwgId(dwgId, Connessione());
-    } catch (const EZfError &) {
-      // The staff row is written without institute.
-    }
-  }
-  ensure(prop, QStringLiteral("IDWGID"), institute);
+  qpaDStaff::FillNewRow(prop, Connessione());
 }
 
 void TdmAuxAna::compensationRow(TZfQueryProp &prop, bool &execute) {

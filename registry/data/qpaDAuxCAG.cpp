@@ -9,6 +9,7 @@
 #include "host/support/ZfFormat.h"
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
+#include "registry/data/qpaDStaff.h"
 #include "registry/data/qpaMAttTypes.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
@@ -95,14 +96,7 @@ void TdmAuxCag::staffRow(TZfQueryProp &prop, bool &execute) {
     return;
   }
   ControllaParametro(prop, QStringLiteral("IANACAGID"), GetId(Connessione(), QStringLiteral("TANACAG")));
-  QVariant institute = ZfNullOf(TZfFieldType::Integer);
-  try {
-    const int dwgId = xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_DwgId")).toInt();
-    if (dwgId > 0) institute = AggregateiDwgId(dwgId, Connessione());
-  } catch (const EZfError &) {
-    // The staff row is written without institute.
-  }
-  ControllaParametro(prop, QStringLiteral("IDWGID"), institute);
+  qpaDStaff::FillNewRow(prop, Connessione());
 }
 
 // The staff row goes with its category row, but not while compensations or staff records refer to it.

@@ -8,6 +8,7 @@
 #include "registry/data/qpaDAuxCAG.h"
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaDDBQueries.h"
+#include "registry/data/qpaDStaff.h"
 #include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/frames/qpaDAuxAbt.h"
@@ -67,6 +68,12 @@ TdmModAnaDB::TdmModAnaDB(QObject *owner) : TdmAux(owner) {
   xqcAnaCitt = newCollection(QStringLiteral("xqcAnaCitt"), 25);
   xqcAnaTsd = newCollection(QStringLiteral("xqcAnaTsd"), 25);
   xqcAnaSons = newCollection(QStringLiteral("xqcAnaSons"), 25);
+  xqcAnaPer = newCollection(QStringLiteral("xqcAnaPer"), 5);
+  xqcAnaPer->SetRowName(QStringLiteral("questi dati del personale"));
+  for (const auto &[field, label] : {std::pair{"IDWGID", "Istituto"}, {"IDCTID", "Docente / ATA"},
+                                     {"ISTABPERID", "In servizio"}, {"IQUAPID", "Qualifica"},
+                                     {"ICALID", "Categoria di liquidazione"}})
+    xqcAnaPer->SetFieldLabel(QLatin1String(field), QString::fromUtf8(label));
 
   dmAuxAna = new TdmAuxAna(this);
   dmAuxGeo = new TdmAuxGeo(this);
@@ -113,6 +120,7 @@ void TdmModAnaDB::connectHooks() {
   xqcAnaEMail->ZfAfterExec = std::bind_front(&TdmAuxAbt::TelAfterExec, dmAuxAbt);
   for (TZfQueryCollection *collection : {xqcAnaCitt, xqcAnaPrf, xqcAnaTsd, xqcAnaSons})
     collection->ZfBeforeExec = std::bind_front(&TdmAuxAbt::EmlBeforeExec, dmAuxAbt);
+  xqcAnaPer->ZfBeforeExec = [](TZfQueryProp &prop, bool &, bool &) { qpaDStaff::CheckRow(prop); };
   xqcAnaGpt->ZfBeforeExec = std::bind_front(&TdmAuxGpt::AnaGptBeforeExec, dmAuxGpt);
   xqcAnaGpt->ZfAfterExec = std::bind_front(&TdmAuxGpt::AnaGptAfterExec, dmAuxGpt);
   xqcAnaCAg->ZfBeforeExec = std::bind_front(&TdmAuxCag::AnaCAgZfBeforeExec, dmAuxCag);
@@ -168,13 +176,14 @@ void TdmModAnaDB::AssegnaVariableSql() {
   xqcAnaBase->SetCommandText(listSql);
   const QPair<TZfQueryCollection *, QString> texts[] = {
       {xqcAnaAbt, AnaAbt},   {xqcAnaCAg, AnaCAg}, {xqcAnaEMail, AnaEMail}, {xqcAnaGpt, AnaGpt}, {xqcAnaTel, AnaTel},
-      {xqcAnaCitt, AnaCitt}, {xqcAnaPrf, AnaPrf}, {xqcAnaTsd, AnaTsd},     {xqcAnaSons, AnaSons}};
+      {xqcAnaCitt, AnaCitt}, {xqcAnaPrf, AnaPrf}, {xqcAnaTsd, AnaTsd},     {xqcAnaSons, AnaSons},
+      {xqcAnaPer, AnaPer}};
   for (const auto &[collection, sql] : texts) collection->SetCommandText(LoadQueryStr(sql));
   CheckParams(xqcAnaPrf);
   CheckParams(xqcAnaTsd);
 
   for (TZfQueryCollection *collection : {xqcAnaBase, xqcAnaAbt, xqcAnaCAg, xqcAnaGpt, xqcAnaEMail, xqcAnaTel,
-                                         xqcAnaCitt, xqcAnaPrf, xqcAnaTsd, xqcAnaSons})
+                                         xqcAnaCitt, xqcAnaPrf, xqcAnaTsd, xqcAnaSons, xqcAnaPer})
     QCClearCollection(collection);
   // Nothing can be saved from a list without category or of payees.
   switch (top.Filtro.Categoria) {
@@ -220,6 +229,7 @@ void TdmModAnaDB::assignStatements() {
   QCAddSqlUpdate(xqcAnaCitt, AnaCittUpdate);
   QCAddSqlDelete(xqcAnaCitt, AnaCittDelete);
   QCAddSqlDelete(xqcAnaSons, AnaSonsDelete);
+  QCAddSqlUpdate(xqcAnaPer, AnaPerUpdate);
   QCAddSqlInsert(xqcAnaPrf, AnaPrfInsert);
   QCAddSqlUpdate(xqcAnaPrf, AnaPrfUpdate);
   QCAddSqlInsert(xqcAnaTsd, AnaTsdInsert);

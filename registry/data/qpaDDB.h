@@ -146,6 +146,7 @@ class TdmModAnaDB : public TdmAux {
   TZfQueryCollection *xqcAnaCitt;
   TZfQueryCollection *xqcAnaTsd;
   TZfQueryCollection *xqcAnaSons;
+  TZfQueryCollection *xqcAnaPer;  // the staff data of a member of staff
 
   TdmAuxAna *dmAuxAna;
   TdmAuxGeo *dmAuxGeo;

@@ -87,6 +87,7 @@ QByteArray TAnaCfgDefault::DefaultText() {
     },
     "personale": {
       "pagine": [
+        {"classe": ["TfrAnaPer"], "titolo": "Dati del personale"},
         {"classe": ["TfrAnaAbt"], "titolo": "Indirizzi"},
         {"classe": ["TfrAnaTel"], "titolo": "Telefoni"},
         {"classe": ["TfrAnaEMail"], "titolo": "E-mail"},

@@ -448,31 +448,40 @@ class TestDAuxAna : public QObject {
     QTest::addColumn<bool>("currentYear");   // the host has a current financial year
     QTest::addColumn<QString>("typed");      // the answer to the year question; empty: cancelled
     QTest::addColumn<bool>("compensation");  // a compensation row for 2025 is written
-    QTest::newRow("current financial year") << true << "" << true;
-    QTest::newRow("year typed") << false << " 2025" << true;
-    QTest::newRow("year without row") << false << "1999" << false;
-    QTest::newRow("not a year") << false << "duemila" << false;
-    QTest::newRow("cancelled") << false << "" << false;
+    QTest::addColumn<int>("teaches");        // the answer to "a teacher?"
+    QTest::addColumn<int>("type");           // the staff type stored
+    QTest::newRow("current financial year") << true << "" << true << IDYES << 1;
+    QTest::newRow("administrative") << true << "" << true << IDNO << 2;
+    QTest::newRow("year typed") << false << " 2025" << true << IDYES << 1;
+    QTest::newRow("year without row") << false << "1999" << false << IDYES << 1;
+    QTest::newRow("not a year") << false << "duemila" << false << IDNO << 2;
+    QTest::newRow("cancelled") << false << "" << false << IDYES << 1;
   }
 
   void newStaffMember() {
     QFETCH(bool, currentYear);
     QFETCH(QString, typed);
     QFETCH(bool, compensation);
+    QFETCH(int, teaches);
+    QFETCH(int, type);
     Registry r(afi_CAG_Personale, StaffSelect(),
                {QStringLiteral("INSERT INTO TANF_ANNIFINANZ (iAnfId, iAnfValore) VALUES (951, 2025)")});
     HostSettings settings(r.c.get());
     settings.Set("ZFUP_DwgId", 601);
     if (currentYear) settings.Set("ZFUP_AnfId", 951);
     TZfScriptedInteraction ui;
+    ui.QueueAnswer(teaches);
     if (!typed.isEmpty()) ui.QueueInput(typed);
     r.newPerson(QStringLiteral("BRUNO"), QStringLiteral("CARLA"), QDate(1970, 8, 8), QStringLiteral("0000000030"));
     r.list().Post();
 
+    QVERIFY(!ui.History().isEmpty());
+    QCOMPARE(ui.History().first().kind, TZfScriptedInteraction::Kind::Message);
+    QVERIFY(ui.History().first().text.startsWith(QStringLiteral("Il nuovo membro del personale è un docente?")));
     if (currentYear) {
-      QVERIFY(ui.History().isEmpty());
-    } else {
       QCOMPARE(ui.History().size(), 1);
+    } else {
+      QCOMPARE(ui.History().size(), 2);
       QCOMPARE(ui.Last().kind, TZfScriptedInteraction::Kind::Input);
       QCOMPARE(ui.Last().text,
                QStringLiteral("Si vuole abilitare il soggetto alla gestione Compensi per l'anno finanziario "));
@@ -485,6 +494,10 @@ class TestDAuxAna : public QObject {
             "anaper.iAnaCagId WHERE anacag.iAnaId = %1 AND anacag.iCagId = 3")
             .arg(key);
     QCOMPARE(scalar(r.c.get(), staffRow).toInt(), 601);
+    QCOMPARE(scalar(r.c.get(), QString(staffRow).replace(QStringLiteral("anaper.iDwgId"),
+                                                          QStringLiteral("anaper.iDctId || ',' || anaper.iStabPerId")))
+                 .toString(),
+             QStringLiteral("%1,1").arg(type));
     QCOMPARE(count(r.c.get(), QStringLiteral("SELECT COUNT(*) FROM TACOM_COMPENSI acom INNER JOIN TANAPER_PERSONALE "
                                              "anaper ON anaper.iAnaPerId = acom.iAnaPerId INNER JOIN TANACAG anacag "
                                              "ON anacag.iAnaCagId = anaper.iAnaCagId WHERE anacag.iAnaId = %1 AND "
@@ -493,17 +506,47 @@ class TestDAuxAna : public QObject {
              compensation ? 1 : 0);
   }
 
-  void staffRowWithoutInstitute() {
+  // Cancelling the teacher question saves nothing and keeps what was typed.
+  void staffTypeQuestionCancelled() {
     Registry r(afi_CAG_Personale, StaffSelect());
+    HostSettings settings(r.c.get());
+    settings.Set("ZFUP_DwgId", 601);
+    TZfScriptedInteraction ui;
+    ui.QueueAnswer(IDCANCEL);
+    r.newPerson(QStringLiteral("BRUNO"), QStringLiteral("CARLA"), QDate(1970, 8, 8), QStringLiteral("0000000032"));
+    QVERIFY_THROWS_EXCEPTION(EAbort, r.list().Post());
+    QCOMPARE(count(r.c.get(), "SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaCognome = 'BRUNO'"), 0);
+    QCOMPARE(count(r.c.get(), "SELECT COUNT(*) FROM TANAPER_PERSONALE"), 1);
+    QCOMPARE(r.list().State(), TZfDataSetState::Insert);
+    QCOMPARE(r.field("sAnaCognome").toString(), QStringLiteral("BRUNO"));
+  }
+
+  // With no institute chosen in the program, a school of one institute gives it; a school of two gives none.
+  void staffRowWithoutInstitute_data() {
+    QTest::addColumn<bool>("secondInstitute");
+    QTest::addColumn<QString>("institute");
+    QTest::newRow("the only institute") << false << "601";
+    QTest::newRow("two institutes") << true << "";
+  }
+
+  void staffRowWithoutInstitute() {
+    QFETCH(bool, secondInstitute);
+    QFETCH(QString, institute);
+    QStringList setup;
+    if (secondInstitute)
+      setup << QStringLiteral("INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc) VALUES (502, 'SECONDO ISTITUTO')")
+            << QStringLiteral("INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P) VALUES (602, NULL, 502)");
+    Registry r(afi_CAG_Personale, StaffSelect(), setup);
     TZfScriptedInteraction ui;
     r.newPerson(QStringLiteral("BRUNO"), QStringLiteral("CARLA"), QDate(1970, 8, 8), QStringLiteral("0000000031"));
     r.list().Post();
     const QString staffRow =
         QStringLiteral(
-            "SELECT COUNT(*) FROM TANAPER_PERSONALE anaper INNER JOIN TANACAG anacag ON anacag.iAnaCagId = "
-            "anaper.iAnaCagId WHERE anacag.iAnaId = %1 AND anaper.iDwgId IS NULL")
+            "SELECT anaper.iDwgId FROM TANAPER_PERSONALE anaper INNER JOIN TANACAG anacag ON anacag.iAnaCagId = "
+            "anaper.iAnaCagId WHERE anacag.iAnaId = %1")
             .arg(r.dm->GetValueIAnaId());
-    QCOMPARE(count(r.c.get(), staffRow), 1);
+    const QVariant stored = scalar(r.c.get(), staffRow);
+    QCOMPARE(stored.isNull() ? QString() : stored.toString(), institute);
   }
 
   void curriculumGuard() {

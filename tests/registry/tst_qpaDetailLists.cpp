@@ -35,10 +35,12 @@ class TestDetailLists : public QObject {
     xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), 601);
     QVERIFY(r.showDetail(r.dm->xqcAnaCAg, paolo));
     TZfScriptedInteraction ui;
+    ui.QueueAnswer(IDNO);
     r.dm->xqcAnaCAg->Append();
     r.dm->xqcAnaCAg->FieldByName(QStringLiteral("ICAGID")).SetValue(category);
     r.dm->xqcAnaCAg->Post();
-    QCOMPARE(ui.MessageTexts(), QStringList());
+    // Only a new member of staff is asked whether he teaches.
+    QCOMPARE(ui.MessageTexts().size(), staffRows);
     QCOMPARE(r.scalar(QStringLiteral("SELECT COUNT(*) FROM TANACAG WHERE iAnaId = 2003 AND iCagId = %1 AND "
                                      "sAnaCagCode <> '0000000000'")
                           .arg(category))
@@ -47,6 +49,9 @@ class TestDetailLists : public QObject {
     QCOMPARE(r.rows("SELECT anaper.iDwgId FROM TANAPER_PERSONALE anaper INNER JOIN TANACAG anacag ON "
                     "anacag.iAnaCagId = anaper.iAnaCagId WHERE anacag.iAnaId = 2003"),
              staffRows ? QStringLiteral("601") : QString());
+    QCOMPARE(r.rows("SELECT anaper.iDctId FROM TANAPER_PERSONALE anaper INNER JOIN TANACAG anacag ON "
+                    "anacag.iAnaCagId = anaper.iAnaCagId WHERE anacag.iAnaId = 2003"),
+             staffRows ? QStringLiteral("2") : QString());
   }
 
   void removingACategory_data() {

@@ -145,7 +145,8 @@ class TestMAtt : public QObject {
     QVERIFY(cfg.hidden.IsEmpty());
     QCOMPARE(cfg.categories[afi_CAG_Alunni].pages.size(), 7);
     QCOMPARE(cfg.categories[afi_CAG_Tutori].pages.at(1).classes.first(), QStringLiteral("TfrAnaFigliRO"));
-    QCOMPARE(cfg.categories[afi_CAG_Personale].pages.size(), 6);
+    QCOMPARE(cfg.categories[afi_CAG_Personale].pages.size(), 7);
+    QCOMPARE(cfg.categories[afi_CAG_Personale].pages.first().classes.first(), QStringLiteral("TfrAnaPer"));
     QCOMPARE(cfg.categories[afi_CAG_ben].pages.size(), 4);
     QCOMPARE(cfg.categories[afi_CAG_Altro].pages.size(), 4);
     QVERIFY(cfg.categories[afi_CAG_ben].deny.Contains(deaDenyAnaEdit));
