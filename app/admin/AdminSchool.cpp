@@ -15,15 +15,25 @@ int usage(QTextStream &err) {
   err << "uso: segreteria-admin school create PATH --name NOME --site-code CODICE --municipality CODICE "
          "--year AAAA\n"
          "        [--short-name NOME] [--main NOME_ISTITUTO_PRINCIPALE] [--site-name NOME] [--financial-year AAAA]\n"
+         "        [--base-tables primaria|media|superiore]\n"
          "  --municipality: codice catastale (H501) o ISTAT (058091) del comune della sede\n"
-         "  --year: anno di inizio dell'anno scolastico (2025 per il 2025/2026)\n";
+         "  --year: anno di inizio dell'anno scolastico (2025 per il 2025/2026)\n"
+         "  --base-tables: anni di corso, sezioni, ore settimanali e materie del tipo di scuola (media: scuola "
+         "secondaria\n"
+         "    di primo grado, con il piano nazionale di 30 ore; superiore: di secondo grado)\n";
   return 2;
 }
 
 const QStringList knownOptions = {QStringLiteral("--name"),      QStringLiteral("--short-name"),
                                   QStringLiteral("--main"),      QStringLiteral("--site-code"),
                                   QStringLiteral("--site-name"), QStringLiteral("--municipality"),
-                                  QStringLiteral("--year"),      QStringLiteral("--financial-year")};
+                                  QStringLiteral("--year"),      QStringLiteral("--financial-year"),
+                                  QStringLiteral("--base-tables")};
+
+const QHash<QString, TQpsSchoolType> schoolTypes = {{QStringLiteral("primaria"), TQpsSchoolType::Primaria},
+                                                    {QStringLiteral("media"), TQpsSchoolType::SecondariaPrimoGrado},
+                                                    {QStringLiteral("superiore"),
+                                                     TQpsSchoolType::SecondariaSecondoGrado}};
 
 bool yearOf(const QString &text, int &year) {
   bool ok = false;
@@ -66,6 +76,15 @@ int runSchoolCommand(const QStringList &args, QTextStream &out, QTextStream &err
     return 1;
   }
 
+  if (options.contains(QStringLiteral("--base-tables"))) {
+    const QString type = options.value(QStringLiteral("--base-tables")).trimmed().toLower();
+    if (!schoolTypes.contains(type)) {
+      err << "tipo di scuola sconosciuto: " << type << "\n";
+      return usage(err);
+    }
+    school.baseTables = QpsProposedBaseTables(schoolTypes.value(type));
+  }
+
   TZfSQLConnection connection;
   connection.SetDatabase(path);
   connection.Open();
@@ -98,5 +117,7 @@ int runSchoolCommand(const QStringList &args, QTextStream &out, QTextStream &err
   out << "Scuola creata: istituto «" << school.institute << "», sede " << school.siteCode << " (" << place << ")";
   out << ", anno scolastico " << QpsSchoolYearText(school.schoolYear) << ", anno finanziario " << school.financialYear
       << "\n";
+  if (school.baseTables.type != TQpsSchoolType::None)
+    out << "Tabelle di base: " << QpsBaseTablesSummary(school.baseTables).join(QStringLiteral("; ")) << "\n";
   return 0;
 }

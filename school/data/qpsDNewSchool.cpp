@@ -164,6 +164,7 @@ TQpsCreatedSchool QpsCreateSchool(TZfSQLConnection *connection, const TQpsNewSch
       exec(connection, QStringLiteral("INSERT INTO TANF_ANNIFINANZ (iAnfId, iAnfValore) VALUES (:id, :v)"),
            {created.anfId, school.financialYear});
     }
+    QpsWriteBaseTables(connection, school.baseTables);
     transaction.Commit();
   } catch (...) {
     transaction.Rollback();

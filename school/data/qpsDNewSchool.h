@@ -3,6 +3,8 @@
 // A new school in one step: the institute (under a main institute, a new one or none), its first site, the
 // school year and the financial year. The first-start guide and "segreteria-admin school create" run it.
 
+#include "school/data/qpsDBaseTables.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -28,6 +30,8 @@ struct TQpsNewSchool {
   int schoolYear = 0;
   /// The financial year; an existing one is used as it is.
   int financialYear = 0;
+  /// The base tables written with the school (none by default).
+  TQpsBaseTables baseTables;
 };
 
 struct TQpsCreatedSchool {

@@ -122,12 +122,30 @@ TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
   connect(seAnnoScolastico, &QSpinBox::valueChanged, this, [this] { showPeriod(); });
   showPeriod();
 
+  tsTabelle = page(pcWizard, QStringLiteral("tsTabelle"), QStringLiteral("Le tabelle di base"), form);
+  auto *tablesIntro = named(
+      new QLabel(QStringLiteral("Per creare le classi servono anni di corso, sezioni, ore settimanali e materie. "
+                                "La guida può proporre quelle del tipo di scuola; ogni tabella resta modificabile "
+                                "dal menu «Classi»."),
+                 tsTabelle),
+      QStringLiteral("laTabelleTesto"));
+  tablesIntro->setWordWrap(true);
+  form->addRow(tablesIntro);
+  cbTipoScuola = named(new QComboBox(tsTabelle), QStringLiteral("cbTipoScuola"));
+  for (TQpsSchoolType type : QpsSchoolTypes()) cbTipoScuola->addItem(QpsSchoolTypeName(type), int(type));
+  form->addRow(QStringLiteral("&Tipo di scuola"), cbTipoScuola);
+  laTabelle = named(new QLabel(tsTabelle), QStringLiteral("laTabelle"));
+  laTabelle->setWordWrap(true);
+  form->addRow(laTabelle);
+  connect(cbTipoScuola, &QComboBox::currentIndexChanged, this, [this] { showBaseTables(); });
+  showBaseTables();
+
   tsRiepilogo = page(pcWizard, QStringLiteral("tsRiepilogo"), QStringLiteral("Riepilogo"), form);
   laRiepilogo = named(new QLabel(tsRiepilogo), QStringLiteral("laRiepilogo"));
   laRiepilogo->setWordWrap(true);
   form->addRow(laRiepilogo);
 
-  for (QWidget *w : {tsBenvenuto, tsIstituto, tsSede, tsAnni, tsRiepilogo}) AddPage(w);
+  for (QWidget *w : {tsBenvenuto, tsIstituto, tsSede, tsAnni, tsTabelle, tsRiepilogo}) AddPage(w);
   connect(pcWizard, &QTabWidget::currentChanged, this, [this] {
     if (pcWizard->currentWidget() == tsRiepilogo) showSummary();
   });
@@ -231,7 +249,13 @@ TQpsNewSchool TfmqpsNuovaScuola::School() const {
   school.comCapId = comCapId;
   school.schoolYear = seAnnoScolastico->value();
   school.financialYear = seAnnoFinanziario->value();
+  school.baseTables = QpsProposedBaseTables(TQpsSchoolType(cbTipoScuola->currentData().toInt()));
   return school;
+}
+
+void TfmqpsNuovaScuola::showBaseTables() {
+  const TQpsBaseTables tables = QpsProposedBaseTables(TQpsSchoolType(cbTipoScuola->currentData().toInt()));
+  laTabelle->setText(QpsBaseTablesSummary(tables).join(QLatin1Char('\n')));
 }
 
 void TfmqpsNuovaScuola::showSummary() {
@@ -243,10 +267,12 @@ void TfmqpsNuovaScuola::showSummary() {
                                                     : cbIstitutoPrincipale->currentText();
   laRiepilogo->setText(
       QStringLiteral("Istituto: %1\nIstituto principale: %2\nSede: %3 %4, %5\n"
-                     "Anno scolastico: %6\nAnno finanziario: %7\n\n"
+                     "Anno scolastico: %6\nAnno finanziario: %7\nTabelle di base: %8\n\n"
                      "Premere «Fine» per creare la scuola.")
           .arg(school.institute, mainText, school.siteCode, school.siteName, edComune->text(), laPeriodo->text())
-          .arg(school.financialYear));
+          .arg(school.financialYear)
+          .arg(school.baseTables.type == TQpsSchoolType::None ? QStringLiteral("nessuna")
+                                                               : cbTipoScuola->currentText()));
 }
 
 void TfmqpsNuovaScuola::FormCloseQuery(bool &canClose) {

@@ -2,7 +2,7 @@
 
 // The first-start guide "Nuova scuola": the institute (with its main institute, a new one or none; or one that is
 // there already), its first site with ministry code and municipality, the current school year and financial year,
-// written in one transaction; afterwards they are the user's current institute, school year and financial year.
+// and the base tables of its type of school, written in one transaction; afterwards they are the user's current institute, school year and financial year.
 
 #include "host/forms/ZfWizard.h"
 #include "school/data/qpsDNewSchool.h"
@@ -34,6 +34,7 @@ class TfmqpsNuovaScuola : public TfmZfWizard {
   QWidget *tsIstituto;
   QWidget *tsSede;
   QWidget *tsAnni;
+  QWidget *tsTabelle;
   QWidget *tsRiepilogo;
   QComboBox *cbIstituto;
   QLineEdit *edIstituto;
@@ -47,6 +48,8 @@ class TfmqpsNuovaScuola : public TfmZfWizard {
   QSpinBox *seAnnoScolastico;
   QLabel *laPeriodo;
   QSpinBox *seAnnoFinanziario;
+  QComboBox *cbTipoScuola;
+  QLabel *laTabelle;
   QLabel *laRiepilogo;
 
  protected:
@@ -59,6 +62,7 @@ class TfmqpsNuovaScuola : public TfmZfWizard {
   void showInstituteChoice();
   void showPeriod();
   void showSummary();
+  void showBaseTables();
 
   TZfSQLConnection *connection = nullptr;
   int comCapId = 0;

@@ -18,6 +18,8 @@
 #include "school/plugin/qpsMActivations.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -115,6 +117,85 @@ class TestQpsNuovaScuola : public QObject {
     QCOMPARE(bar->cbIstituto->currentText(), QStringLiteral("Liceo Galilei"));
     QCOMPARE(bar->cbAnnoFinanziario->currentText(), QStringLiteral("2026"));
     QCOMPARE(xgvmGlobalVar.GetValues(QStringLiteral("ZFUP_DwgId")).toInt(), bar->cbIstituto->currentData().toInt());
+  }
+
+  // The base tables of the type of school chosen on the guide's page: shown there, written only by Fine.
+  void guideWritesTheBaseTablesOfTheSchoolType_data() {
+    QTest::addColumn<int>("typeIndex");
+    QTest::addColumn<int>("years");
+    QTest::addColumn<int>("subjects");
+    QTest::addColumn<QString>("plan");  // rows and weekly hours of the plan proposed
+    QTest::newRow("none") << 0 << 0 << 0 << "0|";
+    QTest::newRow("primaria") << 1 << 5 << 12 << "0|";
+    QTest::newRow("secondaria di primo grado") << 2 << 3 << 10 << "10|30";
+    QTest::newRow("secondaria di secondo grado") << 3 << 5 << 15 << "0|";
+  }
+
+  void guideWritesTheBaseTablesOfTheSchoolType() {
+    QFETCH(int, typeIndex);
+    QFETCH(int, years);
+    QFETCH(int, subjects);
+    QFETCH(QString, plan);
+    QString shown;
+    user->QueueModal([&](QDialog *dialog) {
+      auto *guide = qobject_cast<TfmqpsNuovaScuola *>(dialog);
+      if (!guide) return IDCANCEL;
+      fillGuide(guide, QStringLiteral("RMMM01000A"), roma);
+      guide->pcWizard->setCurrentWidget(guide->tsTabelle);
+      guide->cbTipoScuola->setFocus();
+      for (int i = 0; i < typeIndex; ++i) QTest::keyClick(guide->cbTipoScuola, Qt::Key_Down);
+      shown = guide->laTabelle->text();
+      guide->buNext->click();
+      // Nothing is written before Fine.
+      if (guide->pcWizard->currentWidget() != guide->tsRiepilogo ||
+          scalar(connection.get(), QStringLiteral("SELECT COUNT(*) FROM TMAT_MATERIE")).toInt() != 0)
+        return IDCANCEL;
+      guide->buOk->click();
+      return IDOK;
+    });
+    QCOMPARE(ZfShowModal(new TfmqpsNuovaScuola()), IDOK);
+    QCOMPARE(user->MessageTexts(), QStringList());
+    QCOMPARE(count("SELECT COUNT(*) FROM TACS_ANNICORSO"), years);
+    QCOMPARE(rows(connection.get(), "SELECT COUNT(*), COALESCE(MIN(sSezSDesc) || MAX(sSezSDesc), '') FROM TSEZ_SEZIONI"),
+             years ? QStringLiteral("6|AF") : QStringLiteral("0|"));
+    QCOMPARE(rows(connection.get(),
+                  "SELECT COUNT(*), COALESCE(SUM(iOanAnnuali - 33 * iOanSettimanali), '') FROM TOAN_OREAN"),
+             years ? QStringLiteral("40|0") : QStringLiteral("0|"));
+    QCOMPARE(count("SELECT COUNT(*) FROM TMAT_MATERIE m JOIN TMATRMA r ON r.iMatId = m.iMatId AND r.iMatId_p = m.iMatId"),
+             subjects);
+    QCOMPARE(rows(connection.get(), "SELECT COUNT(*), COALESCE(SUM(o.iOanSettimanali), '') FROM TMATRMAPST p "
+                                    "JOIN TOAN_OREAN o ON o.iOanId = p.iOanId WHERE p.dDelete IS NULL"),
+             plan);
+    if (years > 0) {
+      QVERIFY2(shown.contains(QStringLiteral("Sezioni: A, B, C, D, E, F")), qPrintable(shown));
+    } else {
+      QVERIFY2(shown.startsWith(QStringLiteral("Nessuna tabella di base")), qPrintable(shown));
+    }
+  }
+
+  // A second school of the same type adds only what is missing.
+  void adminBaseTablesAreWrittenOnce() {
+    ZfTestDatabase fresh;
+    for (const char *code : {"MIEE01000A", "MIEE02000B"}) {
+      const ZfAdminResult created = ZfRunAdmin(
+          {QStringLiteral("school"), QStringLiteral("create"), fresh.Path(), QStringLiteral("--name"),
+           QLatin1String(code), QStringLiteral("--site-code"), QLatin1String(code), QStringLiteral("--municipality"),
+           QStringLiteral("F205"), QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--base-tables"),
+           QStringLiteral("primaria")});
+      QVERIFY2(created.exit == 0, qPrintable(created.err));
+      QVERIFY2(created.out.contains(QStringLiteral("Anni di corso: dal primo al quinto")), qPrintable(created.out));
+    }
+    std::unique_ptr<TZfSQLConnection> c = fresh.Connect();
+    QCOMPARE(rows(c.get(), "SELECT (SELECT COUNT(*) FROM TACS_ANNICORSO), (SELECT COUNT(*) FROM TSEZ_SEZIONI), "
+                           "(SELECT COUNT(*) FROM TOAN_OREAN), (SELECT COUNT(*) FROM TMAT_MATERIE), "
+                           "(SELECT COUNT(*) FROM TMATRMA) FROM RDB$DATABASE"),
+             QStringLiteral("5|6|40|12|12"));
+    const ZfAdminResult wrong = ZfRunAdmin(
+        {QStringLiteral("school"), QStringLiteral("create"), fresh.Path(), QStringLiteral("--name"),
+         QStringLiteral("X"), QStringLiteral("--site-code"), QStringLiteral("MIEE03000C"),
+         QStringLiteral("--municipality"), QStringLiteral("F205"), QStringLiteral("--year"), QStringLiteral("2026"),
+         QStringLiteral("--base-tables"), QStringLiteral("asilo")});
+    QCOMPARE(wrong.exit, 2);
   }
 
   void mainInstituteChoices_data() {
