@@ -4,9 +4,12 @@
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
 
-#include <QFrame>
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -62,10 +65,50 @@ int TfmZfWizard::CurrentPage() const { return pcWizard->currentIndex(); }
 void TfmZfWizard::SetCurrentPage(int index) {
   if (index >= 0 && index < PageCount()) pcWizard->setCurrentIndex(index);
   CheckButtons();
+  focusPage();
 }
 
 void TfmZfWizard::Next() {
-  if (buNext->isEnabled()) SetCurrentPage(CurrentPage() + 1);
+  if (buNext->isEnabled() && PageComplete(CurrentPage())) SetCurrentPage(CurrentPage() + 1);
+}
+
+bool TfmZfWizard::PageComplete(int) { return true; }
+
+// The keys go to the page's first field, and on the last page to "Fine": Enter never lands on "Annulla".
+void TfmZfWizard::focusPage() {
+  if (!isVisible()) return;
+  if (buOk->isEnabled()) {
+    buOk->setFocus();
+    return;
+  }
+  if (QWidget *page = pcWizard->currentWidget()) {
+    for (QWidget *child : page->findChildren<QWidget *>()) {
+      if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(page) &&
+          !qobject_cast<QAbstractButton *>(child)) {
+        child->setFocus();
+        return;
+      }
+    }
+  }
+  if (buNext->isEnabled()) buNext->setFocus();
+}
+
+// What the user types or chooses, not what the wizard fills in itself.
+void TfmZfWizard::watchInput() {
+  if (watching) return;
+  watching = true;
+  const auto touch = [this] { touched = true; };
+  for (QLineEdit *edit : pcWizard->findChildren<QLineEdit *>()) connect(edit, &QLineEdit::textEdited, this, touch);
+  for (QComboBox *combo : pcWizard->findChildren<QComboBox *>()) connect(combo, &QComboBox::activated, this, touch);
+  for (QAbstractButton *button : pcWizard->findChildren<QAbstractButton *>())
+    if (button->isCheckable()) connect(button, &QAbstractButton::clicked, this, touch);
+}
+
+void TfmZfWizard::FormCloseQuery(bool &canClose) {
+  TfmZfDialog::FormCloseQuery(canClose);
+  if (!canClose || ModalResult() == IDOK || !touched) return;
+  canClose = ZfMessageBox(tr("Uscire dalla guida? Quanto inserito andrà perso."),
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void TfmZfWizard::Prior() {
@@ -78,6 +121,8 @@ void TfmZfWizard::CheckButtons() {
   buPrior->setEnabled(current > 0);
   buNext->setEnabled(current >= 0 && current < last);
   buOk->setEnabled(current >= 0 && current == last);
+  buOk->setDefault(buOk->isEnabled());
+  buNext->setDefault(!buOk->isEnabled());
   xacPrior->setEnabled(buPrior->isEnabled());
   xacNext->setEnabled(buNext->isEnabled());
   buHelp->setVisible(HelpContext() > 0 || !HelpFile().isEmpty());
@@ -85,5 +130,7 @@ void TfmZfWizard::CheckButtons() {
 
 void TfmZfWizard::FormShow() {
   TfmZfDialog::FormShow();
+  watchInput();
+  touched = false;
   SetCurrentPage(0);
 }

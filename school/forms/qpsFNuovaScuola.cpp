@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,14 +98,19 @@ TfmqpsNuovaScuola::TfmqpsNuovaScuola(QWidget *owner) : TfmZfWizard(owner) {
   edSedeNome = named(new QLineEdit(tsSede), QStringLiteral("edSedeNome"));
   edSedeNome->setMaxLength(150);
   edComune = named(new QLineEdit(tsSede), QStringLiteral("edComune"));
+  // The municipality is chosen from the list: typing in the field opens the search with what was typed.
   edComune->setReadOnly(true);
+  edComune->setPlaceholderText(QStringLiteral("scrivere il nome o premere F8 per cercarlo"));
+  edComune->installEventFilter(this);
   buComune = named(new QPushButton(QStringLiteral("&Cerca..."), tsSede), QStringLiteral("buComune"));
   auto *place = new QHBoxLayout();
   place->addWidget(edComune);
   place->addWidget(buComune);
   form->addRow(QStringLiteral("Codice &meccanografico"), edSedeCodice);
   form->addRow(QStringLiteral("N&ome della sede"), edSedeNome);
-  form->addRow(QStringLiteral("Co&mune"), place);
+  auto *laComune = named(new QLabel(QStringLiteral("Co&mune"), tsSede), QStringLiteral("laComune"));
+  laComune->setBuddy(edComune);
+  form->addRow(laComune, place);
   connect(buComune, &QPushButton::clicked, this, [this] { ZfTry([this] { SearchMunicipality(); }); });
 
   tsAnni = page(pcWizard, QStringLiteral("tsAnni"), QStringLiteral("Anno scolastico e anno finanziario"), form);
@@ -213,7 +219,52 @@ void TfmqpsNuovaScuola::SetMunicipality(int value) {
   edComune->setText(value > 0 ? QpsPlaceText(Connection(), value) : QString());
 }
 
-void TfmqpsNuovaScuola::SearchMunicipality() {
+bool TfmqpsNuovaScuola::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == edComune && event->type() == QEvent::KeyPress) {
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QString typed = key->text().trimmed();
+    const bool search = key->key() == Qt::Key_F8 || key->key() == Qt::Key_Space ||
+                        (!typed.isEmpty() && typed.at(0).isLetterOrNumber() &&
+                         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)));
+    if (search) {
+      ZfTry([&] { SearchMunicipality(key->key() == Qt::Key_F8 ? QString() : typed); });
+      return true;
+    }
+  }
+  return TfmZfWizard::eventFilter(watched, event);
+}
+
+bool TfmqpsNuovaScuola::refuse(QWidget *field, const QString &message) {
+  ZfMessageBox(message, MB_OK | MB_ICONWARNING);
+  field->setFocus();
+  return false;
+}
+
+bool TfmqpsNuovaScuola::PageComplete(int index) {
+  QWidget *current = pcWizard->widget(index);
+  const TQpsNewSchool school = School();
+  const bool fresh = school.existingDwgId == 0;
+  if (current == tsIstituto && fresh) {
+    if (school.institute.isEmpty()) return refuse(edIstituto, QStringLiteral("Indicare il nome dell'istituto."));
+    if (cbIstitutoPrincipale->currentData().toInt() == newMain && school.newMain.isEmpty())
+      return refuse(edIstitutoPrincipale, QStringLiteral("Indicare il nome del nuovo istituto principale."));
+  }
+  // An institute that is there already may keep the sites it has: then the page may stay empty.
+  if (current == tsSede && (fresh || !school.siteCode.isEmpty() || !school.siteName.isEmpty() || comCapId > 0)) {
+    const QString problem = QpsMecCodeProblem(school.siteCode);
+    if (!problem.isEmpty()) return refuse(edSedeCodice, problem);
+    // A code another site has is told as the rules tell it.
+    if (!ZfTry([&] { QpsCheckSiteCodeFree(Connection(), school.siteCode); })) {
+      edSedeCodice->setFocus();
+      return false;
+    }
+    if (school.siteName.isEmpty()) return refuse(edSedeNome, QStringLiteral("Indicare il nome della sede."));
+    if (comCapId <= 0) return refuse(edComune, QStringLiteral("Indicare il comune della sede."));
+  }
+  return true;
+}
+
+void TfmqpsNuovaScuola::SearchMunicipality(const QString &typed) {
   IZfSearchDialog *search = ZfCreateSearchDialog(QStringLiteral("TfmZfSearch"), this);
   QDialog *dialog = search->Dialog();
   dialog->setWindowTitle(QStringLiteral("Comune della sede"));
@@ -230,6 +281,7 @@ void TfmqpsNuovaScuola::SearchMunicipality() {
   }
   search->SetKeyField(QStringLiteral("ICOMCAPID"));
   if (comCapId > 0) search->SetInitialKey(comCapId);
+  if (!typed.isEmpty()) search->SetSearchText(typed);
   const bool chosen = ZfShowModal(dialog) == IDOK && !search->GetDataSet()->IsEmpty();
   const int value = chosen ? search->GetDataSet()->FieldByName(QStringLiteral("ICOMCAPID")).AsInteger() : 0;
   delete dialog;

@@ -28,7 +28,7 @@ class TfmqpsNuovaScuola : public TfmZfWizard {
   /// Shows the municipality of a TCOMCAP row as chosen.
   void SetMunicipality(int comCapId);
   /// Opens the municipality search; a row chosen becomes the site's municipality.
-  void SearchMunicipality();
+  void SearchMunicipality(const QString &typed = {});
 
   QWidget *tsBenvenuto;
   QWidget *tsIstituto;
@@ -55,6 +55,8 @@ class TfmqpsNuovaScuola : public TfmZfWizard {
  protected:
   void FormShow() override;
   void FormCloseQuery(bool &canClose) override;
+  bool PageComplete(int page) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void fillMainInstitutes();
@@ -63,6 +65,8 @@ class TfmqpsNuovaScuola : public TfmZfWizard {
   void showPeriod();
   void showSummary();
   void showBaseTables();
+  // Shows why a field cannot be left as it is and puts the focus on it.
+  bool refuse(QWidget *field, const QString &message);
 
   TZfSQLConnection *connection = nullptr;
   int comCapId = 0;

@@ -256,10 +256,53 @@ class TestQpsNuovaScuola : public QObject {
     QCOMPARE(ZfShowModal(new TfmqpsNuovaScuola()), IDCANCEL);
     QVERIFY(stayedOpen);
     QCOMPARE(kept, QStringLiteral("Liceo Galilei|") + code);
-    QCOMPARE(user->MessageTexts().size(), 1);
+    // The refusal, then the question before leaving what was typed.
+    QCOMPARE(user->MessageTexts().size(), 2);
     QVERIFY2(user->MessageTexts().first().contains(message), qPrintable(user->MessageTexts().first()));
+    QCOMPARE(user->MessageTexts().at(1), QStringLiteral("Uscire dalla guida? Quanto inserito andrà perso."));
     QCOMPARE(count("SELECT COUNT(*) FROM TDOW_DATAOWNER") + count("SELECT COUNT(*) FROM TANS_ANNISCOLAST"), before);
     QCOMPARE(count("SELECT COUNT(*) FROM TSED_SEDI"), 1);
+  }
+
+  // Keys as a user presses them: a page's own fields are checked at Avanti, Esc asks before dropping what was
+  // typed, and Enter on the last page is Fine.
+  void guideKeepsWhatWasTyped() {
+    QStringList walked;
+    int leaveAnswer = 0;
+    bool stillOpen = false;
+    user->QueueModal([&](QDialog *dialog) {
+      auto *guide = qobject_cast<TfmqpsNuovaScuola *>(dialog);
+      if (!guide) return IDCANCEL;
+      QTest::keyClick(guide, Qt::Key_Return);  // Benvenuto: Enter is Avanti
+      walked << guide->pcWizard->currentWidget()->objectName();
+      QTest::keyClicks(guide->edIstituto, QStringLiteral("Liceo Galilei"));
+      QTest::keyClick(guide, Qt::Key_Return);
+      walked << guide->pcWizard->currentWidget()->objectName();
+      // A ministry code of two characters does not leave the site page.
+      QTest::keyClicks(guide->edSedeCodice, QStringLiteral("12"));
+      QTest::keyClick(guide, Qt::Key_Return);
+      walked << guide->pcWizard->currentWidget()->objectName();
+      // Esc asks; No keeps the guide and what was typed.
+      user->QueueAnswer(IDNO);
+      QTest::keyClick(guide, Qt::Key_Escape);
+      leaveAnswer = user->History().last().answer;
+      stillOpen = guide->isVisible() && guide->edSedeCodice->text() == QLatin1String("12");
+      guide->edSedeCodice->clear();
+      QTest::keyClicks(guide->edSedeCodice, QStringLiteral("RMPS01000A"));
+      QTest::keyClicks(guide->edSedeNome, QStringLiteral("Sede centrale"));
+      guide->SetMunicipality(roma);
+      for (int i = 0; i < 3; ++i) QTest::keyClick(guide, Qt::Key_Return);
+      walked << guide->pcWizard->currentWidget()->objectName();
+      QTest::keyClick(guide, Qt::Key_Return);  // Riepilogo: Enter is Fine
+      return guide->isVisible() ? IDCANCEL : IDOK;
+    });
+    QCOMPARE(ZfShowModal(new TfmqpsNuovaScuola()), IDOK);
+    QCOMPARE(walked, QStringList({"tsIstituto", "tsSede", "tsSede", "tsRiepilogo"}));
+    QCOMPARE(leaveAnswer, IDNO);
+    QVERIFY(stillOpen);
+    QVERIFY2(user->MessageTexts().first().contains(QStringLiteral("non è valido")),
+             qPrintable(user->MessageTexts().join('\n')));
+    QCOMPARE(rows(connection.get(), "SELECT sSedMecCod FROM TSED_SEDI"), QStringLiteral("RMPS01000A"));
   }
 
   void guideGivesYearsToAnInstituteThatIsThere() {
