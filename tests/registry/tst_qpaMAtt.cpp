@@ -12,6 +12,7 @@
 #include "host/interaction/ZfClassRegistry.h"
 #include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUKonst.h"
+#include "registry/data/qpaUListSearch.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/shell/qpaAnaCfgDefault.h"
 #include "registry/shell/qpaFcAnaBase.h"
