@@ -5,7 +5,7 @@
 // module configured with them.
 
 #include "../support/ZfTestQueries.h"
-#include "qpaTestFilters.h"
+#include "samples/registry/qpaTestFilters.h"
 
 #include "host/controls/ZfDBGrid.h"
 #include "host/data/ZfHostServices.h"
