@@ -166,11 +166,7 @@ class TestReference : public QObject {
         0);
   }
 
-  void editingTheDescriptionsRewritesTheEntry_data() {
-    QTest::addColumn<QString>("which");
-    QTest::newRow("professions") << QStringLiteral("professions");
-    QTest::newRow("study titles") << QStringLiteral("titles");
-  }
+  void editingTheDescriptionsRewritesTheEntry_data() { insertingAndDeletingAnEntry_data(); }
 
   void editingTheDescriptionsRewritesTheEntry() {
     QFETCH(QString, which);
