@@ -2,8 +2,8 @@
 
 #include "host/forms/ZfChildDBAna.h"
 #include "host/frames/ZfFrame.h"
-#include "registry/frames/qpaAnaBaseFormIntf.h"
 #include "registry/data/qpaMAttTypes.h"
+#include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QPointer>
 #include <QString>
