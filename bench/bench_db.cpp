@@ -40,6 +40,50 @@ void clear(TZfSQLConnection *c) {
   q.Open();
 }
 
+// The work both comparisons time: 50 000 rows inserted through one prepared TZfQuery in one transaction, the same
+// rows written by the engine itself, and the rows read back through TZfQuery (their checksum returned).
+void insertThroughQuery(TZfSQLConnection *c) {
+  TZfTransaction t(c);
+  t.StartTransaction();
+  TZfQuery insert(c);
+  insert.SetSQL(QStringLiteral("INSERT INTO TBENCH (ID, SURNAME, NAME, BORN, CODE) VALUES (:id, :s, :n, :b, :c)"));
+  const QDate base(1990, 1, 1);
+  for (int i = 0; i < rows; ++i) {
+    insert.ParamByName(QStringLiteral("id")).SetAsInteger(i);
+    insert.ParamByName(QStringLiteral("s")).SetAsString(QStringLiteral("COGNOME%1").arg(i));
+    insert.ParamByName(QStringLiteral("n")).SetAsString(QStringLiteral("NOME%1").arg(i % 977));
+    insert.ParamByName(QStringLiteral("b")).SetAsDate(base.addDays(i % 9000));
+    insert.ParamByName(QStringLiteral("c")).SetAsInteger(i * 7);
+    insert.ExecSQL();
+  }
+  t.Commit();
+}
+
+void insertInsideEngine(TZfSQLConnection *c) {
+  TZfQuery block(c);
+  block.SetSQL(QStringLiteral(
+      "EXECUTE BLOCK (N INTEGER = :n) AS DECLARE I INTEGER = 0; BEGIN "
+      "WHILE (I < N) DO BEGIN "
+      "INSERT INTO TBENCH (ID, SURNAME, NAME, BORN, CODE) VALUES (:I, 'COGNOME' || :I, 'NOME' || MOD(:I, 977), "
+      "DATEADD(MOD(:I, 9000) DAY TO DATE '1990-01-01'), :I * 7); I = I + 1; END END"));
+  block.ParamByName(QStringLiteral("n")).SetAsInteger(rows);
+  block.ExecSQL();
+}
+
+qint64 readThroughQuery(TZfSQLConnection *c) {
+  TZfQuery q(c);
+  q.SetSQL(QStringLiteral("SELECT SURNAME, CODE, BORN FROM TBENCH"));
+  qint64 total = 0, letters = 0;
+  int n = 0;
+  for (q.Open(); !q.Eof(); q.Next()) {
+    ++n;
+    total += q.Fields(1).AsInteger();
+    letters += q.Fields(0).AsString().size();
+    (void)q.Fields(2).AsDate();
+  }
+  return total + letters + n;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -47,47 +91,11 @@ int main(int argc, char **argv) {
   BenchDatabase db(QString::fromUtf8(schema));
   auto c = db.Connect();
 
-  const double insertOurs = BenchBestMs(3, [&] { clear(c.get()); }, [&] {
-    TZfTransaction t(c.get());
-    t.StartTransaction();
-    TZfQuery insert(c.get());
-    insert.SetSQL(QStringLiteral("INSERT INTO TBENCH (ID, SURNAME, NAME, BORN, CODE) VALUES (:id, :s, :n, :b, :c)"));
-    const QDate base(1990, 1, 1);
-    for (int i = 0; i < rows; ++i) {
-      insert.ParamByName(QStringLiteral("id")).SetAsInteger(i);
-      insert.ParamByName(QStringLiteral("s")).SetAsString(QStringLiteral("COGNOME%1").arg(i));
-      insert.ParamByName(QStringLiteral("n")).SetAsString(QStringLiteral("NOME%1").arg(i % 977));
-      insert.ParamByName(QStringLiteral("b")).SetAsDate(base.addDays(i % 9000));
-      insert.ParamByName(QStringLiteral("c")).SetAsInteger(i * 7);
-      insert.ExecSQL();
-    }
-    t.Commit();
-  });
-  const double insertEngine = BenchBestMs(3, [&] { clear(c.get()); }, [&] {
-    TZfQuery block(c.get());
-    block.SetSQL(QStringLiteral(
-        "EXECUTE BLOCK (N INTEGER = :n) AS DECLARE I INTEGER = 0; BEGIN "
-        "WHILE (I < N) DO BEGIN "
-        "INSERT INTO TBENCH (ID, SURNAME, NAME, BORN, CODE) VALUES (:I, 'COGNOME' || :I, 'NOME' || MOD(:I, 977), "
-        "DATEADD(MOD(:I, 9000) DAY TO DATE '1990-01-01'), :I * 7); I = I + 1; END END"));
-    block.ParamByName(QStringLiteral("n")).SetAsInteger(rows);
-    block.ExecSQL();
-  });
+  const double insertOurs = BenchBestMs(3, [&] { clear(c.get()); }, [&] { insertThroughQuery(c.get()); });
+  const double insertEngine = BenchBestMs(3, [&] { clear(c.get()); }, [&] { insertInsideEngine(c.get()); });
 
   qint64 sumOurs = 0;
-  const double readOurs = BenchBestMs(3, {}, [&] {
-    TZfQuery q(c.get());
-    q.SetSQL(QStringLiteral("SELECT SURNAME, CODE, BORN FROM TBENCH"));
-    qint64 total = 0, letters = 0;
-    int n = 0;
-    for (q.Open(); !q.Eof(); q.Next()) {
-      ++n;
-      total += q.Fields(1).AsInteger();
-      letters += q.Fields(0).AsString().size();
-      (void)q.Fields(2).AsDate();
-    }
-    sumOurs = total + letters + n;
-  });
+  const double readOurs = BenchBestMs(3, {}, [&] { sumOurs = readThroughQuery(c.get()); });
   qint64 sumEngine = 0;
   const double readEngine = BenchBestMs(3, {}, [&] {
     TZfQuery q(c.get());
@@ -112,22 +120,7 @@ int main(int argc, char **argv) {
   BenchTimes insertOursTimes, insertRawTimes;
   BenchRunBoth(
       3, [&] { clear(c.get()); },
-      [&] {
-        TZfTransaction t(c.get());
-        t.StartTransaction();
-        TZfQuery insert(c.get());
-        insert.SetSQL(QStringLiteral("INSERT INTO TBENCH (ID, SURNAME, NAME, BORN, CODE) VALUES (:id, :s, :n, :b, :c)"));
-        const QDate base(1990, 1, 1);
-        for (int i = 0; i < rows; ++i) {
-          insert.ParamByName(QStringLiteral("id")).SetAsInteger(i);
-          insert.ParamByName(QStringLiteral("s")).SetAsString(QStringLiteral("COGNOME%1").arg(i));
-          insert.ParamByName(QStringLiteral("n")).SetAsString(QStringLiteral("NOME%1").arg(i % 977));
-          insert.ParamByName(QStringLiteral("b")).SetAsDate(base.addDays(i % 9000));
-          insert.ParamByName(QStringLiteral("c")).SetAsInteger(i * 7);
-          insert.ExecSQL();
-        }
-        t.Commit();
-      },
+      [&] { insertThroughQuery(c.get()); },
       [&] {
         ITransaction *t = raw.Start(false);
         const QDate base(1990, 1, 1);
@@ -143,33 +136,12 @@ int main(int argc, char **argv) {
       },
       &insertOursTimes, &insertRawTimes);
   clear(c.get());
-  {
-    TZfQuery block(c.get());
-    block.SetSQL(QStringLiteral(
-        "EXECUTE BLOCK (N INTEGER = :n) AS DECLARE I INTEGER = 0; BEGIN "
-        "WHILE (I < N) DO BEGIN "
-        "INSERT INTO TBENCH (ID, SURNAME, NAME, BORN, CODE) VALUES (:I, 'COGNOME' || :I, 'NOME' || MOD(:I, 977), "
-        "DATEADD(MOD(:I, 9000) DAY TO DATE '1990-01-01'), :I * 7); I = I + 1; END END"));
-    block.ParamByName(QStringLiteral("n")).SetAsInteger(rows);
-    block.ExecSQL();
-  }
+  insertInsideEngine(c.get());
   qint64 sumRaw = 0;
   BenchTimes readOursTimes, readRawTimes;
   BenchRunBoth(
       5, {},
-      [&] {
-        TZfQuery q(c.get());
-        q.SetSQL(QStringLiteral("SELECT SURNAME, CODE, BORN FROM TBENCH"));
-        qint64 total = 0, letters = 0;
-        int n = 0;
-        for (q.Open(); !q.Eof(); q.Next()) {
-          ++n;
-          total += q.Fields(1).AsInteger();
-          letters += q.Fields(0).AsString().size();
-          (void)q.Fields(2).AsDate();
-        }
-        sumOurs = total + letters + n;
-      },
+      [&] { sumOurs = readThroughQuery(c.get()); },
       [&] {
         ITransaction *t = raw.Start(true);
         IResultSet *rs = rawSelect->openCursor(&raw.status, t, nullptr, nullptr, row.Metadata(), 0);

@@ -29,6 +29,7 @@
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/frames/qpaRAnaBase.h"
 #include "registry/shell/qpaFcAnaBase.h"
+#include "samples/registry/qpaTestFilters.h"
 
 #include <firebird/Interface.h>
 
@@ -246,64 +247,6 @@ QString demoSchool(int persons) {
   return path;
 }
 
-TAnaFilter categoryFilter(TAnaFilterCAG category, const QString &select, const QString &extra = {}) {
-  TAnaFilter filter;
-  filter.Categoria = category;
-  filter.FilterType = filterMany;
-  filter.SqlSelect = LoadQueryStr(select) + QLatin1Char(' ');
-  filter.SqlWhere = Format(AnaFilters[0], {int(category)}) + extra + QStringLiteral(" ORDER BY ") + AnaOrdersBy[0] +
-                    QLatin1Char(' ');
-  return filter;
-}
-
-QString personColumns() {
-  return QStringLiteral(
-      "SELECT DISTINCT ANA.iAnaId, ANA.sAnaCognome, ANA.sAnaNome, ANA.dAnaNascita, ANA.sAnaCodFiscale, "
-      "ANA.iIOCtrlCode, ANA.sAnaCognomeNomeIdx, ANA.iSrpcID, ANA.iSrpcID AS iSrpcIDCom, ANA.iSrpcID AS iSrpcIDSta, "
-      "SRPC.icomid, SRPC.istaid, ANACAG.iAnaCagId, ANACAG.sAnaCagCode, CAG.iCagId, CAG.sCagLDescZefro, "
-      "SEX.sSexSDesc, ANASTC.iAnaStcId, ANASTC.iStcSexId, ANA.iVomID, VOM.sVomDesc, ");
-}
-QString personJoins() {
-  return QStringLiteral(
-      "FROM TANA_ANAGRAFICHE ANA INNER JOIN TANACAG ANACAG ON ANA.iAnaId = ANACAG.iAnaId "
-      "INNER JOIN TCAG_ANACATEG CAG ON CAG.iCagId = ANACAG.iCagId "
-      "LEFT JOIN TVOM_VIVOMORTO VOM ON VOM.iVomID = ANA.iVomID LEFT JOIN TSRPC SRPC ON ANA.isrpcid = SRPC.isrpcid "
-      "LEFT JOIN TANASTC ANASTC ON ANA.iAnaId = ANASTC.iAnaId "
-      "LEFT JOIN TSTCSEX STCSEX ON STCSEX.iStcSexId = ANASTC.iStcSexId "
-      "LEFT JOIN TSTCNEW STCNEW ON STCNEW.iStcNewId = STCSEX.iStcNewId "
-      "LEFT JOIN TSEX_SESSO SEX ON SEX.iSexId = STCSEX.iSexId ");
-}
-QString personSelect() {
-  return personColumns() + QStringLiteral("ANA.ISEXID, ANA.LANACONSPRIVACY, ANA.SANAPWPERT, 'kqb_ANA_Select' AS qid ") +
-         personJoins() + QStringLiteral("WHERE (ANA.dDelete IS NULL)");
-}
-QString staffSelect() {
-  return personColumns() + QStringLiteral("ANA.ISEXID, ANA.LANACONSPRIVACY, ANA.SANAPWPERT, 'kqb_ANA_Select' AS qid ") +
-         personJoins() +
-         QStringLiteral("LEFT JOIN TANAPER_PERSONALE ANAPER ON ANACAG.ianacagid=ANAPER.ianacagid "
-                        "LEFT JOIN TACOM_COMPENSI ACOM ON ACOM.IANAPERID=ANAPER.IANAPERID "
-                        "LEFT JOIN TAPER_PERSONALE APER ON APER.IANAPERID = ANAPER.IANAPERID WHERE (ANA.dDelete IS NULL)");
-}
-QString pupilSelect() {
-  return personColumns() +
-         QStringLiteral(
-             "cls.IDWGSEDID, cls.IDWGID, cls.SCLSDESC AS SCLSDESC, ANA.ISEXID, ANA.LANACONSPRIVACY, ANA.SANAPWPERT, "
-             "sed.SSEDMECCOD, 'kqb_ANA_ALU_Select' AS qid, 0 AS TheEnd "
-             "FROM TANA_ANAGRAFICHE ana INNER JOIN TANACAG anacag ON ana.iAnaId = anacag.iAnaId "
-             "INNER JOIN TCAG_ANACATEG cag ON cag.iCagId = anacag.iCagId "
-             "LEFT JOIN TVOM_VIVOMORTO vom ON vom.iVomID = ana.iVomID "
-             "LEFT JOIN TSIT_SITUAZIONI sit ON ana.IANAID = sit.IANAID "
-             "LEFT JOIN TCLSPST clspst ON clspst.ICLSPSTID = sit.ICLSPSTID "
-             "LEFT JOIN VCLS_CLASSI cls ON cls.ICLSID = clspst.ICLSID "
-             "LEFT JOIN TANASTC anastc ON ana.iAnaId = anastc.iAnaId "
-             "LEFT JOIN TSTCSEX stcsex ON stcsex.iStcSexId = anastc.iStcSexId "
-             "LEFT JOIN TSTCNEW stcnew ON stcnew.iStcNewId = stcsex.iStcNewId "
-             "LEFT JOIN TSEX_SESSO sex ON sex.iSexId = stcsex.iSexId "
-             "LEFT JOIN TSRPC srpc ON ana.isrpcid = srpc.isrpcid "
-             "LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID "
-             "WHERE (ana.DDELETE IS NULL)");
-}
-
 QString firstLine(const QString &file) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file));
@@ -405,7 +348,7 @@ void typeNewPupil(TfrAnaBase *frame, const QString &prefix, int n) {
 
 void savePupil(School &school, Raw &raw) {
   TfmAnaBase form;
-  form.AnaDB()->AnaFilterPush(categoryFilter(afi_CAG_Alunni, pupilSelect()));
+  form.AnaDB()->AnaFilterPush(qpaTestFilters::CategoryFilter(afi_CAG_Alunni, qpaTestFilters::PupilSelect()));
   form.show();
   QApplication::processEvents();
   TfrAnaBase *frame = form.frAnaSubject;
@@ -470,7 +413,7 @@ void batchTaxCodes(School &school, Raw &raw) {
   TAnaFilter all;
   all.Categoria = afi_CAG_Alunni;
   all.FilterType = filterMany;
-  all.SqlSelect = LoadQueryStr(personSelect()) + QLatin1Char(' ');
+  all.SqlSelect = LoadQueryStr(qpaTestFilters::PersonSelect()) + QLatin1Char(' ');
   all.SqlWhere = QStringLiteral(" ORDER BY ") + AnaOrdersBy[0];
   TdmModAnaDB dm;
   dm.SetConnessione(school.connection.get());
@@ -534,7 +477,7 @@ void batchTaxCodes(School &school, Raw &raw) {
 double listOpenMs(School &school) {
   TdmModAnaDB dm;
   dm.SetConnessione(school.connection.get());
-  dm.AnaFilterPush(categoryFilter(afi_CAG_Tutori, personSelect()));
+  dm.AnaFilterPush(qpaTestFilters::CategoryFilter(afi_CAG_Tutori, qpaTestFilters::PersonSelect()));
   TZfQueryCollection *list = dm.xqcAnaBase;
   list->Open();
   return medianMs(51, [&] { list->Close(); }, [&] { list->Open(); });
@@ -543,7 +486,7 @@ double listOpenMs(School &school) {
 // One new pupil's save through the person list, with its rules and statements: the median of repeated runs.
 double pupilSaveMs(School &school) {
   TfmAnaBase form;
-  form.AnaDB()->AnaFilterPush(categoryFilter(afi_CAG_Alunni, pupilSelect()));
+  form.AnaDB()->AnaFilterPush(qpaTestFilters::CategoryFilter(afi_CAG_Alunni, qpaTestFilters::PupilSelect()));
   form.show();
   QApplication::processEvents();
   TfrAnaBase *frame = form.frAnaSubject;
@@ -614,12 +557,13 @@ int main(int argc, char **argv) {
     QString name;
     TAnaFilter filter;
   } lists[] = {
-      {QStringLiteral("guardians"), categoryFilter(afi_CAG_Tutori, personSelect())},
-      {QStringLiteral("payees"), categoryFilter(afi_CAG_ben, personSelect())},
-      {QStringLiteral("others"), categoryFilter(afi_CAG_Altro, personSelect())},
+      {QStringLiteral("guardians"), qpaTestFilters::CategoryFilter(afi_CAG_Tutori, qpaTestFilters::PersonSelect())},
+      {QStringLiteral("payees"), qpaTestFilters::CategoryFilter(afi_CAG_ben, qpaTestFilters::PersonSelect())},
+      {QStringLiteral("others"), qpaTestFilters::CategoryFilter(afi_CAG_Altro, qpaTestFilters::PersonSelect())},
       {QStringLiteral("pupils of 2025/2026"),
-       categoryFilter(afi_CAG_Alunni, pupilSelect(), QStringLiteral(" AND ((SIT.isitordine = 1) AND (SIT.dstart='2025-09-01') ) "))},
-      {QStringLiteral("staff"), categoryFilter(afi_CAG_Personale, staffSelect())},
+       qpaTestFilters::CategoryFilter(afi_CAG_Alunni, qpaTestFilters::PupilSelect(),
+                                      {QStringLiteral(" AND ((SIT.isitordine = 1) AND (SIT.dstart='2025-09-01') ) ")})},
+      {QStringLiteral("staff"), qpaTestFilters::CategoryFilter(afi_CAG_Personale, qpaTestFilters::StaffSelect())},
   };
   double guardiansSmall = 0;
   double guardiansLarge = 0;

@@ -2,15 +2,16 @@
 
 #include "classes/data/qpcMDataSets.h"
 #include "classes/data/qpcUQueryText.h"
-#include "classes/forms/qpcFSearchSper.h"
 #include "classes/frames/qpcRSearchColumns.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfRecordAction.h"
+#include "host/controls/ZfSearchDialogIntf.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 
+#include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 
@@ -147,16 +148,18 @@ void TfrqpcClassi::xdliSpzIdShowSearchForm(TZfDBLookupEdit *sender, IZfSearchDia
   qpcSearchColumn(form, 3, QStringLiteral("Sperimentaz."));
   qpcSearchColumn(form, 4, QStringLiteral("Descrizione"), qpcWideColumn(form));
   TZfQueryCollection *own = sender->LookupDataSet();
-  auto *search = dynamic_cast<TfmQpcSearchSper *>(form);
-  if (!search) return;
-  search->SetDataOwner(dataOwner);
+  // The module's own search (TfmQpcSearchSper) lists the programmes of one school type.
+  QDialog *search = form->Dialog();
+  if (search->metaObject()->indexOfMethod("SetSchoolTypeCod(QString)") < 0) return;
+  QMetaObject::invokeMethod(search, "SetDataOwner", Q_ARG(int, dataOwner));
   if (own && !own->Active() && own->FieldCount() > 0) own->Open();
   // A new class starts from the institute's own school type, an existing one from its programme's.
   if (xdsMain->State() == TZfDataSource::dsInsert || !own || !own->Active() || own->IsEmpty() ||
       !own->FindField(QStringLiteral("sSpzTipoScuola")))
-    search->SetSchoolTypeCod(QString());
+    QMetaObject::invokeMethod(search, "SetSchoolTypeCod", Q_ARG(QString, QString()));
   else
-    search->SetSchoolTypeCod(own->FieldByName(QStringLiteral("sSpzTipoScuola")).AsString());
+    QMetaObject::invokeMethod(search, "SetSchoolTypeCod",
+                              Q_ARG(QString, own->FieldByName(QStringLiteral("sSpzTipoScuola")).AsString()));
 }
 
 void TfrqpcClassi::xdliAcsIdChangeFKValue(TZfDBLookupEdit *) {

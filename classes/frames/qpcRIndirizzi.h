@@ -2,7 +2,6 @@
 
 #include "host/frames/ZfFrameDBRWGrid.h"
 
-class IZfSearchDialog;
 class TZfDBEdit;
 class TZfDBLookupEdit;
 
@@ -13,7 +12,6 @@ class TfrqpcIndirizzi : public TfrZfDBRWGrid {
  public:
   explicit TfrqpcIndirizzi(QWidget *owner = nullptr);
 
-  void xdliDplIdShowSearchForm(TZfDBLookupEdit *sender, IZfSearchDialog *form);
 
   TZfDBEdit *xdesIndLDesc;
   TZfDBEdit *xdesIndSDesc;

@@ -1,7 +1,7 @@
 #include "classes/frames/qpcRMaterie.h"
 
+#include "classes/frames/qpcRDetailControls.h"
 #include "classes/frames/qpcRRefreshAfterSave.h"
-#include "classes/frames/qpcRSearchColumns.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfDBLookupEdit.h"
@@ -29,12 +29,10 @@ TfrqpcMaterie::TfrqpcMaterie(QWidget *owner) : TfrZfDBRWGrid(owner) {
 
   auto *layout = new QFormLayout(tsDetail);
   auto edit = [this, layout](const char *name, const char *field, const QString &label) {
-    auto *control = new TZfDBEdit(tsDetail);
-    control->setObjectName(QLatin1String(name));
-    control->SetDataSource(xdsMain);
-    control->SetDataField(QLatin1String(field));
-    layout->addRow(label, control);
-    return control;
+    return qpcDetailEdit(layout, xdsMain, name, field, label);
+  };
+  auto lookup = [this](const char *name, const char *field, const char *sql, const char *key, const char *shown) {
+    return qpcDetailLookup(tsDetail, xdsMain, name, field, sql, key, shown);
   };
   xdesMatLDesc = edit("xdesMatLDesc", "sMatLDesc", QStringLiteral("Descrizione"));
   xdesMatSDesc = edit("xdesMatSDesc", "sMatSDesc", QStringLiteral("Descrizione breve"));
@@ -51,25 +49,4 @@ TfrqpcMaterie::TfrqpcMaterie(QWidget *owner) : TfrZfDBRWGrid(owner) {
   layout->addRow(QStringLiteral("Classificazione debiti"), xdliCldId);
   // The list shows the subject as stored, its main subject included.
   qpcRefreshAfterSave(this);
-}
-
-TZfDBLookupEdit *TfrqpcMaterie::lookup(const char *name, const char *field, const char *sql, const char *key,
-                                       const char *shown) {
-  auto *edit = new TZfDBLookupEdit(tsDetail);
-  edit->setObjectName(QLatin1String(name));
-  edit->SetDataSource(xdsMain);
-  edit->SetDataField(QLatin1String(field));
-  edit->SetListSQL(QString::fromUtf8(sql));
-  edit->SetKeyField(QLatin1String(key));
-  edit->SetListField(QLatin1String(shown));
-  edit->SetSearchFormClass(QStringLiteral("TfmZfSearch"));
-  edit->SetAutoSeek(false);
-  edit->SetDefaultValue(0);
-  edit->OnShowSearchForm = [this](TZfDBLookupEdit *s, IZfSearchDialog *f) { GenericShowSearchForm(s, f); };
-  return edit;
-}
-
-void TfrqpcMaterie::GenericShowSearchForm(TZfDBLookupEdit *, IZfSearchDialog *form) {
-  qpcHideKeyColumn(form);
-  qpcSearchColumn(form, 1, QStringLiteral("Descrizione"), qpcWideColumn(form));
 }

@@ -2,7 +2,6 @@
 
 #include "host/frames/ZfFrameDBRWGrid.h"
 
-class IZfSearchDialog;
 class TZfDBEdit;
 class TZfDBLookupEdit;
 
@@ -13,8 +12,6 @@ class TfrqpcMaterie : public TfrZfDBRWGrid {
  public:
   explicit TfrqpcMaterie(QWidget *owner = nullptr);
 
-  void GenericShowSearchForm(TZfDBLookupEdit *sender, IZfSearchDialog *form);
-
   TZfDBEdit *xdesMatLDesc;
   TZfDBEdit *xdesMatSDesc;
   TZfDBEdit *xdesMatCodMin;
@@ -24,7 +21,4 @@ class TfrqpcMaterie : public TfrZfDBRWGrid {
   TZfDBLookupEdit *xdliMatId_p;
   TZfDBLookupEdit *xdliAdiId;
   TZfDBLookupEdit *xdliCldId;
-
- private:
-  TZfDBLookupEdit *lookup(const char *name, const char *field, const char *sql, const char *key, const char *shown);
 };

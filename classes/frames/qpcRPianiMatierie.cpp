@@ -1,5 +1,6 @@
 #include "classes/frames/qpcRPianiMatierie.h"
 
+#include "classes/frames/qpcRDetailControls.h"
 #include "classes/frames/qpcRRefreshAfterSave.h"
 #include "classes/frames/qpcRSearchColumns.h"
 #include "host/controls/ZfDBCheckBox.h"
@@ -40,6 +41,9 @@ TfrqpcPianiMaterie::TfrqpcPianiMaterie(QWidget *owner) : TfrZfOrdGrid(owner) {
   grFrame->AddColumn(QStringLiteral("iOanSettimanali"), QStringLiteral("Ore settimanali"), 110);
 
   auto *layout = new QFormLayout(tsDetail);
+  auto lookup = [this](const char *name, const char *field, const char *sql, const char *key, const char *shown) {
+    return qpcDetailLookup(tsDetail, xdsMain, name, field, sql, key, shown);
+  };
   xdliMatRmaId = lookup("xdliMatRmaId", "iMatRmaId", LookupMatRma, "TMatRma.iMatRmaId", "sMatLDesc");
   layout->addRow(QStringLiteral("Materia"), xdliMatRmaId);
   xdliOanId = lookup("xdliOanId", "iOanId", LookupOreAn, "iOanId", "sOanLDesc");
@@ -64,27 +68,6 @@ TfrqpcPianiMaterie::TfrqpcPianiMaterie(QWidget *owner) : TfrZfOrdGrid(owner) {
   layout->addRow(QString(), xdciMatRmaPstInMedia);
   // The list shows the row as stored: the names and descriptions of the keys chosen.
   qpcRefreshAfterSave(this);
-}
-
-TZfDBLookupEdit *TfrqpcPianiMaterie::lookup(const char *name, const char *field, const char *sql, const char *key,
-                                            const char *shown) {
-  auto *edit = new TZfDBLookupEdit(tsDetail);
-  edit->setObjectName(QLatin1String(name));
-  edit->SetDataSource(xdsMain);
-  edit->SetDataField(QLatin1String(field));
-  edit->SetListSQL(QString::fromUtf8(sql));
-  edit->SetKeyField(QLatin1String(key));
-  edit->SetListField(QLatin1String(shown));
-  edit->SetSearchFormClass(QStringLiteral("TfmZfSearch"));
-  edit->SetAutoSeek(false);
-  edit->SetDefaultValue(0);
-  edit->OnShowSearchForm = [this](TZfDBLookupEdit *s, IZfSearchDialog *f) { GenericShowSearchForm(s, f); };
-  return edit;
-}
-
-void TfrqpcPianiMaterie::GenericShowSearchForm(TZfDBLookupEdit *, IZfSearchDialog *form) {
-  qpcHideKeyColumn(form);
-  qpcSearchColumn(form, 1, QStringLiteral("Descrizione"), qpcWideColumn(form));
 }
 
 void TfrqpcPianiMaterie::xdliTstUstIdShowSearchForm(TZfDBLookupEdit *, IZfSearchDialog *form) {

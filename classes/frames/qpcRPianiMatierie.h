@@ -16,7 +16,6 @@ class TfrqpcPianiMaterie : public TfrZfOrdGrid {
  public:
   explicit TfrqpcPianiMaterie(QWidget *owner = nullptr);
 
-  void GenericShowSearchForm(TZfDBLookupEdit *sender, IZfSearchDialog *form);
   void xdliTstUstIdShowSearchForm(TZfDBLookupEdit *sender, IZfSearchDialog *form);
 
   TZfDBLookupEdit *xdliMatRmaId;
@@ -29,7 +28,4 @@ class TfrqpcPianiMaterie : public TfrZfOrdGrid {
 
  protected:
   void xacDeleteExecute() override;
-
- private:
-  TZfDBLookupEdit *lookup(const char *name, const char *field, const char *sql, const char *key, const char *shown);
 };

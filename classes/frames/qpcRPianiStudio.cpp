@@ -2,6 +2,7 @@
 
 #include "classes/data/qpcMDataSets.h"
 #include "classes/frames/qpcRClassi.h"
+#include "classes/frames/qpcRDetailControls.h"
 #include "classes/frames/qpcRSearchColumns.h"
 #include "host/controls/ZfActionList.h"
 #include "host/controls/ZfDBEdit.h"
@@ -38,26 +39,11 @@ TfrqpcPianiStudio::TfrqpcPianiStudio(QWidget *owner) : TfrZfDBRWGrid(owner) {
 
   auto *layout = new QFormLayout(tsDetail);
   auto edit = [this, layout](const char *name, const char *field, const QString &label) {
-    auto *control = new TZfDBEdit(tsDetail);
-    control->setObjectName(QLatin1String(name));
-    control->SetDataSource(xdsMain);
-    control->SetDataField(QLatin1String(field));
-    layout->addRow(label, control);
-    return control;
+    return qpcDetailEdit(layout, xdsMain, name, field, label);
   };
   xdesPstLDesc = edit("xdesPstLDesc", "sPstLDesc", QStringLiteral("Descrizione"));
   xdesPstSDesc = edit("xdesPstSDesc", "sPstSDesc", QStringLiteral("Sigla"));
-  xdliIndId = new TZfDBLookupEdit(tsDetail);
-  xdliIndId->setObjectName(QStringLiteral("xdliIndId"));
-  xdliIndId->SetDataSource(xdsMain);
-  xdliIndId->SetDataField(QStringLiteral("iIndId"));
-  xdliIndId->SetListSQL(QString::fromUtf8(LookupIndirizziPiano));
-  xdliIndId->SetKeyField(QStringLiteral("iIndId"));
-  xdliIndId->SetListField(QStringLiteral("sIndLDesc"));
-  xdliIndId->SetSearchFormClass(QStringLiteral("TfmZfSearch"));
-  xdliIndId->SetAutoSeek(false);
-  xdliIndId->SetDefaultValue(0);
-  xdliIndId->OnShowSearchForm = [this](TZfDBLookupEdit *s, IZfSearchDialog *f) { xdliIndIdShowSearchForm(s, f); };
+  xdliIndId = qpcDetailLookup(tsDetail, xdsMain, "xdliIndId", "iIndId", LookupIndirizziPiano, "iIndId", "sIndLDesc");
   layout->addRow(QStringLiteral("Indirizzo"), xdliIndId);
 
   ilPianiStudio = new TZfImageList(this);
@@ -75,11 +61,6 @@ TfrqpcPianiStudio::TfrqpcPianiStudio(QWidget *owner) : TfrZfDBRWGrid(owner) {
   obClonePst->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   xoaCustom->addWidget(obClonePst);
   acClonePstUpdate();
-}
-
-void TfrqpcPianiStudio::xdliIndIdShowSearchForm(TZfDBLookupEdit *, IZfSearchDialog *form) {
-  qpcHideKeyColumn(form);
-  qpcSearchColumn(form, 1, QStringLiteral("Descrizione"), qpcWideColumn(form));
 }
 
 void TfrqpcPianiStudio::xdsMainStateChange() {

@@ -16,7 +16,6 @@ class TfrqpcPianiStudio : public TfrZfDBRWGrid {
  public:
   explicit TfrqpcPianiStudio(QWidget *owner = nullptr);
 
-  void xdliIndIdShowSearchForm(TZfDBLookupEdit *sender, IZfSearchDialog *form);
   void acClonePstUpdate();
   void acClonePstExecute();
   /// Copies the current plan in a transaction of its own; the new plan's key, or 0 when nothing was copied.

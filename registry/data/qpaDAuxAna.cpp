@@ -18,7 +18,7 @@
 #include "registry/data/qpaDStaff.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
-#include "registry/geo/qpaDAuxGeo.h"
+#include "registry/data/qpaDAuxGeo.h"
 
 #include <QGuiApplication>
 

@@ -11,9 +11,9 @@
 #include "registry/data/qpaDStaff.h"
 #include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUQrySupport.h"
-#include "registry/frames/qpaDAuxAbt.h"
-#include "registry/frames/qpaDAuxGpt.h"
-#include "registry/geo/qpaDAuxGeo.h"
+#include "registry/data/qpaDAuxAbt.h"
+#include "registry/data/qpaDAuxGpt.h"
+#include "registry/data/qpaDAuxGeo.h"
 
 #include <QCursor>
 #include <QGuiApplication>

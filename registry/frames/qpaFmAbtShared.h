@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/forms/ZfDialog.h"
-#include "registry/frames/qpaDAuxAbt.h"
+#include "registry/data/qpaDAuxAbt.h"
 
 class QLabel;
 class QPushButton;

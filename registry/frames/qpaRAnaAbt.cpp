@@ -18,7 +18,7 @@
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
-#include "registry/frames/qpaDAuxAbt.h"
+#include "registry/data/qpaDAuxAbt.h"
 
 #include <QDialog>
 #include <QEvent>

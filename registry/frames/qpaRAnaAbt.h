@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registry/frames/qpaRAnaDetail.h"
-#include "registry/frames/qpaUAnaAbt.h"
+#include "registry/data/qpaUAnaAbt.h"
 
 #include <QVariant>
 

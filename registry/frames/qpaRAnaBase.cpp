@@ -23,8 +23,7 @@
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUKonst.h"
-#include "registry/shell/qpaFcAnaBase.h"
-#include "registry/shell/qpaMAtt.h"
+#include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QApplication>
 #include <functional>
@@ -497,14 +496,14 @@ void TfrAnaBase::showEvent(QShowEvent *event) {
   ZfTry([this] { ImpostaControlli(); });
 }
 
-TfmAnaBase *TfrAnaBase::ownerForm() const {
+IAnaBaseForm *TfrAnaBase::ownerForm() const {
   for (QObject *object = parent(); object; object = object->parent())
-    if (auto *form = qobject_cast<TfmAnaBase *>(object)) return form;
+    if (auto *form = qobject_cast<IAnaBaseForm *>(object)) return form;
   return nullptr;
 }
 
 TdmModAnaDB *TfrAnaBase::dataModule() const {
-  TfmAnaBase *form = ownerForm();
+  IAnaBaseForm *form = ownerForm();
   return form ? form->AnaDB() : nullptr;
 }
 

@@ -13,7 +13,7 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class TdmModAnaDB;
-class TfmAnaBase;
+class IAnaBaseForm;
 class TZfActionList;
 class TZfDBCheckBox;
 class TZfDBDateEdit;
@@ -146,7 +146,7 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   void buildDetailPage();
   void buildActions();
   void setupLookups();
-  TfmAnaBase *ownerForm() const;
+  IAnaBaseForm *ownerForm() const;
   TdmModAnaDB *dataModule() const;
   TAnaFilterCAG filterCategory() const;
   void afterFilterStep(bool focusSurname);

@@ -12,6 +12,7 @@
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
+#include "host/forms/ZfChildDBAna.h"
 #include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -22,8 +23,8 @@
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
-#include "registry/shell/qpaFcAnaBase.h"
-#include "registry/shell/qpaMAtt.h"
+#include "registry/data/qpaUListSearch.h"
+#include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QDialog>
 #include <QRegularExpression>
@@ -215,7 +216,8 @@ void TfrAnaBase::SetMainDataSet(TZfQueryCollection *dataSet) {
 // ---- Filter steps ----
 
 bool TfrAnaBase::GetOwnerFramesInEdit() {
-  auto *form = qobject_cast<TfmZfChildDBAna *>(ownerForm());
+  IAnaBaseForm *owner = ownerForm();
+  TfmZfChildDBAna *form = owner ? owner->ChildForm() : nullptr;
   if (!form) return false;
   for (int i = 0; i < form->GetFrameCount(); ++i) {
     auto *frame = qobject_cast<TfrZfDBRW *>(form->GetFrames(i));
@@ -244,7 +246,7 @@ void TfrAnaBase::afterFilterStep(bool focusSurname) {
 void TfrAnaBase::acSmartFilterExecute(QObject *) {
   CanExitFrame();
   try {
-    TfmAnaBase *form = ownerForm();
+    IAnaBaseForm *form = ownerForm();
     form->AnaDB()->AnaFilterDlgShow(form->AnaFilterCAGAmmesse(), nullptr);
     ++filterDepth;
   } catch (...) {
@@ -291,14 +293,14 @@ void TfrAnaBase::acFindExecute() {
 }
 
 void TfrAnaBase::acFrameChangeExecute() {
-  if (auto *form = qobject_cast<TfmZfChildDBAna *>(ownerForm())) form->ChangeFrame(this);
+  if (IAnaBaseForm *form = ownerForm()) form->ChildForm()->ChangeFrame(this);
 }
 
 void TfrAnaBase::EseguiOnIdle() {
   TZfQueryCollection *list = DataSet();
   if (!isVisible() || !list || !list->Active()) return;
   if (TdmModAnaDB *data = dataModule()) data->SyncDatasetClear();
-  if (TfmAnaBase *form = ownerForm()) form->FormStabilizzata(this);
+  if (IAnaBaseForm *form = ownerForm()) form->FormStabilizzata(this);
 }
 
 void TfrAnaBase::idleUpdate() {

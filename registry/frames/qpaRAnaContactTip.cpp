@@ -7,7 +7,7 @@
 #include "registry/data/qpaDAux.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUQrySupport.h"
-#include "registry/shell/qpaFcAnaBase.h"
+#include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QDialog>
 #include <QFormLayout>
@@ -50,7 +50,7 @@ TfrAnaContactTip::~TfrAnaContactTip() {
   if (dataModule) dataModule->SyncDatasetRemove(kind.listName);
 }
 
-void TfrAnaContactTip::SetFormAnaBase(TfmAnaBase *form) {
+void TfrAnaContactTip::SetFormAnaBase(IAnaBaseForm *form) {
   dataModule = form->AnaDB();
   xqcTip->Close();
   xqcTip->SetConnection(dataModule->Connessione());

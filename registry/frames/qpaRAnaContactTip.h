@@ -7,7 +7,7 @@
 #include <QPointer>
 
 class TdmModAnaDB;
-class TfmAnaBase;
+class IAnaBaseForm;
 class TZfDBLookupEdit;
 
 // What tells a telephone's uses from an e-mail address's.
@@ -32,7 +32,7 @@ class TfrAnaContactTip : public TfrZfDBRWGridAna {
   ~TfrAnaContactTip() override;
 
   // Connects the list to the window's data module, which keeps its person in step.
-  void SetFormAnaBase(TfmAnaBase *form);
+  void SetFormAnaBase(IAnaBaseForm *form);
   // Follows the owning row: the category of the uses offered and the number or address (0 or less: none saved).
   void QueryParamValues(int category, int ownerId);
   int OwnerId() const { return ownerId; }

@@ -5,7 +5,7 @@
 #include "host/interaction/ZfInteraction.h"
 #include "host/data/ZfQueryCollection.h"
 #include "registry/data/qpaDDB.h"
-#include "registry/shell/qpaFcAnaBase.h"
+#include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QDialog>
 #include <QFormLayout>

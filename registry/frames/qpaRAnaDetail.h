@@ -9,7 +9,7 @@
 class QFormLayout;
 class QLabel;
 class TdmModAnaDB;
-class TfmAnaBase;
+class IAnaBaseForm;
 class TZfQueryCollection;
 
 // What the detail pages of the registry window share: they live only in a TfmAnaBase (any other owner raises the
@@ -23,7 +23,7 @@ class TfrAnaDetail : public TfrZfDBRWGridAna {
   TfrAnaDetail(QWidget *owner, const QString &className);
   ~TfrAnaDetail() override;
 
-  TfmAnaBase *FormAnaBase() const { return form; }
+  IAnaBaseForm *FormAnaBase() const { return form; }
   TdmModAnaDB *AnaDB() const { return dataModule; }
 
  protected:
@@ -38,7 +38,7 @@ class TfrAnaDetail : public TfrZfDBRWGridAna {
   QVariant ChooseFromList(const QString &sql, const QString &title, const QStringList &captions, int width);
 
  private:
-  TfmAnaBase *form;
+  IAnaBaseForm *form;
   QPointer<TdmModAnaDB> dataModule;
   QFormLayout *detailLayout;
   QString listName;

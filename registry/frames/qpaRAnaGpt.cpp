@@ -16,7 +16,7 @@
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
-#include "registry/shell/qpaFcAnaBase.h"
+#include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QApplication>
 #include <QDialog>

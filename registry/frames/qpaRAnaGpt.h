@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registry/frames/qpaRAnaDetail.h"
-#include "registry/frames/qpaDAuxGpt.h"
+#include "registry/data/qpaDAuxGpt.h"
 
 class QAction;
 class QLabel;

@@ -6,7 +6,6 @@
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfInteraction.h"
 #include "registry/data/qpaUKonst.h"
-#include "registry/filter/qpaFmSearch.h"
 
 #include <QDialog>
 #include <memory>
@@ -59,9 +58,10 @@ void TExtraLookup::InternalExcecLookup(QObject *, const QStringList &titles, int
     field.Indexed = field.Visible;
     if (field.Visible) field.Caption = titles[i];
   }
-  if (auto *qpaSearch = dynamic_cast<TfmQpaSearch *>(created.get())) {
-    qpaSearch->StartingPosText = SearchString;
-    qpaSearch->StartingPosPerform(startColumn);
+  // The registry's own search (TfmQpaSearch) opens on the first row that begins with the text searched.
+  if (created->metaObject()->indexOfMethod("StartingPosPerform(int)") >= 0) {
+    created->setProperty("StartingPosText", SearchString);
+    QMetaObject::invokeMethod(created.get(), "StartingPosPerform", Q_ARG(int, startColumn));
   }
   if (search) {
     search->SetMaintenanceFormClass(MaintenanceFormClass);

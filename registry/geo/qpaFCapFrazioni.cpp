@@ -13,10 +13,10 @@
 #include "host/interaction/ZfInteraction.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
-#include "registry/geo/qpaDAuxGeo.h"
-#include "registry/geo/qpaFSearchFraCap.h"
+#include "registry/data/qpaDAuxGeo.h"
 #include "registry/geo/qpaFSearchLoco.h"
 #include "registry/geo/qpaRCapFrazioni.h"
+#include "registry/geo/qpaUPlaceLabel.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
 #include <QAction>

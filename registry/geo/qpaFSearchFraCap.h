@@ -43,6 +43,3 @@ class TfmQpaSearchFraCap : public TfmZfSearch {
   QString initialCap;
   QString initialFraQua;
 };
-
-// The place label ("NAME (XX)" at home, "NAME" abroad) of each place id, as the postal-code forms show it.
-QString QpaPlaceLabelQuery(int srpcId);

@@ -14,12 +14,46 @@
 #include "host/frames/ZfFrameDBRW.h"
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
+#include "registry/data/qpaUQrySupport.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 #include "registry/reference/qpaRRefManager.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+
+namespace {
+
+// The list of an editor and its statements follow from its tables and keys: an entry is written as its row of the
+// main table, then its row of the link table; it is deleted the other way round.
+QString listQuery(const TQpaRefManagerDef &d) {
+  return LoadQueryStr(QStringLiteral("SELECT L.%1, L.%2, L.%3, L.ILOCKED, C.%4, M.%5, M.%6, "
+                                     "CASE L.ILOCKED WHEN 1 THEN 'NO' ELSE 'SI' END AS USERDATA FROM %7 L "
+                                     "INNER JOIN %8 M ON (M.%3 = L.%3) INNER JOIN %9 C ON (C.%2 = L.%2) ")
+                          .arg(d.LinkKey, d.CategKey, d.MainKey, d.CategShown, d.ShortDesc, d.LongDesc, d.LinkTable,
+                               d.MainTable, d.CategTable));
+}
+
+QStringList insertStatements(const TQpaRefManagerDef &d) {
+  return {LoadQueryStr(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (:ZFGENID, :%3, :%4) ")
+                           .arg(d.MainTable, d.MainKey, d.LongDesc, d.ShortDesc)),
+          LoadQueryStr(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (:ZFGENID, :%3, :%4) ")
+                           .arg(d.LinkTable, d.LinkKey, d.CategKey, d.MainKey))};
+}
+
+QStringList updateStatements(const TQpaRefManagerDef &d) {
+  return {LoadQueryStr(QStringLiteral("UPDATE %1 SET %2 = :%2, %3 = :%3 WHERE %4 = :%4 ")
+                           .arg(d.MainTable, d.LongDesc, d.ShortDesc, d.MainKey)),
+          LoadQueryStr(QStringLiteral("UPDATE %1 SET %2 = :%2, %3 = :%3 WHERE %4 = :ZFCURRID ")
+                           .arg(d.LinkTable, d.CategKey, d.MainKey, d.LinkKey))};
+}
+
+QStringList deleteStatements(const TQpaRefManagerDef &d) {
+  return {LoadQueryStr(QStringLiteral("DELETE FROM %1 WHERE %2 = :ZFCURRID ").arg(d.LinkTable, d.LinkKey)),
+          LoadQueryStr(QStringLiteral("DELETE FROM %1 WHERE %2 = :%2 ").arg(d.MainTable, d.MainKey))};
+}
+
+}  // namespace
 
 TfmQpaRefManager::TfmQpaRefManager(QWidget *owner, const TQpaRefManagerDef &definition)
     : TfmZfDialog(owner), def(definition) {
@@ -56,10 +90,10 @@ TfmQpaRefManager::TfmQpaRefManager(QWidget *owner, const TQpaRefManagerDef &defi
   collection->ZfAfterUpdate = [](TZfQueryCollection *d) { d->Refresh(); };
 
   collection->SetConnection(qqoZfGlobConn);
-  collection->SetCommandText(def.Query);
-  for (const QString &sql : def.Insert) collection->SQLInsert().Add(sql);
-  for (const QString &sql : def.Update) collection->SQLUpdate().Add(sql);
-  for (const QString &sql : def.Delete) collection->SQLDelete().Add(sql);
+  collection->SetCommandText(listQuery(def));
+  for (const QString &sql : insertStatements(def)) collection->SQLInsert().Add(sql);
+  for (const QString &sql : updateStatements(def)) collection->SQLUpdate().Add(sql);
+  for (const QString &sql : deleteStatements(def)) collection->SQLDelete().Add(sql);
   frame->SetDataSet(collection);
 
   frame->xelCateg->SetListSQL(def.CategQuery);

@@ -18,6 +18,7 @@ struct TQpaRefManagerDef {
   QString Tag;        // "Prf" or "Tst": names the edits
   QString MainTable;  // the entries
   QString LinkTable;  // the entry in its category
+  QString CategTable;
   QString MainKey;
   QString LinkKey;
   QString CategKey;
@@ -26,10 +27,6 @@ struct TQpaRefManagerDef {
   QString LongDesc;
   QString Heading;       // heading of the detail and title of grid column 1
   QString CategCaption;  // caption of column 1 of the category search
-  QString Query;
-  QStringList Insert;
-  QStringList Update;
-  QStringList Delete;
   QString CategQuery;
   int Width = 0;  // 0 keeps the designed width
   bool OkOnEscape = false;

@@ -15,6 +15,7 @@ TQpaRefManagerDef studyTitles() {
   d.Tag = QStringLiteral("Tst");
   d.MainTable = QStringLiteral("TTSD_TITOLOSTUDI");
   d.LinkTable = QStringLiteral("TTSDLEGTSD");
+  d.CategTable = QStringLiteral("TTSDLEG");
   d.MainKey = QStringLiteral("ITSDID");
   d.LinkKey = QStringLiteral("ITSDLEGTSDID");
   d.CategKey = QStringLiteral("ITSDLEGID");
@@ -23,21 +24,6 @@ TQpaRefManagerDef studyTitles() {
   d.LongDesc = QStringLiteral("STSDLDESC");
   d.Heading = QStringLiteral("Titolo di studio");
   d.CategCaption = QStringLiteral("Categoria titoli di studio");
-  d.Query = LoadQueryStr(
-      QStringLiteral("SELECT TLT.ITSDLEGTSDID, TLT.ITSDID, TLT.ITSDLEGID, TLT.ILOCKED, TL.STSDLEGSDESC, TSD.STSDSDESC, "
-                     "TSD.STSDLDESC, CASE TLT.ILOCKED WHEN 1 THEN 'NO' ELSE 'SI' END AS USERDATA FROM TTSDLEGTSD TLT "
-                     "INNER JOIN TTSD_TITOLOSTUDI TSD ON (TSD.ITSDID = TLT.ITSDID) "
-                     "INNER JOIN TTSDLEG TL ON (TL.ITSDLEGID = TLT.ITSDLEGID) "));
-  d.Insert = {LoadQueryStr(QStringLiteral("INSERT INTO TTSD_TITOLOSTUDI ( ITSDID, STSDLDESC, STSDSDESC ) "
-                                          "VALUES ( :ZFGENID, :STSDLDESC, :STSDSDESC )")),
-              LoadQueryStr(QStringLiteral("INSERT INTO TTSDLEGTSD ( ITSDLEGTSDID, ITSDLEGID, ITSDID ) "
-                                          "VALUES ( :ZFGENID, :ITSDLEGID, :ITSDID )"))};
-  d.Update = {LoadQueryStr(QStringLiteral("UPDATE TTSD_TITOLOSTUDI SET STSDLDESC = :STSDLDESC, STSDSDESC = "
-                                          ":STSDSDESC WHERE ITSDID = :ITSDID ")),
-              LoadQueryStr(QStringLiteral("UPDATE TTSDLEGTSD SET ITSDLEGID = :ITSDLEGID, ITSDID = :ITSDID "
-                                          "WHERE ITSDLEGTSDID = :ZFCURRID "))};
-  d.Delete = {LoadQueryStr(QStringLiteral("DELETE FROM TTSDLEGTSD WHERE ITSDLEGTSDID = :ZFCURRID ")),
-              LoadQueryStr(QStringLiteral("DELETE FROM TTSD_TITOLOSTUDI WHERE ITSDID = :ITSDID "))};
   d.CategQuery = LoadQueryStr(QStringLiteral("SELECT TL.ITSDLEGID, TL.STSDLEGSDESC FROM TTSDLEG TL WHERE ##WHERE## "));
   d.Width = 660;
   return d;

@@ -490,8 +490,3 @@ int TfmAnaBase::ReadOrderEntry(const QString &sqlWhere) {
     if (first.compare(entries[i], Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
-
-TfmAnaBase *TestOwnerCorrectType(QObject *owner, const QString &className) {
-  if (auto *form = qobject_cast<TfmAnaBase *>(owner)) return form;
-  throw EZfInternalError(qpaUKonst::_qpa_00901().replace(QLatin1String("%s"), className));
-}

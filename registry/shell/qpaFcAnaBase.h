@@ -3,6 +3,7 @@
 #include "host/forms/ZfChildDBAna.h"
 #include "host/frames/ZfFrame.h"
 #include "registry/data/qpaMAttTypes.h"
+#include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QPointer>
 #include <QString>
@@ -45,18 +46,17 @@ class TAnaBaseTabSheet : public QWidget {
 // the detail pages of the current filter's category below. Each window owns its registry data module; its frames
 // reach the data through AnaDB(). Only the data set of the frame on the current detail page follows the current
 // person, and not while the user browses the person list.
-class TfmAnaBase : public TfmZfChildDBAna {
+class TfmAnaBase : public TfmZfChildDBAna, public IAnaBaseForm {
   Q_OBJECT
+  Q_INTERFACES(IAnaBaseForm)
 
  public:
   explicit TfmAnaBase(QWidget *owner = nullptr);
   ~TfmAnaBase() override;
 
-  // The window's registry data module (never nullptr while the window exists).
-  TdmModAnaDB *AnaDB() const { return dmModAnaDB; }
-
-  // Makes the filter pending; it is applied at the next idle moment.
-  void SetDirectAnaFilter(const TAnaFilter &filter);
+  TfmZfChildDBAna *ChildForm() override { return this; }
+  TdmModAnaDB *AnaDB() const override { return dmModAnaDB; }
+  void SetDirectAnaFilter(const TAnaFilter &filter) override;
   // The pending direct filter (category afi_CAG_None when none is pending).
   const TAnaFilter &PendingDirectFilter() const { return directFilter; }
 
@@ -85,9 +85,9 @@ class TfmAnaBase : public TfmZfChildDBAna {
   void ApplicaNuovoFiltro(const std::function<void(QObject *sender)> &step);
   void FilterBack();
   void EseguiOnIdle();
-  void FormStabilizzata(QObject *sender);
+  void FormStabilizzata(QObject *sender) override;
   void SetAnaFilterCAGAmmesse(TAnaFilterCAGs categories) { allowedCategories = categories; }
-  TAnaFilterCAGs AnaFilterCAGAmmesse() const { return allowedCategories; }
+  TAnaFilterCAGs AnaFilterCAGAmmesse() const override { return allowedCategories; }
 
   // ---- Find mode and person list ----
   void acFindExecute();
@@ -127,7 +127,3 @@ class TfmAnaBase : public TfmZfChildDBAna {
   bool loadingPages = false;
   QPointer<QWidget> currentSheet;
 };
-
-// The registry form that owns a frame of class className; raises the _qpa_00901 error (EZfInternalError) when
-// owner is not a TfmAnaBase.
-TfmAnaBase *TestOwnerCorrectType(QObject *owner, const QString &className);

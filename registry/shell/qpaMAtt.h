@@ -11,8 +11,6 @@
 
 class QWidget;
 class TZfAttForm;
-class TZfQueryCollection;
-class TZfDataField;
 class TZfSQLConnection;
 
 // The host's configuration of one category: the detail frames to show (class names, in tab order), their tab
@@ -66,9 +64,3 @@ class TdmModAnaAtt : public QObject {
 
 // The command module while it exists, else nullptr.
 extern TdmModAnaAtt *dmModAnaAtt;
-
-// The grid's registry-code search: when a row's field ends with the typed text (with contains, as a second try, a
-// row whose field contains it), the text becomes that row's whole field, so 123 finds 0000000123. The text is
-// matched literally: an apostrophe, % or _ in it is no part of the filter's syntax. The dataset's filter and
-// filtered flag are restored afterwards.
-void UnPaddingSearch(TZfQueryCollection *dataSet, const TZfDataField &field, QString &searchText, bool contains);

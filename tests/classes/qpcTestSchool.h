@@ -13,9 +13,11 @@
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/forms/ZfAttForm.h"
 #include "host/forms/ZfFormsHost.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -74,6 +76,35 @@ class QpcTestSchool {
   TZfSQLConnection *Db() const { return connection.get(); }
   int Int(const QString &sql, const QVariantList &args = {}) const {
     return ZfTest::scalar(connection.get(), sql, args).toInt();
+  }
+
+  /// The current school year, and the institute with the most classes in it.
+  void CurrentYearAndInstitute(int &year, int &institute) const {
+    year = Int("SELECT iAnsId FROM TAns_AnniScolast WHERE CURRENT_DATE BETWEEN dAnsZefroInizio AND dAnsZefroFine");
+    institute = Int(QStringLiteral("SELECT FIRST 1 c.iDwgId FROM TCls_Classi c INNER JOIN TAns_AnniScolast a "
+                                   "ON c.dStart BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE "
+                                   "a.iAnsId = %1 GROUP BY c.iDwgId ORDER BY COUNT(*) DESC")
+                        .arg(year));
+  }
+
+  /// Picks the entry of key in a combo box as the user does.
+  static void Choose(QComboBox *combo, int key) {
+    const int index = combo->findData(key);
+    QVERIFY(index >= 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+
+  /// Runs the command and sets the window it opens on the school year and the institute; nullptr when no window of
+  /// the class opened.
+  template <class Form>
+  static Form *OpenOn(TZfAttForm *command, int year, int institute) {
+    command->Execute();
+    auto *form = qobject_cast<Form *>(command->Forms().value(0));
+    if (!form) return nullptr;
+    Choose(form->cbAnniScolastici, year);
+    Choose(form->cbIstituti, institute);
+    return form;
   }
 
   std::unique_ptr<TZfScriptedInteraction> user;

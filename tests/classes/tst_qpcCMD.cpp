@@ -28,21 +28,7 @@ class TestQpcCMD : public QObject {
   int yearId = 0;
   int instituteId = 0;
 
-  static void choose(QComboBox *combo, int key) {
-    const int index = combo->findData(key);
-    QVERIFY(index >= 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-  }
-
-  TfmqpcCMD *openCMD() {
-    school.activations->xafCMD->Execute();
-    auto *form = qobject_cast<TfmqpcCMD *>(school.activations->xafCMD->Forms().value(0));
-    if (!form) return nullptr;
-    choose(form->cbAnniScolastici, yearId);
-    choose(form->cbIstituti, instituteId);
-    return form;
-  }
+  TfmqpcCMD *openCMD() { return QpcTestSchool::OpenOn<TfmqpcCMD>(school.activations->xafCMD, yearId, instituteId); }
 
   int currentClass() const { return dmqpcDataSets->xqcCMDClassi->FieldByName(QStringLiteral("iClsId")).AsInteger(); }
   int currentSubject() const {
@@ -85,12 +71,7 @@ class TestQpcCMD : public QObject {
   void initTestCase() {
     QVERIFY(school.MakeDemo());
     school.Start();
-    yearId = school.Int("SELECT iAnsId FROM TAns_AnniScolast WHERE CURRENT_DATE BETWEEN dAnsZefroInizio AND "
-                        "dAnsZefroFine");
-    instituteId = school.Int(QStringLiteral("SELECT FIRST 1 c.iDwgId FROM TCls_Classi c INNER JOIN TAns_AnniScolast a "
-                                            "ON c.dStart BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE "
-                                            "a.iAnsId = %1 GROUP BY c.iDwgId ORDER BY COUNT(*) DESC")
-                                 .arg(yearId));
+    school.CurrentYearAndInstitute(yearId, instituteId);
     school.Stop();
     QVERIFY(yearId > 0 && instituteId > 0);
   }

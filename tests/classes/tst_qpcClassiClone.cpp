@@ -23,20 +23,8 @@ class TestQpcClassiClone : public QObject {
   int nextYearId = 0;
   int instituteId = 0;
 
-  static void choose(QComboBox *combo, int key) {
-    const int index = combo->findData(key);
-    QVERIFY(index >= 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-  }
-
   TfmqpcClassi *openClassi() {
-    school.activations->xafClassi->Execute();
-    auto *form = qobject_cast<TfmqpcClassi *>(school.activations->xafClassi->Forms().value(0));
-    if (!form) return nullptr;
-    choose(form->cbAnniScolastici, yearId);
-    choose(form->cbIstituti, instituteId);
-    return form;
+    return QpcTestSchool::OpenOn<TfmqpcClassi>(school.activations->xafClassi, yearId, instituteId);
   }
 
   int classesIn(int year) const {
@@ -77,12 +65,7 @@ class TestQpcClassiClone : public QObject {
   void initTestCase() {
     QVERIFY(school.MakeDemo());
     school.Start();
-    yearId = school.Int("SELECT iAnsId FROM TAns_AnniScolast WHERE CURRENT_DATE BETWEEN dAnsZefroInizio AND "
-                        "dAnsZefroFine");
-    instituteId = school.Int(QStringLiteral("SELECT FIRST 1 c.iDwgId FROM TCls_Classi c INNER JOIN TAns_AnniScolast a "
-                                            "ON c.dStart BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE "
-                                            "a.iAnsId = %1 GROUP BY c.iDwgId ORDER BY COUNT(*) DESC")
-                                 .arg(yearId));
+    school.CurrentYearAndInstitute(yearId, instituteId);
     school.Stop();
     QVERIFY(yearId > 0 && instituteId > 0);
   }
@@ -121,7 +104,7 @@ class TestQpcClassiClone : public QObject {
 
     // Again: nothing doubled, the classes present listed before anything is written, no question.
     school.user->Clear();
-    choose(form->cbAnniScolastici, yearId);
+    QpcTestSchool::Choose(form->cbAnniScolastici, yearId);
     QCOMPARE(duplicate(form, 3), three);
     QCOMPARE(school.user->MessageTexts(),
              QStringList({QStringLiteral("Classi non duplicate perchè già presenti: \r\n\r\n") + three}));
@@ -129,7 +112,7 @@ class TestQpcClassiClone : public QObject {
 
     // Four: the three present listed, the fourth copied.
     school.user->Clear();
-    choose(form->cbAnniScolastici, yearId);
+    QpcTestSchool::Choose(form->cbAnniScolastici, yearId);
     school.user->QueueAnswer(IDYES);
     duplicate(form, 4);
     QCOMPARE(school.user->MessageTexts(),

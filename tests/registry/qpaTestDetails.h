@@ -7,7 +7,7 @@
 
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
-#include "qpaTestFilters.h"
+#include "samples/registry/qpaTestFilters.h"
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfSQLConnection.h"

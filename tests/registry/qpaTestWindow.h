@@ -5,7 +5,7 @@
 // module configured with them.
 
 #include "../support/ZfTestQueries.h"
-#include "qpaTestFilters.h"
+#include "samples/registry/qpaTestFilters.h"
 
 #include "host/controls/ZfDBGrid.h"
 #include "host/data/ZfHostServices.h"
@@ -118,7 +118,7 @@ template <int Which>
 class TestDetailFrame : public TfrZfDBRWGrid {
  public:
   explicit TestDetailFrame(QWidget *owner = nullptr) : TfrZfDBRWGrid(owner) {
-    TfmAnaBase *form = TestOwnerCorrectType(owner, QStringLiteral("TestDetailFrame"));
+    IAnaBaseForm *form = TestOwnerCorrectType(owner, QStringLiteral("TestDetailFrame"));
     TZfQueryCollection *list = Which == 0 ? form->AnaDB()->xqcAnaTel : form->AnaDB()->xqcAnaEMail;
     SetDataSet(list);
     list->AfterOpen = [](TZfQueryCollection *) { ++opens; };

@@ -4,7 +4,7 @@
 #include "host/interaction/ZfInteraction.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "registry/data/qpaMAttTypes.h"
-#include "registry/frames/qpaDAuxAbt.h"
+#include "registry/data/qpaDAuxAbt.h"
 
 #include <QTest>
 

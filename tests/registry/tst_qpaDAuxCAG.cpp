@@ -1,5 +1,5 @@
 #include "../support/ZfTestDatabase.h"
-#include "qpaTestFilters.h"
+#include "samples/registry/qpaTestFilters.h"
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"

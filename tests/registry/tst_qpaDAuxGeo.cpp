@@ -4,7 +4,7 @@
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/interaction/ZfScriptedInteraction.h"
-#include "registry/geo/qpaDAuxGeo.h"
+#include "registry/data/qpaDAuxGeo.h"
 
 #include <QTest>
 

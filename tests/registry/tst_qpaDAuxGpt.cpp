@@ -3,7 +3,7 @@
 #include "host/db/ZfError.h"
 #include "host/interaction/ZfInteraction.h"
 #include "host/interaction/ZfScriptedInteraction.h"
-#include "registry/frames/qpaDAuxGpt.h"
+#include "registry/data/qpaDAuxGpt.h"
 
 #include <QTest>
 

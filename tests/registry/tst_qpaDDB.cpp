@@ -1,6 +1,6 @@
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
-#include "qpaTestFilters.h"
+#include "samples/registry/qpaTestFilters.h"
 
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/data/ZfQueryCollection.h"

@@ -3,7 +3,7 @@
 
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
-#include "qpaTestFilters.h"
+#include "samples/registry/qpaTestFilters.h"
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
@@ -12,6 +12,7 @@
 #include "host/interaction/ZfClassRegistry.h"
 #include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUKonst.h"
+#include "registry/data/qpaUListSearch.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/shell/qpaAnaCfgDefault.h"
 #include "registry/shell/qpaFcAnaBase.h"

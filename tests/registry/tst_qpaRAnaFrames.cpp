@@ -12,7 +12,7 @@
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUUnitInit.h"
-#include "registry/frames/qpaDAuxGpt.h"
+#include "registry/data/qpaDAuxGpt.h"
 #include "registry/frames/qpaRAnaAbt.h"
 #include "registry/frames/qpaRAnaCA.h"
 #include "registry/frames/qpaRAnaCAG.h"

@@ -166,6 +166,28 @@ class TestReference : public QObject {
         0);
   }
 
+  void editingTheDescriptionsRewritesTheEntry_data() { insertingAndDeletingAnEntry_data(); }
+
+  void editingTheDescriptionsRewritesTheEntry() {
+    QFETCH(QString, which);
+    const Twin t = twin(which);
+    auto form = editor(t);
+    addEntry(form.get(), 2, QStringLiteral("GIARDINIERE"));
+    const int mainKey = form->Collection()->FieldByName(t.mainKey).AsInteger();
+    TfrQpaRefManager *fr = form->Frame();
+    fr->xacEdit->trigger();
+    fr->xedShort->selectAll();
+    QTest::keyClicks(fr->xedShort, QStringLiteral("VIVAISTA"));
+    fr->xedLong->selectAll();
+    QTest::keyClicks(fr->xedLong, QStringLiteral("VIVAISTA E GIARDINIERE"));
+    fr->xacPost->trigger();
+    QCOMPARE(user->MessageTexts(), QStringList());
+    QCOMPARE(rows(c.get(), QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = %5")
+                               .arg(t.shortDesc, t.longDesc, t.main, t.mainKey)
+                               .arg(mainKey)),
+             QStringLiteral("VIVAISTA|VIVAISTA E GIARDINIERE"));
+  }
+
   void anEntryInTwoCategoriesKeepsItsOtherLink() {
     const Twin t = twin(QStringLiteral("professions"));
     auto form = editor(t);

@@ -1,4 +1,4 @@
-#include "registry/frames/qpaDAuxGpt.h"
+#include "registry/data/qpaDAuxGpt.h"
 
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registry/data/qpaDAux.h"
-#include "registry/frames/qpaUAnaAbt.h"
+#include "registry/data/qpaUAnaAbt.h"
 
 #include <QHash>
 #include <functional>

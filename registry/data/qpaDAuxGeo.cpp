@@ -1,4 +1,4 @@
-#include "registry/geo/qpaDAuxGeo.h"
+#include "registry/data/qpaDAuxGeo.h"
 
 #include "host/db/ZfField.h"
 #include "host/db/ZfQuery.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// Person filters as the filter wizard builds them, for the tests of the registry data module: the select parts
-// a filter starts with and the record that carries them.
+// Person filters as the filter wizard builds them, for the tests of the registry data module and the registry
+// benchmark: the select parts a filter starts with and the record that carries them.
 
 #include "host/support/ZfFormat.h"
 #include "registry/data/qpaDDBFilter.h"

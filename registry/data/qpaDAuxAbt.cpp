@@ -1,4 +1,4 @@
-#include "registry/frames/qpaDAuxAbt.h"
+#include "registry/data/qpaDAuxAbt.h"
 
 #include "host/data/ZfDataField.h"
 #include "host/data/ZfQueryCollection.h"
@@ -11,7 +11,7 @@
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
-#include "registry/geo/qpaDAuxGeo.h"
+#include "registry/data/qpaDAuxGeo.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "registry/frames/qpaUAnaAbt.h"
+#include "registry/data/qpaUAnaAbt.h"
 
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUQrySupport.h"
-#include "registry/geo/qpaDAuxGeo.h"
+#include "registry/data/qpaDAuxGeo.h"
 
 namespace {
 
