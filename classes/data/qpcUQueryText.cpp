@@ -158,8 +158,10 @@ const char *const CMDDocentiCoordinatori =
     "(TMat.iMatId = TClsMatAna.iMatId) WHERE TClsMatAna.iClsId = :iClsId AND TClsMatAna.dDelete IS NULL AND "
     "TClsMatAna.lClsMatAnaCoord = 1 AND TClsMatAna.iClsMatAnaId <> :iClsMatAnaId AND TClsMatAna.iAnaId <> :iAnaId";
 
+// With the year's period, which the lesson dates must lie in.
 const char *const AnniScolSelect =
-    " SELECT VAns.iAnsId, VAns.dAnsInizio, VAns.dAnsFine, VAns.sAnsAnnoDesc, VAns.iAnsValore FROM VAns_AnniScolast VAns";
+    " SELECT VAns.iAnsId, VAns.dAnsInizio, VAns.dAnsFine, VAns.sAnsAnnoDesc, VAns.iAnsValore, VAns.dAnsZefroInizio, "
+    "VAns.dAnsZefroFine FROM VAns_AnniScolast VAns";
 const char *const AnniScolUpdate =
     " UPDATE TAns_AnniScolast SET dAnsInizio = :dAnsInizio, dAnsFine = :dAnsFine WHERE iAnsId = :ZFCURRID";
 

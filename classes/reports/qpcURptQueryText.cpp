@@ -92,7 +92,8 @@ QString AnaClsMat() {
   return QStringLiteral(
       "SELECT TMat.sMatLDesc, TClsMatAna.iClsId FROM TClsMatAna "
       "INNER JOIN TMat_Materie TMat ON (TClsMatAna.iMatId = TMat.iMatId) WHERE TMat.dDelete IS NULL "
-      "AND TClsMatAna.dDelete IS NULL AND TClsMatAna.iAnaId = :iAnaId AND TClsMatAna.iClsId = :iClsId ORDER BY TMat.sMatLDesc");
+      "AND TClsMatAna.dDelete IS NULL AND TClsMatAna.iAnaId = :iAnaId AND TClsMatAna.iClsId = :iClsId "
+      "ORDER BY TMat.sMatLDesc");
 }
 
 QString OreSettimanali() {

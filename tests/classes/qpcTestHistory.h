@@ -74,9 +74,9 @@ class QpcTestHistory {
     const int oneHour = school.Int(QStringLiteral("SELECT MIN(iOanId) FROM TOAN_OREAN WHERE iOanSettimanali = 1"));
     ZfTest::exec(db, QStringLiteral("INSERT INTO TPST_PIANISTUDIO (iPstId, sPstLDesc, sPstSDesc) VALUES (990101, "
                                     "'Potenziamento di matematica', 'POT')"));
-    ZfTest::exec(db, QStringLiteral("INSERT INTO TMATRMAPST (iMatRmaPstId, iPstId, iMatRmaId, iMatRmaPstOrdine, iOanId) "
-                                    "SELECT 990101, 990101, iMatRmaId, 1, %1 FROM TMATRMA WHERE iMatId = %2 AND "
-                                    "dDelete IS NULL")
+    ZfTest::exec(db, QStringLiteral("INSERT INTO TMATRMAPST (iMatRmaPstId, iPstId, iMatRmaId, iMatRmaPstOrdine, "
+                                    "iOanId) SELECT 990101, 990101, iMatRmaId, 1, %1 FROM TMATRMA WHERE iMatId = %2 "
+                                    "AND dDelete IS NULL")
                          .arg(oneHour)
                          .arg(matematica));
     ZfTest::exec(db, QStringLiteral("INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId, dStart, dEnd) SELECT 990101, "
@@ -88,7 +88,8 @@ class QpcTestHistory {
                          .arg(matematica));
 
     // Class B's plan loses its last row, and one of its subjects is removed from the subjects.
-    plan = school.Int(QStringLiteral("SELECT MIN(iPstId) FROM TCLSPST WHERE iClsId = %1 AND dDelete IS NULL").arg(classB));
+    plan = school.Int(
+        QStringLiteral("SELECT MIN(iPstId) FROM TCLSPST WHERE iClsId = %1 AND dDelete IS NULL").arg(classB));
     ZfTest::exec(db, QStringLiteral("UPDATE TMATRMAPST SET dDelete = CURRENT_TIMESTAMP WHERE iMatRmaPstId = (SELECT "
                                     "FIRST 1 iMatRmaPstId FROM TMATRMAPST WHERE iPstId = %1 ORDER BY iMatRmaPstOrdine "
                                     "DESC)")
@@ -100,13 +101,14 @@ class QpcTestHistory {
 
     // Another institute, with a class of this year on the same site, taught by one of the school's teachers.
     otherInstitute = 990101;
-    ZfTest::exec(db, QStringLiteral("INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc) VALUES (990101, 'Altro istituto')"));
+    ZfTest::exec(db,
+                 QStringLiteral("INSERT INTO TDOW_DATAOWNER (iDowId, sDowLDesc) VALUES (990101, 'Altro istituto')"));
     ZfTest::exec(db, QStringLiteral("INSERT INTO TDWG_DATAOWNERGRP (iDwgId, iDowId, iDowId_P) SELECT 990101, 990101, "
                                     "iDowId_P FROM TDWG_DATAOWNERGRP WHERE iDwgId = %1")
                          .arg(institute));
     ZfTest::exec(db, QStringLiteral("INSERT INTO TCLS_CLASSI (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, "
-                                    "iDwgId, dStart, dEnd) SELECT 990101, iAcsId, iSezId, iIndId, iDwgSedId, 1, 990101, "
-                                    "dStart, dEnd FROM TCLS_CLASSI WHERE iClsId = %1")
+                                    "iDwgId, dStart, dEnd) SELECT 990101, iAcsId, iSezId, iIndId, iDwgSedId, 1, "
+                                    "990101, dStart, dEnd FROM TCLS_CLASSI WHERE iClsId = %1")
                          .arg(classA));
     ZfTest::exec(db, QStringLiteral("INSERT INTO TCLSMATANA (iClsMatAnaId, iClsId, iMatId, iAnaId, dStart, dEnd, "
                                     "iClsMatAnaOre) SELECT 990101, 990101, %1, %2, dStart, dEnd, 1 FROM TCLS_CLASSI "

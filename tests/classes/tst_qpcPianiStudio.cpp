@@ -177,7 +177,8 @@ class TestQpcPianiStudio : public QObject {
     }
     QVERIFY(rowsFrame->xdliMatRmaId->SetKeyValue(linkOf(row)));
     rowsFrame->xacPost->trigger();
-    QCOMPARE(school.user->MessageTexts(), QStringList{QStringLiteral("La materia «%1» è già nel piano di studio.").arg(name)});
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList{QStringLiteral("La materia «%1» è già nel piano di studio.").arg(name)});
     QCOMPARE(rowsFrame->DataSet()->State(), adding ? TZfDataSetState::Insert : TZfDataSetState::Edit);
     QCOMPARE(rows(school.Db(), QStringLiteral("SELECT iMatRmaPstId, iMatRmaId FROM TMatRmaPst WHERE iPstId = %1 "
                                               "ORDER BY 1")
@@ -215,7 +216,8 @@ class TestQpcPianiStudio : public QObject {
     elsewhere.Commit();
     school.user->Clear();
     rowsFrame->xacPost->trigger();
-    QCOMPARE(school.user->MessageTexts(), QStringList{QStringLiteral("La materia «Nuova» è già nel piano di studio.")});
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList{QStringLiteral("La materia «Nuova» è già nel piano di studio.")});
     QCOMPARE(planRows(plan), rowsBefore + 1);
   }
 
