@@ -205,8 +205,9 @@ IqpcYearSelection *TdmqpcDataSets::yearSelection(const QPointer<QObject> &form) 
 }
 
 void TdmqpcDataSets::xqcMaterieZfBeforeExec(TZfQueryProp &prop, bool &, bool &) {
-  if (prop.TableName() != QLatin1String("TMATRMA")) return;
   TZfFieldValue &values = prop.Values();
+  if (prop.Kind() == TZfQueryProp::Delete && prop.Position() == 0) refuseSubjectInPlans(values);
+  if (prop.TableName() != QLatin1String("TMATRMA")) return;
   if (prop.Kind() == TZfQueryProp::Update) {
     // A main subject taken away (or never chosen) makes the subject its own main subject again.
     if (noKey(values.GetValByNames(QStringLiteral("iMatId_p"))))
@@ -218,6 +219,21 @@ void TdmqpcDataSets::xqcMaterieZfBeforeExec(TZfQueryProp &prop, bool &, bool &) 
   if (noKey(values.GetValByNames(QStringLiteral("iMatId_p")))) values.SetValByNames(QStringLiteral("iMatId_p"), lastMatId);
 }
 
+// A subject that live plans still list stays: removing it would leave those plans with rows no list shows and a
+// weekly total that no longer adds up.
+void TdmqpcDataSets::refuseSubjectInPlans(const TZfFieldValue &values) {
+  TZfQuery users(connection);
+  users.SetSQL(QString::fromUtf8(qpcUQueryText::MateriePianiUsers));
+  users.ParamByName(QStringLiteral("iMatId")).SetValue(values.GetValByNames(QStringLiteral("ZFCURRID")));
+  QStringList plans;
+  for (users.Open(); !users.Eof(); users.Next()) plans << users.Fields(0).AsString().trimmed();
+  users.Close();
+  if (!plans.isEmpty())
+    refuse(QStringLiteral("La materia non può essere eliminata: è nei piani di studio %1. Toglierla prima da quei "
+                          "piani.")
+               .arg(plans.join(QStringLiteral(", "))));
+}
+
 void TdmqpcDataSets::xqcMaterieZfAfterExec(TZfQueryProp &prop) {
   if (prop.Kind() == TZfQueryProp::Insert && prop.TableName() == QLatin1String("TMAT_MATERIE"))
     lastMatId = prop.Values().GetValByNames(QStringLiteral("ZFGENID"));
@@ -226,8 +242,13 @@ void TdmqpcDataSets::xqcMaterieZfAfterExec(TZfQueryProp &prop) {
 void TdmqpcDataSets::xqcPianiMaterieZfBeforeExec(TZfQueryProp &prop, bool &, bool &) {
   TZfFieldValue &values = prop.Values();
   const QVariant plan = currentValue(xqcPianiStudio, "iPstId");
+  if (prop.Position() == 0) {
+    if (prop.Kind() != TZfQueryProp::Delete && noKey(values.GetValByNames(QStringLiteral("iMatRmaId"))))
+      refuse(QStringLiteral("Indicare la materia."));
+    if (!noKey(plan)) lockPlan(plan);
+    if (prop.Kind() != TZfQueryProp::Delete) refuseSubjectTwice(plan, values);
+  }
   if (prop.TableName() == QLatin1String("TMATRMAPST") && prop.Kind() != TZfQueryProp::Delete) {
-    if (noKey(values.GetValByNames(QStringLiteral("iMatRmaId")))) refuse(QStringLiteral("Indicare la materia."));
     // The lookups start with 0 for "none chosen": the row names no hours, area, category or room then.
     for (const char *optional : {"iOanId", "iAdiId", "iCmaId", "iTstUstId"})
       if (noKey(values.GetValByNames(QLatin1String(optional))))
@@ -249,6 +270,32 @@ void TdmqpcDataSets::xqcPianiMaterieZfBeforeExec(TZfQueryProp &prop, bool &, boo
       values.SetValByNames(QStringLiteral("iMatRmaId"), currentValue(xqcPianiMaterie, "iMatRmaId"));
       break;
   }
+}
+
+void TdmqpcDataSets::lockPlan(const QVariant &plan) {
+  TZfQuery lock(connection);
+  lock.SetSQL(QString::fromUtf8(qpcUQueryText::PianiMaterieLockPlan));
+  lock.ParamByName(QStringLiteral("iPstId")).SetValue(plan);
+  lock.Open();
+  const bool found = !lock.Eof();
+  lock.Close();
+  if (!found) refuse(QStringLiteral("Il piano di studio non esiste più."));
+}
+
+// A subject is listed once in a plan: a second row would make its hours count twice and its assignments follow
+// whichever row is changed or removed.
+void TdmqpcDataSets::refuseSubjectTwice(const QVariant &plan, const TZfFieldValue &values) {
+  TZfQuery same(connection);
+  same.SetSQL(QString::fromUtf8(qpcUQueryText::PianiMaterieSameSubject));
+  same.ParamByName(QStringLiteral("iPstId")).SetValue(plan);
+  const QVariant row = values.GetValByNames(QStringLiteral("ZFCURRID"));
+  same.ParamByName(QStringLiteral("iMatRmaPstId")).SetValue(row.isNull() ? QVariant(0) : row);
+  same.ParamByName(QStringLiteral("iMatRmaId")).SetValue(values.GetValByNames(QStringLiteral("iMatRmaId")));
+  same.Open();
+  const bool twice = !same.Eof();
+  const QString name = twice ? same.Fields(0).AsString().trimmed() : QString();
+  same.Close();
+  if (twice) refuse(QStringLiteral("La materia «%1» è già nel piano di studio.").arg(name));
 }
 
 void TdmqpcDataSets::xqcPianiMaterieAfterRefresh(TZfQueryCollection *) {

@@ -7,6 +7,7 @@
 class IqpcYearSelection;
 class TZfQuery;
 class TZfQueryCollection;
+class TZfFieldValue;
 class TZfQueryProp;
 class TZfSQLConnection;
 
@@ -61,6 +62,9 @@ class TdmqpcDataSets : public QObject {
   TZfQueryCollection *makeCollection(const char *name);
   TZfQuery *makeQuery(const char *name);
   IqpcYearSelection *yearSelection(const QPointer<QObject> &form) const;
+  void lockPlan(const QVariant &plan);
+  void refuseSubjectTwice(const QVariant &plan, const TZfFieldValue &values);
+  void refuseSubjectInPlans(const TZfFieldValue &values);
 
   TZfSQLConnection *connection = nullptr;
   QVariant lastMatId;

@@ -20,10 +20,18 @@ const char *const MaterieUpdate =
 const char *const MaterieRmaUpdate = "UPDATE TMatRma SET iMatId_p = :iMatId_p WHERE iMatId = :ZFCURRID";
 const char *const MaterieRmaDelete = "DELETE FROM TMatRma WHERE iMatId = :ZFCURRID";
 const char *const MaterieDelete = "DELETE FROM TMat_Materie WHERE iMatId = :ZFCURRID";
+// The live plans that list a subject in a live row, by name.
+const char *const MateriePianiUsers =
+    "SELECT DISTINCT TPst.sPstLDesc FROM TMatRmaPst TMatRmaPst INNER JOIN TMatRma TMatRma ON (TMatRma.iMatRmaId = "
+    "TMatRmaPst.iMatRmaId) INNER JOIN TPst_PianiStudio TPst ON (TPst.iPstId = TMatRmaPst.iPstId AND TPst.dDelete IS "
+    "NULL) WHERE TMatRma.iMatId = :iMatId AND TMatRmaPst.dDelete IS NULL ORDER BY TPst.sPstLDesc";
 
+// The weekly total sums exactly the rows the plan's subject list shows, with the hours it shows for them.
 const char *const PianiStudioSelect =
     "SELECT TPst.iPstId, TPst.sPstLDesc, TPst.sPstSDesc, TPst.iIndId, TPst.dDelete, ( SELECT SUM(TOan.iOanSettimanali) "
-    "FROM TMatRmaPst TMatRmaPst INNER JOIN TOan_OreAn TOan ON (TOan.iOanId = TMatRmaPst.iOanId) "
+    "FROM TMatRmaPst TMatRmaPst INNER JOIN TMatRma TMatRma ON (TMatRma.iMatRmaId = TMatRmaPst.iMatRmaId AND "
+    "TMatRma.dDelete IS NULL) INNER JOIN TMat_Materie TMat ON (TMat.iMatId = TMatRma.iMatId AND TMat.dDelete IS NULL) "
+    "INNER JOIN TOan_OreAn TOan ON (TOan.iOanId = TMatRmaPst.iOanId AND TOan.dDelete IS NULL) "
     "WHERE TMatRmaPst.iPstId = TPst.iPstId AND TMatRmaPst.dDelete IS NULL ) iPstTotOreSett "
     "FROM TPst_PianiStudio TPst WHERE (TPst.dDelete IS NULL) ORDER BY TPst.sPstLDesc";
 const char *const PianiMaterieSelect =
@@ -39,7 +47,8 @@ const char *const PianiMaterieInsert =
     "iCmaId, iTstUstId, iMatRmaPstInMedia) VALUES (:ZFGENID, :iPstId, :iMatRmaId, :iMatRmaPstOrdine, :iOanId, "
     ":iAdiId, :iMatRmaPstnInseg, :iCmaId, :iTstUstId, :iMatRmaPstInMedia)";
 // A changed or removed plan subject reaches the assignments of the classes that use the plan now: live links, school
-// years not ended, and not a subject the class still has through another of its plans. Past years keep theirs.
+// years not ended, and not a subject the class still lists in another live row, of this plan or of another of its
+// plans. Past years keep theirs.
 const char *const PianiMaterieCMDUpdate =
     "UPDATE TClsMatAna SET iMatId = (SELECT TMatRma1.iMatId FROM TMatRma TMatRma1 WHERE TMatRma1.iMatRmaId = "
     ":iMatRmaId) WHERE (TClsMatAna.iClsId IN (SELECT TClsPst.iClsId FROM TClsPst TClsPst INNER JOIN "
@@ -50,7 +59,7 @@ const char *const PianiMaterieCMDUpdate =
     "TClsPstO INNER JOIN TMatRmaPst TMatRmaPstO ON (TMatRmaPstO.iPstId = TClsPstO.iPstId AND TMatRmaPstO.dDelete IS "
     "NULL) INNER JOIN TMatRma TMatRmaO "
     "ON (TMatRmaO.iMatRmaId = TMatRmaPstO.iMatRmaId) WHERE TClsPstO.iClsId = TClsMatAna.iClsId AND TClsPstO.dDelete IS "
-    "NULL AND TClsPstO.iPstId <> :iPstId AND TMatRmaO.iMatId = TClsMatAna.iMatId)";
+    "NULL AND TMatRmaPstO.iMatRmaPstId <> :ZFCURRID AND TMatRmaO.iMatId = TClsMatAna.iMatId)";
 const char *const PianiMaterieUpdate =
     "UPDATE TMatRmaPst SET iMatRmaId = :iMatRmaId, iOanId = :iOanId, iAdiId = :iAdiId, iMatRmaPstnInseg = "
     ":iMatRmaPstnInseg, iCmaId = :iCmaId, iTstUstId = :iTstUstId, iMatRmaPstInMedia = :iMatRmaPstInMedia "
@@ -64,8 +73,16 @@ const char *const PianiMaterieCMDDelete =
     "INNER JOIN TMatRmaPst TMatRmaPstO ON (TMatRmaPstO.iPstId = TClsPstO.iPstId AND TMatRmaPstO.dDelete IS NULL) "
     "INNER JOIN TMatRma TMatRmaO "
     "ON (TMatRmaO.iMatRmaId = TMatRmaPstO.iMatRmaId) WHERE TClsPstO.iClsId = TClsMatAna.iClsId AND TClsPstO.dDelete IS "
-    "NULL AND TClsPstO.iPstId <> :iPstId AND TMatRmaO.iMatId = TClsMatAna.iMatId)";
+    "NULL AND TMatRmaPstO.iMatRmaPstId <> :ZFCURRID AND TMatRmaO.iMatId = TClsMatAna.iMatId)";
 const char *const PianiMaterieDelete = "DELETE FROM TMatRmaPst WHERE iMatRmaPstId = :ZFCURRID";
+// Every save of a plan's subject rows locks the plan first, so two users cannot both add the same subject.
+const char *const PianiMaterieLockPlan = "SELECT iPstId FROM TPst_PianiStudio WHERE iPstId = :iPstId WITH LOCK";
+// Another live row of the plan with the same subject (not the row being saved), with the subject's name.
+const char *const PianiMaterieSameSubject =
+    "SELECT FIRST 1 TMat.sMatLDesc FROM TMatRmaPst TMatRmaPst INNER JOIN TMatRma TMatRma ON (TMatRma.iMatRmaId = "
+    "TMatRmaPst.iMatRmaId) INNER JOIN TMat_Materie TMat ON (TMat.iMatId = TMatRma.iMatId) WHERE TMatRmaPst.iPstId = "
+    ":iPstId AND TMatRmaPst.dDelete IS NULL AND TMatRmaPst.iMatRmaPstId <> :iMatRmaPstId AND TMatRma.iMatId = "
+    "(SELECT TMatRmaN.iMatId FROM TMatRma TMatRmaN WHERE TMatRmaN.iMatRmaId = :iMatRmaId)";
 const char *const OrderPianiMaterie =
     "UPDATE TMatRmaPst SET iMatRmaPstOrdine = :iMatRmaPstOrdine WHERE iMatRmaPstId = :iMatRmaPstId";
 
@@ -141,8 +158,10 @@ const char *const CMDDocentiCoordinatori =
     "(TMat.iMatId = TClsMatAna.iMatId) WHERE TClsMatAna.iClsId = :iClsId AND TClsMatAna.dDelete IS NULL AND "
     "TClsMatAna.lClsMatAnaCoord = 1 AND TClsMatAna.iClsMatAnaId <> :iClsMatAnaId AND TClsMatAna.iAnaId <> :iAnaId";
 
+// With the year's period, which the lesson dates must lie in.
 const char *const AnniScolSelect =
-    " SELECT VAns.iAnsId, VAns.dAnsInizio, VAns.dAnsFine, VAns.sAnsAnnoDesc, VAns.iAnsValore FROM VAns_AnniScolast VAns";
+    " SELECT VAns.iAnsId, VAns.dAnsInizio, VAns.dAnsFine, VAns.sAnsAnnoDesc, VAns.iAnsValore, VAns.dAnsZefroInizio, "
+    "VAns.dAnsZefroFine FROM VAns_AnniScolast VAns";
 const char *const AnniScolUpdate =
     " UPDATE TAns_AnniScolast SET dAnsInizio = :dAnsInizio, dAnsFine = :dAnsFine WHERE iAnsId = :ZFCURRID";
 

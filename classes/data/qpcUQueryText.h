@@ -11,6 +11,7 @@ extern const char *const MaterieUpdate;
 extern const char *const MaterieRmaUpdate;
 extern const char *const MaterieRmaDelete;
 extern const char *const MaterieDelete;
+extern const char *const MateriePianiUsers;
 
 // Study plans and their subject rows
 extern const char *const PianiStudioSelect;
@@ -20,6 +21,8 @@ extern const char *const PianiMaterieCMDUpdate;
 extern const char *const PianiMaterieUpdate;
 extern const char *const PianiMaterieCMDDelete;
 extern const char *const PianiMaterieDelete;
+extern const char *const PianiMaterieLockPlan;
+extern const char *const PianiMaterieSameSubject;
 extern const char *const OrderPianiMaterie;
 
 // Tracks

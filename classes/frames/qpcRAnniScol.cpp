@@ -50,7 +50,19 @@ void TfrqpcAnniScol::xddDateValidate(QWidget *sender, bool &valid, QString &mess
     year += 1;
   }
   auto *edit = qobject_cast<TZfDBDateEdit *>(sender);
-  if (edit && edit->Date().isValid() && edit->Date().year() == year) return;
-  valid = false;
-  message = QStringLiteral("La data di %1 anno scolastico dev'essere interna all'anno %2.").arg(which).arg(year);
+  const QDate date = edit ? edit->Date() : QDate();
+  if (!date.isValid() || date.year() != year) {
+    valid = false;
+    message = QStringLiteral("La data di %1 anno scolastico dev'essere interna all'anno %2.").arg(which).arg(year);
+    return;
+  }
+  // The calendar year alone lets a start before the year's period through (15/01 of the year it begins in).
+  const QDate periodStart = dataSet->FieldByName(QStringLiteral("dAnsZefroInizio")).AsDate();
+  const QDate periodEnd = dataSet->FieldByName(QStringLiteral("dAnsZefroFine")).AsDate();
+  if ((periodStart.isValid() && date < periodStart) || (periodEnd.isValid() && date > periodEnd)) {
+    valid = false;
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    message = QStringLiteral("Le date delle lezioni devono cadere nel periodo dell'anno scolastico (%1 - %2).")
+                  .arg(periodStart.toString(format), periodEnd.toString(format));
+  }
 }

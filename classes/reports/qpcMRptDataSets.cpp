@@ -56,6 +56,7 @@ TdmqpcRptDataSets::TdmqpcRptDataSets(TZfSQLConnection *connection, QObject *owne
 
   qquClassi->BeforeOpen = [this](TZfQueryCollection *q) { qquClassiBeforeOpen(q); };
   qquClassiAnno->BeforeOpen = [this](TZfQueryCollection *q) { qquClassiAnnoBeforeOpen(q); };
+  qquAnaCls->BeforeOpen = [this](TZfQueryCollection *q) { qquAnaClsBeforeOpen(q); };
   qquPianiStudio->AfterScroll = [this](TZfQueryCollection *q) { qquPianiStudioAfterScroll(q); };
   qquClassi->AfterScroll = [this](TZfQueryCollection *q) { qquClassiAfterScroll(q); };
   qquClassiPst->AfterScroll = [this](TZfQueryCollection *q) { qquClassiPstAfterScroll(q); };
@@ -98,6 +99,11 @@ TZfReportDataSets TdmqpcRptDataSets::DataSets() const { return reportDataSets; }
 void TdmqpcRptDataSets::qquClassiBeforeOpen(TZfQueryCollection *) {
   const QVariant dwg = hostValue(QStringLiteral("ZFUP_DwgId"));
   qquClassi->ParamByName(QStringLiteral("iDwgId")).SetValue(dwg.isNull() ? QVariant() : QVariant(dwg.toInt()));
+}
+
+void TdmqpcRptDataSets::qquAnaClsBeforeOpen(TZfQueryCollection *) {
+  const QVariant dwg = hostValue(QStringLiteral("ZFUP_DwgId"));
+  qquAnaCls->ParamByName(QStringLiteral("iDwgId")).SetValue(dwg.isNull() ? QVariant() : QVariant(dwg.toInt()));
 }
 
 void TdmqpcRptDataSets::qquClassiAnnoBeforeOpen(TZfQueryCollection *) {

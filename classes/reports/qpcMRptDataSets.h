@@ -46,6 +46,7 @@ class TdmqpcRptDataSets : public QObject {
   void SetSQLTest();
   void qquClassiBeforeOpen(TZfQueryCollection *);
   void qquClassiAnnoBeforeOpen(TZfQueryCollection *);
+  void qquAnaClsBeforeOpen(TZfQueryCollection *);
   void qquPianiStudioAfterScroll(TZfQueryCollection *);
   void qquClassiAfterScroll(TZfQueryCollection *);
   void qquClassiPstAfterScroll(TZfQueryCollection *);

@@ -2,6 +2,7 @@
 
 namespace qpcURptQueryText {
 
+// Live subjects only: neither the subject nor its link row removed.
 QString Materie() {
   return QStringLiteral(
       "SELECT TMat.sMatLDesc, TMat.sMatSDesc, TMat.sMatCodMin, TMat_p.sMatLDesc sMatLDesc_p, "
@@ -9,14 +10,15 @@ QString Materie() {
       "FROM TMatRma TMatRma INNER JOIN TMat_Materie TMat ON (TMat.iMatId = TMatRma.iMatId) "
       "INNER JOIN TMat_Materie TMat_p ON (TMat_p.iMatId = TMatRma.iMatId_p) "
       "LEFT OUTER JOIN TAdi_AreeDiscip TAdi ON (TAdi.iAdiId = TMat.iAdiId) "
-      "WHERE TMatRma.dDelete IS NULL ORDER BY TMat.sMatLDesc");
+      "WHERE TMatRma.dDelete IS NULL AND TMat.dDelete IS NULL ORDER BY TMat.sMatLDesc");
 }
 
+// The weekly total of a plan is the sum of the rows its subject list prints (VMatPst: live plan rows of live
+// subjects with live link rows), so the two never disagree.
 QString PianiStudio() {
   return QStringLiteral(
-      "SELECT TPst.iPstId, TPst.sPstLDesc, TPst.sPstSDesc, (SELECT SUM(TOan.iOanSettimanali) "
-      "FROM TMatRmaPst TMatRmaPst INNER JOIN TOan_OreAn TOan ON (TOan.iOanId = TMatRmaPst.iOanId) "
-      "WHERE TMatRmaPst.iPstId = TPst.iPstId AND TMatRmaPst.dDelete IS NULL ) iPstTotOreSett "
+      "SELECT TPst.iPstId, TPst.sPstLDesc, TPst.sPstSDesc, (SELECT SUM(VMatPst.iOanSettimanali) "
+      "FROM VMatPst VMatPst WHERE VMatPst.iPstId = TPst.iPstId) iPstTotOreSett "
       "FROM TPst_PianiStudio TPst WHERE TPst.dDelete IS NULL ORDER BY TPst.sPstLDesc");
 }
 
@@ -43,49 +45,55 @@ QString Classi() {
 
 QString ClassiPst() {
   return QStringLiteral(
-      "SELECT TPst.iPstId, TPst.sPstLDesc, TPst.sPstSDesc, (SELECT SUM(TOan.iOanSettimanali) "
-      "FROM TMatRmaPst TMatRmaPst INNER JOIN TOan_OreAn TOan ON (TOan.iOanId = TMatRmaPst.iOanId) "
-      "WHERE TMatRmaPst.iPstId = TPst.iPstId AND TMatRmaPst.dDelete IS NULL ) iPstTotOreSett "
+      "SELECT TPst.iPstId, TPst.sPstLDesc, TPst.sPstSDesc, (SELECT SUM(VMatPst.iOanSettimanali) "
+      "FROM VMatPst VMatPst WHERE VMatPst.iPstId = TPst.iPstId) iPstTotOreSett "
       "FROM TClsPst TClsPst INNER JOIN TPst_PianiStudio TPst ON (TPst.iPstId = TClsPst.iPstId) "
       "WHERE iClsId = :iClsId AND TClsPst.dDelete IS NULL ORDER BY TPst.sPstLDesc");
 }
 
+// Live assignments only (dDelete); an assignment that ended within its year (dEnd) is still part of the year's record.
 QString ClsMat() {
   return QStringLiteral(
       "SELECT DISTINCT TMat.SMatLDesc, TMat.iMatId FROM TClsMatAna "
       "INNER JOIN TMat_Materie TMat ON (TMat.IMatId = TClsMatAna.IMatId) "
-      "WHERE TMat.dDelete IS NULL AND TClsMatAna.iClsId = :iClsId ORDER BY TMat.SMatLDesc");
+      "WHERE TMat.dDelete IS NULL AND TClsMatAna.dDelete IS NULL AND TClsMatAna.iClsId = :iClsId "
+      "ORDER BY TMat.SMatLDesc");
 }
 
 QString ClsMatAna() {
   return QStringLiteral(
       "SELECT TAna.sAnaNome, TAna.sAnaCognome FROM TClsMatAna "
       "INNER JOIN TAna_Anagrafiche TAna ON (TAna.IAnaId = TClsMatAna.IAnaId) "
-      "INNER JOIN TAnaCag ON (TAna.iAnaId=TAnaCag.iAnaId) WHERE TAna.dDelete IS NULL "
+      "INNER JOIN TAnaCag ON (TAna.iAnaId=TAnaCag.iAnaId) WHERE TAna.dDelete IS NULL AND TClsMatAna.dDelete IS NULL "
       "AND TClsMatAna.iMatId = :iMatId AND TClsMatAna.iClsId = :iClsId AND TAnaCag.iCagId = 3 "
       "ORDER BY TAna.sAnaCognome");
 }
 
+// The staff persons still in the registry (a person removed from it is left out).
 QString Ana() {
   return QStringLiteral(
       "SELECT TAna.sAnaNome,TAna.sAnaCognome,TAna.iAnaId FROM TAna_Anagrafiche TAna "
-      "INNER JOIN TAnaCag ON (TAnaCag.iAnaId=TAna.iAnaId) WHERE TAnaCag.iCagId = 3 ORDER BY TAna.sAnaCognome");
+      "INNER JOIN TAnaCag ON (TAnaCag.iAnaId=TAna.iAnaId) WHERE TAnaCag.iCagId = 3 AND TAna.dDelete IS NULL "
+      "ORDER BY TAna.sAnaCognome, TAna.sAnaNome, TAna.iAnaId");
 }
 
-// With the school year of each class: a teacher's classes of several years are told apart, year by year.
+// The live classes of the institute chosen in which the person has live assignments, with the school year and the
+// site of each: a teacher's classes of several years and sites are told apart.
 QString AnaCls() {
   return QStringLiteral(
-      "SELECT DISTINCT TClsMatAna.iClsId, VCls.sClsDesc, VCls.sClsAnnoScol FROM TClsMatAna "
+      "SELECT DISTINCT TClsMatAna.iClsId, VCls.sClsDesc, VCls.sClsAnnoScol, VSed.sSedMecCod FROM TClsMatAna "
       "INNER JOIN VCls_Classi VCls ON (VCls.iClsId = TClsMatAna.iClsId) "
-      "WHERE TClsMatAna.dDelete IS NULL AND TClsMatAna.iAnaId = :iAnaId "
-      "ORDER BY VCls.sClsAnnoScol, VCls.sClsDesc");
+      "INNER JOIN VSed_Sedi VSed ON (VSed.iDwgSedId = VCls.iDwgSedId) "
+      "WHERE TClsMatAna.dDelete IS NULL AND TClsMatAna.iAnaId = :iAnaId AND VCls.iDwgId = :iDwgId "
+      "ORDER BY VCls.sClsAnnoScol, VCls.sClsDesc, VSed.sSedMecCod");
 }
 
 QString AnaClsMat() {
   return QStringLiteral(
       "SELECT TMat.sMatLDesc, TClsMatAna.iClsId FROM TClsMatAna "
       "INNER JOIN TMat_Materie TMat ON (TClsMatAna.iMatId = TMat.iMatId) WHERE TMat.dDelete IS NULL "
-      "AND TClsMatAna.iAnaId = :iAnaId AND TClsMatAna.iClsId = :iClsId ORDER BY TMat.sMatLDesc");
+      "AND TClsMatAna.dDelete IS NULL AND TClsMatAna.iAnaId = :iAnaId AND TClsMatAna.iClsId = :iClsId "
+      "ORDER BY TMat.sMatLDesc");
 }
 
 QString OreSettimanali() {
@@ -133,6 +141,7 @@ QString ClassiAnno() {
       "WHERE VCls.iDwgId = :iDwgId AND TAns.iAnsId = :iAnsId ORDER BY VCls.iClsOrdine, VCls.sClsDesc");
 }
 
+// The pupils whose current placement (iSitOrdine 1) is in the class: a pupil moved away is printed only where he is.
 QString AlunniClasse() {
   return QStringLiteral(
       "SELECT TAna.iAnaId, TAna.sAnaCognome, TAna.sAnaNome, TAna.dAnaNascita, TAna.sAnaCodFiscale, "
@@ -145,26 +154,30 @@ QString AlunniClasse() {
       "LEFT OUTER JOIN TCom_Comuni TCom ON (TCom.iComId = TSrpc.iComId) "
       "LEFT OUTER JOIN TPro_Province TPro ON (TPro.iProId = TSrpc.iProId) "
       "LEFT OUTER JOIN TSta_Stati TSta ON (TSta.iStaId = TSrpc.iStaId) "
-      "WHERE TClsPst.iClsId = :iClsId AND TClsPst.dDelete IS NULL AND TAna.dDelete IS NULL "
+      "WHERE TClsPst.iClsId = :iClsId AND TClsPst.dDelete IS NULL AND TAna.dDelete IS NULL AND TSit.iSitOrdine = 1 "
       "ORDER BY TAna.sAnaCognome, TAna.sAnaNome, TAna.iAnaId");
 }
 
+// One line per subject of the class: the hours of every live plan of the class that lists it, against the live
+// assignments of the subject, counted once however many plans list it.
 QString ControlloOre() {
   return QStringLiteral(
       "SELECT x.sMatLDesc, x.iOrePiano, x.iOreDocenti, x.iOreCompresenza, x.iDocenti, "
       "CASE WHEN x.iDocenti = 0 THEN 'senza docente' "
       "     WHEN x.iOreDocenti < COALESCE(x.iOrePiano, 0) THEN 'ore in meno' "
       "     WHEN x.iOreDocenti > COALESCE(x.iOrePiano, 0) THEN 'ore in più' ELSE '' END sEsito "
-      "FROM (SELECT VMatPst.iMatRmaPstOrdine, VMatPst.sMatLDesc, VMatPst.iOanSettimanali iOrePiano, "
-      "  (SELECT COALESCE(SUM(a.iClsMatAnaOre), 0) FROM TClsMatAna a WHERE a.iClsId = TClsPst.iClsId "
-      "     AND a.iMatId = VMatPst.iMatId AND a.dDelete IS NULL AND COALESCE(a.lClsMatAnaComp, 0) = 0) iOreDocenti, "
-      "  (SELECT COALESCE(SUM(a.iClsMatAnaOre), 0) FROM TClsMatAna a WHERE a.iClsId = TClsPst.iClsId "
-      "     AND a.iMatId = VMatPst.iMatId AND a.dDelete IS NULL AND a.lClsMatAnaComp = 1) iOreCompresenza, "
-      "  (SELECT COUNT(*) FROM TClsMatAna a WHERE a.iClsId = TClsPst.iClsId AND a.iMatId = VMatPst.iMatId "
+      "FROM (SELECT p.iOrdine, p.sMatLDesc, p.iOrePiano, "
+      "  (SELECT COALESCE(SUM(a.iClsMatAnaOre), 0) FROM TClsMatAna a WHERE a.iClsId = :iClsId "
+      "     AND a.iMatId = p.iMatId AND a.dDelete IS NULL AND COALESCE(a.lClsMatAnaComp, 0) = 0) iOreDocenti, "
+      "  (SELECT COALESCE(SUM(a.iClsMatAnaOre), 0) FROM TClsMatAna a WHERE a.iClsId = :iClsId "
+      "     AND a.iMatId = p.iMatId AND a.dDelete IS NULL AND a.lClsMatAnaComp = 1) iOreCompresenza, "
+      "  (SELECT COUNT(*) FROM TClsMatAna a WHERE a.iClsId = :iClsId AND a.iMatId = p.iMatId "
       "     AND a.dDelete IS NULL) iDocenti "
-      "  FROM TClsPst TClsPst INNER JOIN VMatPst VMatPst ON (VMatPst.iPstId = TClsPst.iPstId) "
-      "  WHERE TClsPst.iClsId = :iClsId AND TClsPst.dDelete IS NULL) x "
-      "ORDER BY x.iMatRmaPstOrdine");
+      "  FROM (SELECT VMatPst.iMatId, MIN(VMatPst.iMatRmaPstOrdine) iOrdine, MIN(VMatPst.sMatLDesc) sMatLDesc, "
+      "          SUM(VMatPst.iOanSettimanali) iOrePiano "
+      "        FROM TClsPst TClsPst INNER JOIN VMatPst VMatPst ON (VMatPst.iPstId = TClsPst.iPstId) "
+      "        WHERE TClsPst.iClsId = :iClsId AND TClsPst.dDelete IS NULL GROUP BY VMatPst.iMatId) p) x "
+      "ORDER BY x.iOrdine, x.sMatLDesc");
 }
 
 }  // namespace qpcURptQueryText

@@ -14,10 +14,15 @@
 
 namespace {
 
+// The school years of the placements: the year whose period holds each one's dStart (a move dates the new
+// placement with the day of the move, which may fall in the next calendar year).
 const QString curriculum = QStringLiteral(
-    "SELECT count(sit.isitid) iQta, min(extract( year from sit.dstart))||'-'||min(1+extract( year from sit.dstart)) "
-    "sMinAs, max(extract( year from sit.dstart))||'-'||max(1+extract( year from sit.dstart)) sMaxAs "
-    "FROM tsit_situazioni sit WHERE sit.ianaid = %d");
+    "SELECT count(sit.isitid) iQta, min(COALESCE(ans.iAnsValore, extract( year from sit.dstart)))||'-'||"
+    "min(1+COALESCE(ans.iAnsValore, extract( year from sit.dstart))) sMinAs, "
+    "max(COALESCE(ans.iAnsValore, extract( year from sit.dstart)))||'-'||"
+    "max(1+COALESCE(ans.iAnsValore, extract( year from sit.dstart))) sMaxAs "
+    "FROM tsit_situazioni sit LEFT JOIN tans_anniscolast ans ON sit.dstart BETWEEN ans.dAnsZefroInizio AND "
+    "ans.dAnsZefroFine WHERE sit.ianaid = %d");
 
 // Rows of other modules that refer to the person or to their staff rows; the registry does not delete them.
 const QString otherModules = QStringLiteral(

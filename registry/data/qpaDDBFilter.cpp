@@ -22,12 +22,18 @@ const QString AnaOrdersBy[4] = {
     QStringLiteral("ANACAG.sAnaCagCode "),
 };
 
+// A placement belongs to the school year (named by its start, '%s') whose period holds its dStart: a pupil moved
+// during the year is placed from the day of the move.
+const QString PlacedInYear = QStringLiteral(
+    "EXISTS (SELECT 1 FROM TANS_ANNISCOLAST ANS WHERE ANS.dAnsZefroInizio = '%s' AND SIT.dstart BETWEEN "
+    "ANS.dAnsZefroInizio AND ANS.dAnsZefroFine)");
+
 const QString AnaFilters[19] = {
     QStringLiteral(" AND (CAG.iCagId = %d ) "),
     QStringLiteral(" AND (EXTRACT( YEAR FROM ANA.dAnaNascita) %s %d ) "),
     QStringLiteral(" AND ((SIT.isitordine = 1) AND (CLSPST.iclsid = %d) ) "),
-    QStringLiteral(" AND ((SIT.isitordine = 1) AND (SIT.dstart='%s') ) "),
-    QStringLiteral(" AND ((SIT.isitordine = 1) AND (SIT.dstart='%s') AND (CLS.idwgid=%d)) "),
+    QStringLiteral(" AND ((SIT.isitordine = 1) AND ") + PlacedInYear + QStringLiteral(" ) "),
+    QStringLiteral(" AND ((SIT.isitordine = 1) AND ") + PlacedInYear + QStringLiteral(" AND (CLS.idwgid=%d)) "),
     QStringLiteral(" AND (CLS.idwgsedid=%d)  "),
     QStringLiteral(" AND (UPPER(ANA.sAnaCognome) LIKE UPPER(%s) )  "),
     QStringLiteral(" AND (ANACAG.SANACAGCODE >= '%s') "),
@@ -38,7 +44,7 @@ const QString AnaFilters[19] = {
     QStringLiteral(" AND (ACOM.IANFID= %d) "),
     QStringLiteral(" AND (ANAPER.IDCTID = %d) "),
     QStringLiteral(" AND (ANAPER.IDWGID= %s) "),
-    QStringLiteral(" AND ((SIT.isitordine = 1) AND (SIT.dstart='%s') AND (CLS.idwgsedid=%d)) "),
+    QStringLiteral(" AND ((SIT.isitordine = 1) AND ") + PlacedInYear + QStringLiteral(" AND (CLS.idwgsedid=%d)) "),
     QStringLiteral("  "),
     QStringLiteral("  "),
     QStringLiteral("  "),

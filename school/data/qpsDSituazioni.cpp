@@ -3,6 +3,7 @@
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfTransaction.h"
+#include "host/db/ZfWallClock.h"
 #include "school/data/qpsDRules.h"
 
 namespace {
@@ -17,7 +18,7 @@ QString pupilName(TZfSQLConnection *connection, int anaId) {
       .toString();
 }
 
-int insertPlacement(TZfSQLConnection *connection, int anaId, const TQpsClassInfo &cls) {
+int insertPlacement(TZfSQLConnection *connection, int anaId, const TQpsClassInfo &cls, const QDate &start) {
   const int sit = QpsNewKey(connection, QStringLiteral("TSIT_SITUAZIONI"));
   TZfQuery q(connection);
   q.SetSQL(
@@ -26,7 +27,7 @@ int insertPlacement(TZfSQLConnection *connection, int anaId, const TQpsClassInfo
   q.ParamByName(QStringLiteral("id")).SetAsInteger(sit);
   q.ParamByName(QStringLiteral("ana")).SetAsInteger(anaId);
   q.ParamByName(QStringLiteral("clspst")).SetAsInteger(cls.clsPstId);
-  q.ParamByName(QStringLiteral("d")).SetAsDate(cls.yearStart);
+  q.ParamByName(QStringLiteral("d")).SetAsDate(start);
   q.ExecSQL();
   return sit;
 }
@@ -74,7 +75,7 @@ auto inTransaction(TZfSQLConnection *connection, Work work) {
 TQpsClassInfo QpsClassInfo(TZfSQLConnection *connection, int clsId) {
   TZfQuery q(connection);
   q.SetSQL(QStringLiteral(
-      "SELECT cls.iClsId, cls.sClsDesc, ans.iAnsId, ans.dAnsZefroInizio, "
+      "SELECT cls.iClsId, cls.sClsDesc, ans.iAnsId, ans.dAnsZefroInizio, ans.dAnsZefroFine, "
       "(SELECT FIRST 1 clspst.iClsPstId FROM TCLSPST clspst WHERE clspst.iClsId = cls.iClsId "
       "AND clspst.dDelete IS NULL ORDER BY clspst.dStart DESC, clspst.iClsPstId) "
       "FROM VCLS_CLASSI cls LEFT JOIN VANS_ANNISCOLAST ans ON cls.dStart_Cls BETWEEN ans.dAnsZefroInizio AND "
@@ -89,8 +90,9 @@ TQpsClassInfo QpsClassInfo(TZfSQLConnection *connection, int clsId) {
     refuse(QStringLiteral("La classe %1 non appartiene a nessun anno scolastico.").arg(info.desc));
   info.ansId = q.Fields(2).AsInteger();
   info.yearStart = q.Fields(3).AsDate();
-  if (q.Fields(4).IsNull()) refuse(QStringLiteral("La classe %1 non ha un piano di studi.").arg(info.desc));
-  info.clsPstId = q.Fields(4).AsInteger();
+  info.yearEnd = q.Fields(4).AsDate();
+  if (q.Fields(5).IsNull()) refuse(QStringLiteral("La classe %1 non ha un piano di studi.").arg(info.desc));
+  info.clsPstId = q.Fields(5).AsInteger();
   return info;
 }
 
@@ -115,7 +117,7 @@ int QpsPlacePupil(TZfSQLConnection *connection, int anaId, int clsId) {
     if (placed != 0)
       refuse(QStringLiteral("%1 è già nella classe %2 in quest'anno scolastico: spostarlo invece di aggiungerlo.")
                  .arg(pupilName(connection, anaId), QpsClassInfo(connection, placed).desc));
-    return insertPlacement(connection, anaId, cls);
+    return insertPlacement(connection, anaId, cls, cls.yearStart);
   });
 }
 
@@ -123,7 +125,7 @@ int QpsMovePupil(TZfSQLConnection *connection, int anaId, int fromClsId, int toC
   return inTransaction(connection, [&] {
     const TQpsClassInfo from = QpsClassInfo(connection, fromClsId);
     const TQpsClassInfo to = QpsClassInfo(connection, toClsId);
-    lockPupil(connection, anaId);
+    if (!lockPupil(connection, anaId)) refuse(QStringLiteral("%1 non è un alunno.").arg(pupilName(connection, anaId)));
     if (from.ansId != to.ansId)
       refuse(QStringLiteral("Si può spostare un alunno solo in una classe dello stesso anno scolastico."));
     if (fromClsId == toClsId) refuse(QStringLiteral("L'alunno è già nella classe %1.").arg(to.desc));
@@ -132,8 +134,8 @@ int QpsMovePupil(TZfSQLConnection *connection, int anaId, int fromClsId, int toC
     // The earlier placement becomes history, after those the pupil had that year.
     const int history = QpsScalar(connection,
                                   QStringLiteral("SELECT COALESCE(MAX(sit.iSitOrdine), 1) + 1 FROM TSIT_SITUAZIONI sit "
-                                                 "WHERE sit.iAnaId = :ana AND sit.dStart = :d"),
-                                  {anaId, from.yearStart})
+                                                 "WHERE sit.iAnaId = :ana AND sit.dStart BETWEEN :s AND :e"),
+                                  {anaId, from.yearStart, from.yearEnd})
                             .toInt();
     TZfQuery q(connection);
     q.SetSQL(QStringLiteral("UPDATE TSIT_SITUAZIONI SET iSitOrdine = :o WHERE iSitId = :id AND iSitOrdine = 1"));
@@ -143,7 +145,9 @@ int QpsMovePupil(TZfSQLConnection *connection, int anaId, int fromClsId, int toC
     if (q.RowsAffected() != 1)
       throw EZfError(QStringLiteral("Un altro utente ha cambiato la collocazione dell'alunno nel frattempo."), 0,
                      TZfErrorKind::LockConflict);
-    return insertPlacement(connection, anaId, to);
+    const QDate today = ZfWallClockNow().date();
+    const bool inYear = today >= to.yearStart && today <= to.yearEnd;
+    return insertPlacement(connection, anaId, to, inYear ? today : to.yearStart);
   });
 }
 

@@ -298,10 +298,10 @@ void TfmqpsSituazioni::SearchPupil() {
           "(SELECT FIRST 1 cls.sClsDesc FROM TSIT_SITUAZIONI sit "
           "INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
           "INNER JOIN VCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
-          "WHERE sit.iAnaId = ana.iAnaId AND sit.iSitOrdine = 1 AND sit.dStart = %1) AS sClasse "
+          "WHERE sit.iAnaId = ana.iAnaId AND sit.iSitOrdine = 1 AND sit.dStart BETWEEN %1 AND %2) AS sClasse "
           "FROM TANA_ANAGRAFICHE ana INNER JOIN TANACAG anacag ON anacag.iAnaId = ana.iAnaId AND anacag.iCagId = 1 "
           "WHERE ana.dDelete IS NULL ORDER BY ana.sAnaCognome, ana.sAnaNome")
-          .arg(sqlDate(info.yearStart))));
+          .arg(sqlDate(info.yearStart), sqlDate(info.yearEnd))));
   showColumns(search.get(), {{QString(), 0},
                              {QStringLiteral("Cognome"), 160},
                              {QStringLiteral("Nome"), 140},

@@ -5,6 +5,7 @@
 #include "host/data/ZfQueryProp.h"
 #include "school/data/qpsDNewSchool.h"
 #include "school/data/qpsDRules.h"
+#include "school/data/qpsDYearPeriod.h"
 
 #include <QDate>
 
@@ -79,6 +80,10 @@ void TfrqpsAnniScolastici::CheckRow(TZfQueryProp &prop) {
       v.GetValByNames(QStringLiteral("DANSZEFROFINE")).toDate(), v.GetValByNames(QStringLiteral("DANSINIZIO")).toDate(),
       v.GetValByNames(QStringLiteral("DANSFINE")).toDate(),
       prop.DataSet()->State() == TZfDataSetState::Insert ? QVariant() : v.GetValByNames(QStringLiteral("ZFCURRID")));
+  if (prop.DataSet()->State() != TZfDataSetState::Insert)
+    QpsCheckYearPeriodKeepsRows(Connection(), v.GetValByNames(QStringLiteral("ZFCURRID")).toInt(),
+                                v.GetValByNames(QStringLiteral("DANSZEFROINIZIO")).toDate(),
+                                v.GetValByNames(QStringLiteral("DANSZEFROFINE")).toDate());
 }
 
 void TfrqpsAnniScolastici::CheckDeletion() {

@@ -118,7 +118,10 @@ class TestQpcMDataSets : public QObject {
     const int plan = planWithRows(&count);
     QVERIFY(count > 0);
     openPlan(plan);
-    const int rma = school.Int("SELECT MIN(iMatRmaId) FROM TMatRma WHERE dDelete IS NULL");
+    // A subject the plan does not list yet: a plan lists each subject once.
+    const int rma = school.Int("SELECT MIN(iMatRmaId) FROM TMatRma WHERE dDelete IS NULL AND iMatRmaId NOT IN (SELECT "
+                               "iMatRmaId FROM TMatRmaPst WHERE iPstId = :p1 AND dDelete IS NULL)",
+                               {plan});
     TZfQueryCollection *planRows = dm()->xqcPianiMaterie;
     planRows->Append();
     planRows->FieldByName(QStringLiteral("iMatRmaId")).SetValue(rma);

@@ -1,4 +1,4 @@
-#include "qpcTestSchool.h"
+#include "qpcTestHistory.h"
 
 #include "classes/forms/qpcFMaterie.h"
 #include "classes/forms/qpcFPianiStudio.h"
@@ -56,6 +56,14 @@ class TestQpcPianiStudio : public QObject {
     *subject = school.Int(QStringLiteral("SELECT m.iMatId FROM TMatRmaPst r INNER JOIN TMatRma m ON m.iMatRmaId = "
                                          "r.iMatRmaId WHERE r.iMatRmaPstId = %1")
                               .arg(*row));
+  }
+
+  // The link row of the subject of a plan row.
+  int linkOf(int row) const {
+    return school.Int(QStringLiteral("SELECT iMatRmaId FROM TMatRmaPst WHERE iMatRmaPstId = %1").arg(row));
+  }
+  int planRows(int plan) const {
+    return school.Int(QStringLiteral("SELECT COUNT(*) FROM TMatRmaPst WHERE iPstId = %1").arg(plan));
   }
 
   int newSubject() const {
@@ -139,6 +147,166 @@ class TestQpcPianiStudio : public QObject {
     form->frqpcPianiMaterie->xacDelete->trigger();
     QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TMatRmaPst WHERE iMatRmaPstId = %1").arg(row)), 0);
     QCOMPARE(school.Int(kept), teachers);
+  }
+
+  // A subject is listed once in a plan: adding it again, or turning another row into it, is refused and writes nothing.
+  void subjectListedOnceInAPlan_data() {
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("new row") << true;
+    QTest::newRow("other row changed") << false;
+  }
+  void subjectListedOnceInAPlan() {
+    QFETCH(bool, adding);
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    const QString before = rows(school.Db(), QStringLiteral("SELECT iMatRmaPstId, iMatRmaId FROM TMatRmaPst WHERE "
+                                                            "iPstId = %1 ORDER BY 1")
+                                                 .arg(plan));
+    const QString teachers = assignments(plan, subject);
+    const QString name =
+        ZfTest::scalar(school.Db(), QStringLiteral("SELECT sMatLDesc FROM TMat_Materie WHERE iMatId = %1").arg(subject))
+            .toString();
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    TfrqpcPianiMaterie *rowsFrame = form->frqpcPianiMaterie;
+    if (adding) {
+      rowsFrame->xacInsert->trigger();
+    } else {
+      QVERIFY(rowsFrame->DataSet()->Locate(QStringLiteral("iMatRmaPstOrdine"), 2));
+      rowsFrame->xacEdit->trigger();
+    }
+    QVERIFY(rowsFrame->xdliMatRmaId->SetKeyValue(linkOf(row)));
+    rowsFrame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList{QStringLiteral("La materia «%1» è già nel piano di studio.").arg(name)});
+    QCOMPARE(rowsFrame->DataSet()->State(), adding ? TZfDataSetState::Insert : TZfDataSetState::Edit);
+    QCOMPARE(rows(school.Db(), QStringLiteral("SELECT iMatRmaPstId, iMatRmaId FROM TMatRmaPst WHERE iPstId = %1 "
+                                              "ORDER BY 1")
+                                   .arg(plan)),
+             before);
+    QCOMPARE(assignments(plan, subject), teachers);
+  }
+
+  // While another user's save holds the plan, a save of the same plan waits for it and is then refused: two users
+  // cannot both add the subject.
+  void twoUsersAddingOneSubject() {
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    const int other = newSubject();
+    const int rowsBefore = planRows(plan);
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    TZfSQLConnection second;
+    second.SetDatabase(school.Db()->Database());
+    second.Open();
+    TZfTransaction elsewhere(&second);
+    QVERIFY(elsewhere.StartTransaction());
+    ZfTest::exec(&second, QStringLiteral("SELECT iPstId FROM TPst_PianiStudio WHERE iPstId = %1 WITH LOCK").arg(plan));
+    ZfTest::exec(&second, QStringLiteral("INSERT INTO TMatRmaPst (iMatRmaPstId, iPstId, iMatRmaId, iMatRmaPstOrdine) "
+                                         "VALUES (990201, %1, %2, 99)")
+                              .arg(plan)
+                              .arg(other));
+    school.Db()->SetLockTimeout(1);
+    TfrqpcPianiMaterie *rowsFrame = form->frqpcPianiMaterie;
+    rowsFrame->xacInsert->trigger();
+    QVERIFY(rowsFrame->xdliMatRmaId->SetKeyValue(other));
+    rowsFrame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts().size(), 1);
+    QCOMPARE(rowsFrame->DataSet()->State(), TZfDataSetState::Insert);
+    elsewhere.Commit();
+    school.user->Clear();
+    rowsFrame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList{QStringLiteral("La materia «Nuova» è già nel piano di studio.")});
+    QCOMPARE(planRows(plan), rowsBefore + 1);
+  }
+
+  // A plan that still lists the subject in another row (data of older versions) keeps the subject's teachers when
+  // one of the two rows is removed or changed to another subject.
+  void subjectStillListedByThePlanKeepsItsAssignments_data() {
+    QTest::addColumn<bool>("removing");
+    QTest::newRow("row removed") << true;
+    QTest::newRow("row changed") << false;
+  }
+  void subjectStillListedByThePlanKeepsItsAssignments() {
+    QFETCH(bool, removing);
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    ZfTest::exec(school.Db(), QStringLiteral("INSERT INTO TMatRmaPst (iMatRmaPstId, iPstId, iMatRmaId, "
+                                             "iMatRmaPstOrdine) VALUES (990201, %1, %2, 99)")
+                                  .arg(plan)
+                                  .arg(linkOf(row)));
+    const QString teachers = assignments(plan, subject);
+    QVERIFY(teachers.startsWith(QLatin1String("current|")));
+    const int total = allAssignments();
+    const int other = newSubject();
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    TfrqpcPianiMaterie *rowsFrame = form->frqpcPianiMaterie;
+    QVERIFY(rowsFrame->DataSet()->Locate(QStringLiteral("iMatRmaPstId"), 990201));
+    if (removing) {
+      school.user->QueueAnswer(IDYES);
+      rowsFrame->xacDelete->trigger();
+      QCOMPARE(school.Int("SELECT COUNT(*) FROM TMatRmaPst WHERE iMatRmaPstId = 990201"), 0);
+    } else {
+      rowsFrame->xacEdit->trigger();
+      QVERIFY(rowsFrame->xdliMatRmaId->SetKeyValue(other));
+      rowsFrame->xacPost->trigger();
+      QCOMPARE(school.user->MessageTexts(), QStringList());
+      QCOMPARE(linkOf(990201), other);
+    }
+    QCOMPARE(assignments(plan, subject), teachers);
+    QCOMPARE(assignments(plan, other), QString());
+    QCOMPARE(allAssignments(), total);
+  }
+
+  // A subject that live plans list cannot be removed; the message names the plans.
+  void subjectOfLivePlansIsNotRemoved() {
+    int plan = 0, row = 0, subject = 0;
+    firstPlanRow(&plan, &row, &subject);
+    TZfQuery users(school.Db());
+    users.SetSQL(QStringLiteral("SELECT DISTINCT p.sPstLDesc FROM TMatRmaPst r JOIN TMatRma m ON m.iMatRmaId = "
+                                "r.iMatRmaId JOIN TPst_PianiStudio p ON p.iPstId = r.iPstId WHERE m.iMatId = %1 AND "
+                                "r.dDelete IS NULL AND p.dDelete IS NULL ORDER BY 1")
+                     .arg(subject));
+    QStringList plans;
+    for (users.Open(); !users.Eof(); users.Next()) plans << users.Fields(0).AsString();
+    users.Close();
+    QVERIFY(!plans.isEmpty());
+    school.activations->xafMaterie->Execute();
+    auto *form = qobject_cast<TfmqpcMaterie *>(school.activations->xafMaterie->Forms().value(0));
+    QVERIFY(form);
+    TfrqpcMaterie *frame = form->frqpcMaterie;
+    QVERIFY(frame->DataSet()->Locate(QStringLiteral("iMatId"), subject));
+    school.user->QueueAnswer(IDYES);
+    frame->xacDelete->trigger();
+    QCOMPARE(school.user->MessageTexts().size(), 2);
+    const QString refused = school.user->MessageTexts().last();
+    QVERIFY2(refused.startsWith(QStringLiteral("La materia non può essere eliminata: è nei piani di studio ")),
+             qPrintable(refused));
+    QVERIFY2(refused.contains(plans.join(QStringLiteral(", "))), qPrintable(refused));
+    QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TMat_Materie WHERE iMatId = %1 AND dDelete IS NULL")
+                            .arg(subject)),
+             1);
+    QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TMatRma WHERE iMatId = %1").arg(subject)), 1);
+  }
+
+  // After a plan row and a subject were removed logically, the plans window totals exactly the rows it lists.
+  void planTotalIsTheSumOfTheRowsShown() {
+    QpcTestHistory history;
+    history.Make(school);
+    TfmqpcPianiStudio *form = openPlans(history.plan);
+    QVERIFY(form);
+    TZfQueryCollection *shown = form->frqpcPianiMaterie->DataSet();
+    int sum = 0;
+    for (int i = 0; i < shown->RecordCount(); ++i)
+      sum += shown->RowValue(i, shown->FieldIndex(QStringLiteral("iOanSettimanali"))).toInt();
+    QCOMPARE(sum, school.Int(QStringLiteral("SELECT SUM(o.iOanSettimanali) FROM TMatRmaPst r JOIN TMatRma m ON "
+                                            "m.iMatRmaId = r.iMatRmaId AND m.dDelete IS NULL JOIN TMat_Materie t ON "
+                                            "t.iMatId = m.iMatId AND t.dDelete IS NULL JOIN TOan_OreAn o ON o.iOanId = "
+                                            "r.iOanId AND o.dDelete IS NULL WHERE r.iPstId = %1 AND r.dDelete IS NULL")
+                                 .arg(history.plan)));
+    QCOMPARE(form->frqpcPianiStudio->DataSet()->FieldByName(QStringLiteral("iPstTotOreSett")).AsInteger(), sum);
   }
 
   // After a deletion the next row goes after the highest position, never beside the last row.

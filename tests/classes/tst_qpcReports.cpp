@@ -1,7 +1,8 @@
-// The classes module's reports on a copy of the demo school: each report's PDF holds the rows its datasets give,
-// checked against independent queries; the datasets follow their masters; the command line writes them too.
+// The classes module's reports on a copy of the demo school with history (qpcTestHistory.h): each report's PDF holds
+// the rows its datasets give, checked against independent queries that say which rows they take (live: dDelete,
+// current placements: iSitOrdine); the datasets follow their masters; the command line writes them too.
 #include "../support/ZfTestPdf.h"
-#include "qpcTestSchool.h"
+#include "qpcTestHistory.h"
 
 #include "classes/reports/qpcMRptDataSets.h"
 #include "classes/reports/qpcRptReports.h"
@@ -31,8 +32,25 @@ class TestQpcReports : public QObject {
   Q_OBJECT
 
   QpcTestSchool school;
+  QpcTestHistory history;
   QTemporaryDir dir;
   int institute = 0;
+
+  // The lines of a report, blanks made one, from the heading "Classe <name> " of the class on to the next class.
+  QStringList classSection(const QString &text, const QString &name) {
+    QStringList lines;
+    bool inClass = false;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+      const QString l = words(line);
+      if (l.startsWith(QStringLiteral("Classe "))) inClass = l.startsWith(QStringLiteral("Classe %1 ").arg(name));
+      if (inClass) lines << l;
+    }
+    return lines;
+  }
+  QString className(int cls) {
+    return ZfTest::scalar(school.Db(), QStringLiteral("SELECT sClsDesc FROM VCLS_CLASSI WHERE iClsId = %1").arg(cls))
+        .toString();
+  }
 
   void exec(const QString &sql, int id) {
     TZfQuery q(school.Db());
@@ -52,9 +70,10 @@ class TestQpcReports : public QObject {
 
   void init() {
     school.Start();
-    institute = school.Int(QStringLiteral("SELECT MIN(iDwgId) FROM TCLS_CLASSI"));
+    history.Make(school);
+    institute = history.institute;
     xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), institute);
-    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"), school.Int(QStringLiteral("SELECT MAX(iAnsId) FROM TANS_ANNISCOLAST")));
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"), history.year);
   }
   void cleanup() { school.Stop(); }
 
@@ -69,7 +88,9 @@ class TestQpcReports : public QObject {
     TZfQuery plans(school.Db());
     plans.SetSQL(QStringLiteral(
         "SELECT p.sPstLDesc, SUM(o.iOanSettimanali) FROM TPST_PIANISTUDIO p JOIN TMATRMAPST m ON m.iPstId = p.iPstId "
-        "AND m.dDelete IS NULL JOIN TOAN_OREAN o ON o.iOanId = m.iOanId WHERE p.dDelete IS NULL GROUP BY 1"));
+        "AND m.dDelete IS NULL JOIN TMATRMA r ON r.iMatRmaId = m.iMatRmaId AND r.dDelete IS NULL JOIN TMAT_MATERIE s "
+        "ON s.iMatId = r.iMatId AND s.dDelete IS NULL JOIN TOAN_OREAN o ON o.iOanId = m.iOanId WHERE p.dDelete IS "
+        "NULL GROUP BY 1"));
     int checked = 0;
     for (plans.Open(); !plans.Eof(); plans.Next(), ++checked) {
       const qsizetype at = text.indexOf(plans.Fields(0).AsString());
@@ -80,6 +101,7 @@ class TestQpcReports : public QObject {
       QCOMPARE(m.captured(1).toInt(), plans.Fields(1).AsInteger());
     }
     QVERIFY(checked > 0);
+    QVERIFY(!text.contains(QStringLiteral("Materia dismessa")));
   }
 
   // The datasets walk like the report engine walks them: each class shows its own plans and teachers.
@@ -105,7 +127,7 @@ class TestQpcReports : public QObject {
                                   QStringLiteral("SELECT a.sAnaCognome FROM TCLSMATANA x JOIN TANA_ANAGRAFICHE a ON "
                                                  "a.iAnaId = x.iAnaId JOIN TANACAG c ON c.iAnaId = a.iAnaId AND "
                                                  "c.iCagId = 3 WHERE x.iClsId = :cls AND x.iMatId = :mat AND a.dDelete IS "
-                                                 "NULL ORDER BY 1"),
+                                                 "NULL AND x.dDelete IS NULL ORDER BY 1"),
                                   {cls, mat}));
       }
     }
@@ -116,7 +138,9 @@ class TestQpcReports : public QObject {
     TZfQuery who(school.Db());
     who.SetSQL(QStringLiteral(
         "SELECT FIRST 1 a.sAnaCognome || ' ' || a.sAnaNome, COUNT(DISTINCT x.iClsId) FROM TCLSMATANA x JOIN "
-        "TANA_ANAGRAFICHE a ON a.iAnaId = x.iAnaId WHERE x.dDelete IS NULL GROUP BY 1 ORDER BY 2 DESC"));
+        "TANA_ANAGRAFICHE a ON a.iAnaId = x.iAnaId JOIN TCLS_CLASSI k ON k.iClsId = x.iClsId WHERE x.dDelete IS NULL "
+        "AND a.dDelete IS NULL AND k.dDelete IS NULL AND k.iDwgId = :dwg GROUP BY 1 ORDER BY 2 DESC"));
+    who.Params()[0].SetValue(institute);
     who.Open();
     const QString teacher = who.Fields(0).AsString();
     const QString text = report(QStringLiteral("docenti"));
@@ -139,7 +163,8 @@ class TestQpcReports : public QObject {
                        "k.iClsId = cp.iClsId JOIN TANS_ANNISCOLAST y ON k.dStart BETWEEN y.dAnsZefroInizio AND "
                        "y.dAnsZefroFine JOIN TANA_ANAGRAFICHE a ON a.iAnaId = s.iAnaId LEFT JOIN TANACAG c ON "
                        "c.iAnaId = a.iAnaId AND c.iCagId = 1 WHERE y.iAnsId = (SELECT MAX(iAnsId) FROM "
-                       "TANS_ANNISCOLAST) AND k.iDwgId = :dwg AND cp.dDelete IS NULL AND k.dDelete IS NULL"),
+                       "TANS_ANNISCOLAST) AND k.iDwgId = :dwg AND cp.dDelete IS NULL AND k.dDelete IS NULL AND "
+                       "s.iSitOrdine = 1 AND a.dDelete IS NULL"),
         {institute});
     QVERIFY(!expected.isEmpty());
     // A long name wraps in its cell: the code and the surname are checked, each pupil once.
@@ -159,7 +184,7 @@ class TestQpcReports : public QObject {
         "FROM TCLSMATANA x JOIN TMAT_MATERIE m ON m.iMatId = "
         "x.iMatId JOIN TCLS_CLASSI k ON k.iClsId = x.iClsId JOIN TANS_ANNISCOLAST y ON k.dStart BETWEEN "
         "y.dAnsZefroInizio AND y.dAnsZefroFine WHERE y.iAnsId = (SELECT MAX(iAnsId) FROM TANS_ANNISCOLAST) AND "
-        "k.iDwgId = :dwg AND x.dDelete IS NULL ORDER BY k.iClsOrdine, x.iClsMatAnaId"));
+        "k.iDwgId = :dwg AND x.dDelete IS NULL AND m.dDelete IS NULL ORDER BY k.iClsOrdine, x.iClsMatAnaId"));
     pick.Params()[0].SetValue(institute);
     pick.Open();
     const int removed = pick.Fields(0).AsInteger();
@@ -187,6 +212,90 @@ class TestQpcReports : public QObject {
     };
     QVERIFY2(lineOf(lost).endsWith(QStringLiteral("0 senza docente")), qPrintable(lineOf(lost)));
     QVERIFY2(lineOf(more).endsWith(QStringLiteral("ore in più")), qPrintable(lineOf(more)));
+  }
+
+  // A teacher whose every assignment was removed is printed in no class; the live ones are.
+  void classesReportPrintsLiveAssignmentsOnly() {
+    const QString text = words(report(QStringLiteral("classi")));
+    QVERIFY(school.Int(QStringLiteral("SELECT COUNT(*) FROM TCLSMATANA WHERE iAnaId = %1 AND dDelete IS NOT NULL")
+                           .arg(history.removedTeacher)) > 0);
+    QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TCLSMATANA WHERE iAnaId = %1 AND dDelete IS NULL")
+                            .arg(history.removedTeacher)),
+             0);
+    QCOMPARE(text.count(QStringLiteral("Revocati")), 0);
+    QCOMPARE(text.count(QStringLiteral("Condivisi Carla")),
+             school.Int(QStringLiteral("SELECT COUNT(DISTINCT x.iClsId * 100000 + x.iMatId) FROM TCLSMATANA x JOIN "
+                                       "TCLS_CLASSI k ON k.iClsId = x.iClsId WHERE x.iAnaId = %1 AND x.dDelete IS NULL "
+                                       "AND k.dDelete IS NULL AND k.iDwgId = %2")
+                            .arg(history.sharedTeacher)
+                            .arg(institute)));
+  }
+
+  // Staff still in the registry, each with the live classes of the institute chosen and their site.
+  void teachersReportListsLiveStaffAndTheInstitutesClasses() {
+    const QString text = report(QStringLiteral("docenti"));
+    QVERIFY(!text.contains(QStringLiteral("Cessati")));
+    QStringList revoked, shared;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+      if (words(line).startsWith(QStringLiteral("Revocati Ada "))) revoked << words(line);
+      if (words(line).startsWith(QStringLiteral("Condivisi Carla "))) shared << words(line);
+    }
+    QCOMPARE(revoked, QStringList{QStringLiteral("Revocati Ada nessuna classe")});
+    QCOMPARE(shared.size(),
+             school.Int(QStringLiteral("SELECT COUNT(DISTINCT x.iClsId) FROM TCLSMATANA x JOIN TCLS_CLASSI k ON "
+                                       "k.iClsId = x.iClsId WHERE x.iAnaId = %1 AND x.dDelete IS NULL AND k.dDelete IS "
+                                       "NULL AND k.iDwgId = %2")
+                            .arg(history.sharedTeacher)
+                            .arg(institute)));
+    const QString site = ZfTest::scalar(school.Db(), QStringLiteral("SELECT s.sSedMecCod FROM VSED_SEDI s JOIN "
+                                                                    "TCLS_CLASSI k ON k.iDwgSedId = s.iDwgSedId WHERE "
+                                                                    "k.iClsId = %1")
+                                                         .arg(history.classA))
+                             .toString();
+    for (const QString &line : shared) QVERIFY2(line.contains(site), qPrintable(line));
+  }
+
+  // The moved pupil is printed once, in the class he was moved to; his new placement starts on the day of the move.
+  void movedPupilIsPrintedInHisNewClassOnly() {
+    QCOMPARE(ZfTest::rows(school.Db(), QStringLiteral("SELECT cp.iClsId, s.iSitOrdine, CASE WHEN s.dStart = "
+                                                      "CURRENT_DATE THEN 'today' ELSE 'before' END FROM "
+                                                      "TSIT_SITUAZIONI s JOIN TCLSPST cp ON cp.iClsPstId = s.iClsPstId "
+                                                      "WHERE s.iAnaId = %1 AND cp.iClsId IN (%2, %3) ORDER BY s.iSitOrdine")
+                                           .arg(history.movedPupil)
+                                           .arg(history.classA)
+                                           .arg(history.classB)),
+             QStringLiteral("%1|1|today %2|2|before").arg(history.classB).arg(history.classA));
+    const QString text = report(QStringLiteral("alunni"));
+    QCOMPARE(words(text).count(history.movedCode), 1);
+    QVERIFY(classSection(text, className(history.classB)).join(QLatin1Char(' ')).contains(history.movedCode));
+  }
+
+  // Matematica of class A is in two of its plans: one line, the plans' hours against the teacher's, counted once.
+  void hoursCheckCountsASubjectOfTwoPlansOnce() {
+    const int planned = school.Int(QStringLiteral(
+        "SELECT SUM(o.iOanSettimanali) FROM TCLSPST cp JOIN TPST_PIANISTUDIO p ON p.iPstId = cp.iPstId JOIN "
+        "TMATRMAPST m ON m.iPstId = p.iPstId AND m.dDelete IS NULL JOIN TMATRMA r ON r.iMatRmaId = m.iMatRmaId AND "
+        "r.dDelete IS NULL JOIN TOAN_OREAN o ON o.iOanId = m.iOanId WHERE cp.iClsId = %1 AND cp.dDelete IS NULL AND "
+        "r.iMatId = %2").arg(history.classA).arg(history.matematica));
+    const int taught = school.Int(QStringLiteral("SELECT SUM(iClsMatAnaOre) FROM TCLSMATANA WHERE iClsId = %1 AND "
+                                                 "iMatId = %2 AND dDelete IS NULL AND lClsMatAnaComp = 0")
+                                      .arg(history.classA)
+                                      .arg(history.matematica));
+    const int teachers = school.Int(QStringLiteral("SELECT COUNT(*) FROM TCLSMATANA WHERE iClsId = %1 AND iMatId = %2 "
+                                                   "AND dDelete IS NULL")
+                                        .arg(history.classA)
+                                        .arg(history.matematica));
+    QVERIFY(planned > 1 && taught == planned);
+    QStringList lines;
+    for (const QString &l : classSection(report(QStringLiteral("controlloore")), className(history.classA)))
+      if (l.startsWith(QStringLiteral("Matematica "))) lines << l;
+    QCOMPARE(lines, QStringList{QStringLiteral("Matematica %1 %2 0 %3").arg(planned).arg(taught).arg(teachers)});
+  }
+
+  void subjectsReportLeavesOutRemovedSubjects() {
+    const QString text = report(QStringLiteral("materie"));
+    QVERIFY(text.contains(QStringLiteral("Matematica")));
+    QVERIFY(!text.contains(QStringLiteral("Materia dismessa")));
   }
 
   void withoutClassesTheReportSaysSo() {

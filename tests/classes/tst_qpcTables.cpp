@@ -123,6 +123,53 @@ class TestQpcTables : public QObject {
     QCOMPARE(text, message.isEmpty() ? QString() : message.arg(named));
   }
 
+  // Within the right calendar year, a lesson date must still lie in the school year's period.
+  void lessonDatesWithinThePeriod_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("dayMonth");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("start before the period") << "xddStart" << 0 << "15/01" << false;
+    QTest::newRow("start on the first day") << "xddStart" << 0 << "01/09" << true;
+    QTest::newRow("end after the period") << "xddEnd" << 1 << "15/09" << false;
+    QTest::newRow("end on the last day") << "xddEnd" << 1 << "31/08" << true;
+  }
+  void lessonDatesWithinThePeriod() {
+    QFETCH(QString, control);
+    QFETCH(int, offset);
+    QFETCH(QString, dayMonth);
+    QFETCH(bool, accepted);
+    auto *form = open<TfmqpcAnniScol>(QStringLiteral("xafAnniScol"));
+    QVERIFY(form);
+    TfrqpcAnniScol *frame = form->frqpcAnniScolastici;
+    const int key = frame->DataSet()->FieldByName(QStringLiteral("iAnsId")).AsInteger();
+    const int year = frame->DataSet()->FieldByName(QStringLiteral("iAnsValore")).AsInteger();
+    const QString period = rows(school.Db(), QStringLiteral("SELECT dAnsZefroInizio, dAnsZefroFine FROM "
+                                                            "TAns_AnniScolast WHERE iAnsId = %1")
+                                                 .arg(key));
+    QCOMPARE(period, QStringLiteral("01/09/%1|31/08/%2").arg(year).arg(year + 1));
+    const QString before = rows(school.Db(), QStringLiteral("SELECT dAnsInizio, dAnsFine FROM TAns_AnniScolast WHERE "
+                                                            "iAnsId = %1")
+                                                 .arg(key));
+    frame->xacEdit->trigger();
+    auto *edit = frame->findChild<TZfDBDateEdit *>(control);
+    QVERIFY(edit);
+    retype(edit, QStringLiteral("%1/%2").arg(dayMonth).arg(year + offset));
+    frame->xacPost->trigger();
+    if (accepted) {
+      QCOMPARE(school.user->MessageTexts(), QStringList());
+      QCOMPARE(frame->DataSet()->State(), TZfDataSetState::Browse);
+      return;
+    }
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList{QStringLiteral("Le date delle lezioni devono cadere nel periodo dell'anno scolastico (%1).")
+                             .arg(QString(period).replace(QLatin1Char('|'), QStringLiteral(" - ")))});
+    QCOMPARE(frame->DataSet()->State(), TZfDataSetState::Edit);
+    QCOMPARE(rows(school.Db(), QStringLiteral("SELECT dAnsInizio, dAnsFine FROM TAns_AnniScolast WHERE iAnsId = %1")
+                                   .arg(key)),
+             before);
+  }
+
   void lessonDatesSaved() {
     auto *form = open<TfmqpcAnniScol>(QStringLiteral("xafAnniScol"));
     QVERIFY(form);

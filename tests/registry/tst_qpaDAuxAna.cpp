@@ -554,12 +554,15 @@ class TestDAuxAna : public QObject {
                {QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, dStart, iSitOrdine) VALUES (9101, 4001, "
                                "'2022-09-01', 1)"),
                 QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) VALUES "
-                               "(9102, 4001, 1801, '2024-09-01', 1)")});
+                               "(9102, 4001, 1801, '2024-09-01', 2)"),
+                // Moved in February: the placement is of the school year 2024/2025, not of the calendar year.
+                QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) VALUES "
+                               "(9103, 4001, 1801, '2025-02-03', 1)")});
     TZfScriptedInteraction ui;
     QVERIFY(r.list().Locate(QStringLiteral("iAnaId"), 4001));
     QVERIFY_THROWS_EXCEPTION(EAbort, r.list().Delete());
     QCOMPARE(ui.MessageTexts(),
-             QStringList{QStringLiteral("IMPOSSIBILE CANCELLARE!\nNel curriculum alunni ci sono 2 record riferiti a "
+             QStringList{QStringLiteral("IMPOSSIBILE CANCELLARE!\nNel curriculum alunni ci sono 3 record riferiti a "
                                         "questo soggetto,\ntra gli anni scolastici 2022-2023 e 2024-2025 ")});
     QCOMPARE(ui.Last().icon, TZfMessageIcon::Information);
     QCOMPARE(r.person(4001, "iAnaId").toInt(), 4001);

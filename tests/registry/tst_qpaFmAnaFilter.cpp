@@ -63,12 +63,15 @@ class TestAnaFilter : public QObject {
                                 .arg(QLatin1String(code)))
         .toInt();
   }
-  // Pupils of this year whose class satisfies the condition on k (TCLS_CLASSI).
+  // Pupils whose current placement (iSitOrdine 1) starts in this year's period and whose class satisfies the
+  // condition on k (TCLS_CLASSI).
   QSet<int> pupilsWhere(const QString &classCondition) {
     return ids(QStringLiteral("SELECT s.iAnaId FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON cp.iClsPstId = s.iClsPstId "
                               "JOIN TCLS_CLASSI k ON k.iClsId = cp.iClsId JOIN TANACAG ac ON ac.iAnaId = s.iAnaId "
-                              "AND ac.iCagId = 1 WHERE s.iSitOrdine = 1 AND s.dStart = '%1' AND %2")
-                   .arg(yearStart.toString(Qt::ISODate), classCondition));
+                              "AND ac.iCagId = 1 JOIN TANS_ANNISCOLAST y ON s.dStart BETWEEN y.dAnsZefroInizio AND "
+                              "y.dAnsZefroFine WHERE s.iSitOrdine = 1 AND y.iAnsId = %1 AND %2")
+                   .arg(currentAns)
+                   .arg(classCondition));
   }
   // Staff kept under the first institute, with a further condition on a (person), ac (category row), p (staff).
   QSet<int> staffWhere(const QString &condition) {
@@ -154,6 +157,27 @@ class TestAnaFilter : public QObject {
                                   "WHERE cp.iClsId <> %1 AND s.dStart = '%2' ORDER BY s.iSitId)")
                        .arg(classA)
                        .arg(yearStart.toString(Qt::ISODate)));
+
+    // A pupil of class A moved to another class of the institute during the year: the old placement is history, the
+    // new one starts on the day of the move.
+    const int moved = scalar(db.get(), QStringLiteral("SELECT MIN(s.iSitId) FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON "
+                                                      "cp.iClsPstId = s.iClsPstId WHERE cp.iClsId = %1 AND "
+                                                      "s.iSitOrdine = 1")
+                                           .arg(classA))
+                          .toInt();
+    QVERIFY(moved > 0);
+    exec(db.get(), QStringLiteral("UPDATE TSIT_SITUAZIONI SET iSitOrdine = 2 WHERE iSitId = %1").arg(moved));
+    exec(db.get(), QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) SELECT "
+                                  "9200, s.iAnaId, (SELECT FIRST 1 cp.iClsPstId FROM TCLSPST cp JOIN TCLS_CLASSI k ON "
+                                  "k.iClsId = cp.iClsId WHERE k.dStart = '%2' AND k.iDwgId = 2 AND k.iClsId <> %3 "
+                                  "ORDER BY cp.iClsPstId), DATEADD(30 DAY TO s.dStart), 1 FROM TSIT_SITUAZIONI s "
+                                  "WHERE s.iSitId = %1")
+                       .arg(moved)
+                       .arg(yearStart.toString(Qt::ISODate))
+                       .arg(classA));
+    QCOMPARE(scalar(db.get(), "SELECT COUNT(*) FROM TSIT_SITUAZIONI WHERE iSitId = 9200 AND iClsPstId IS NOT NULL")
+                 .toInt(),
+             1);
 
     // Staff data the filter conditions select on.
     exec(db.get(), "INSERT INTO TCAL_CATLIQUID (iCalId, sCalSDesc, iCalZefroCode) VALUES (1, 'Ruolo', 1)");

@@ -196,6 +196,51 @@ class TestQpsEditori : public QObject {
     QCOMPARE(frame->xqcMain->State(), TZfDataSetState::Insert);
   }
 
+  // 2024/2025 holds a class, a pupil placed on the day of a move and a teacher's assignment: its period may move only
+  // as long as they stay inside it.
+  void periodChangeKeepsTheYearsRows_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("start after the class") << QStringLiteral("02/09/2024") << QString()
+                                           << QStringLiteral("- classi: 1\n- incarichi di insegnamento: 1");
+    QTest::newRow("end before the move") << QString() << QStringLiteral("30/06/2025")
+                                         << QStringLiteral("- alunni collocati nelle classi: 1");
+    QTest::newRow("rows kept inside") << QStringLiteral("01/09/2024") << QStringLiteral("31/07/2025") << QString();
+  }
+
+  void periodChangeKeepsTheYearsRows() {
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, message);
+    exec(connection.get(), "INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) VALUES "
+                           "(9901, 2002, 1801, '2025-07-01', 1)");
+    exec(connection.get(), "INSERT INTO TCLSMATANA (iClsMatAnaId, iClsId, iMatId, iAnaId, dStart, dEnd) VALUES "
+                           "(9902, 1701, 1302, 2001, '2024-09-01', '2025-08-31')");
+    // A removed assignment outside the new period is no reason to refuse.
+    exec(connection.get(), "INSERT INTO TCLSMATANA (iClsMatAnaId, iClsId, iMatId, iAnaId, dStart, dEnd, dDelete) "
+                           "VALUES (9903, 1701, 1301, 2001, '2025-03-01', '2025-08-31', CURRENT_TIMESTAMP)");
+    auto frame = open<TfrqpsAnniScolastici>();
+    QVERIFY(frame->xqcMain->Locate(QStringLiteral("iAnsId"), 901));
+    const QString before = read("SELECT dAnsZefroInizio, dAnsZefroFine FROM TANS_ANNISCOLAST WHERE iAnsId = 901");
+    frame->xacEdit->trigger();
+    if (!start.isEmpty()) retype(control<TZfDBDateEdit>(frame.get(), "xdedAnsZefroInizio"), start);
+    if (!end.isEmpty()) retype(control<TZfDBDateEdit>(frame.get(), "xdedAnsZefroFine"), end);
+    frame->xacPost->trigger();
+    const QString after = read("SELECT dAnsZefroInizio, dAnsZefroFine FROM TANS_ANNISCOLAST WHERE iAnsId = 901");
+    if (message.isEmpty()) {
+      QVERIFY2(user->MessageTexts().isEmpty(), qPrintable(user->MessageTexts().join('\n')));
+      QCOMPARE(after, QStringLiteral("01/09/2024|31/07/2025"));
+      return;
+    }
+    QCOMPARE(user->MessageTexts().size(), 1);
+    const QString shown = user->MessageTexts().first();
+    QVERIFY2(shown.contains(QStringLiteral("lascerebbe fuori da ogni anno scolastico")), qPrintable(shown));
+    QVERIFY2(shown.endsWith(message), qPrintable(shown));
+    QCOMPARE(after, before);
+    QCOMPARE(frame->xqcMain->State(), TZfDataSetState::Edit);
+  }
+
   void financialYears() {
     auto frame = open<TfrqpsAnniFinanziari>();
     frame->xacInsert->trigger();

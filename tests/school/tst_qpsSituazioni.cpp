@@ -38,8 +38,12 @@ QString pupilsWith(const QString &fragment) {
 QString classNode(int cls) {
   return pupilsWith(QStringLiteral(" AND ((SIT.isitordine = 1) AND (CLSPST.iclsid = %1) ) ").arg(cls));
 }
-QString yearNode(const char *start) {
-  return pupilsWith(QStringLiteral(" AND ((SIT.isitordine = 1) AND (SIT.dstart='%1') ) ").arg(QLatin1String(start)));
+// A placement belongs to the year whose period holds its start, the day of the move for a moved pupil.
+QString yearNode(const QString &start) {
+  return pupilsWith(QStringLiteral(" AND ((SIT.isitordine = 1) AND EXISTS (SELECT 1 FROM TANS_ANNISCOLAST ANS WHERE "
+                                   "ANS.dAnsZefroInizio = '%1' AND SIT.dstart BETWEEN ANS.dAnsZefroInizio AND "
+                                   "ANS.dAnsZefroFine) ) ")
+                        .arg(start));
 }
 
 // Picks the row of the search dialog whose surname begins with the text.
@@ -197,6 +201,57 @@ class TestQpsSituazioni : public QObject {
       QVERIFY2(e.Message().contains(QStringLiteral("già nella classe 1A")), qPrintable(e.Message()));
     }
     QCOMPARE(read(classNode(1701)) + QLatin1Char('/') + read(classNode(9702)), QStringLiteral("9003/"));
+  }
+
+  // During the school year a move dates the new placement with the day of the move; the year still finds the pupil
+  // once, in the new class.
+  void moveDuringTheYearIsDatedThatDay() {
+    const QDate today = QDate::currentDate();
+    const int value = today.month() >= 9 ? today.year() : today.year() - 1;
+    const QString start = QStringLiteral("%1-09-01").arg(value);
+    const QString end = QStringLiteral("%1-08-31").arg(value + 1);
+    for (const QString &sql :
+         {QStringLiteral("INSERT INTO TANS_ANNISCOLAST (iAnsId, iAnsValore, dAnsZefroInizio, dAnsZefroFine) VALUES "
+                         "(9903, %1, '%2', '%3')")
+              .arg(value)
+              .arg(start, end),
+          QStringLiteral("INSERT INTO TCLS_CLASSI (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, iDwgId, "
+                         "dStart, dEnd) VALUES (9704, 1001, 1101, 1000001, 801, 1, 601, '%1', '%2')")
+              .arg(start, end),
+          QStringLiteral("INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId, dStart, dEnd) VALUES (9804, 1501, 9704, '%1', "
+                         "'%2')")
+              .arg(start, end),
+          QStringLiteral("INSERT INTO TCLS_CLASSI (iClsId, iAcsId, iSezId, iIndId, iDwgSedId, iClsOrdine, iDwgId, "
+                         "dStart, dEnd) VALUES (9705, 1001, 1102, 1000001, 801, 2, 601, '%1', '%2')")
+              .arg(start, end),
+          QStringLiteral("INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId, dStart, dEnd) VALUES (9805, 1501, 9705, '%1', "
+                         "'%2')")
+              .arg(start, end)})
+      exec(connection.get(), sql);
+    QpsPlacePupil(connection.get(), 9003, 9704);
+    QpsMovePupil(connection.get(), 9003, 9704, 9705);
+    QCOMPARE(read(QStringLiteral("SELECT iClsPstId, dStart, iSitOrdine FROM TSIT_SITUAZIONI WHERE iAnaId = 9003 ORDER "
+                                 "BY iSitOrdine")),
+             QStringLiteral("9805|%1|1 9804|%2|2")
+                 .arg(today.toString(QStringLiteral("dd/MM/yyyy")),
+                      QDate(value, 9, 1).toString(QStringLiteral("dd/MM/yyyy"))));
+    QCOMPARE(read(yearNode(start)), QStringLiteral("9003"));
+    QCOMPARE(read(classNode(9705)), QStringLiteral("9003"));
+    QCOMPARE(QpsCurrentClass(connection.get(), 9003, 9903), 9705);
+  }
+
+  // A person removed from the registry is no pupil to move.
+  void removedPupilIsNotMoved() {
+    QpsPlacePupil(connection.get(), 9003, 1701);
+    exec(connection.get(), "UPDATE TANA_ANAGRAFICHE SET dDelete = CURRENT_TIMESTAMP WHERE iAnaId = 9003");
+    const QString before = read(QStringLiteral("SELECT iSitId, iClsPstId, dStart, iSitOrdine FROM TSIT_SITUAZIONI"));
+    try {
+      QpsMovePupil(connection.get(), 9003, 1701, 9702);
+      QFAIL("a removed person moved");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Message(), QStringLiteral("Bianchi Anna non è un alunno."));
+    }
+    QCOMPARE(read(QStringLiteral("SELECT iSitId, iClsPstId, dStart, iSitOrdine FROM TSIT_SITUAZIONI")), before);
   }
 
   void refusals_data() {
