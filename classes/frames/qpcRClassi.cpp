@@ -104,7 +104,6 @@ TZfDBLookupEdit *TfrqpcClassi::lookup(const char *name, const char *field, const
   edit->SetListField(QLatin1String(shown));
   if (searchForm) edit->SetSearchFormClass(QLatin1String(searchForm));
   edit->SetAutoSeek(false);
-  edit->SetDefaultValue(0);
   edit->SetIconKind(xctSelectIns);
   return edit;
 }

@@ -27,7 +27,6 @@ TZfDBLookupEdit *qpcDetailLookup(QWidget *parent, TZfDataSource *source, const c
   edit->SetListField(QLatin1String(shown));
   edit->SetSearchFormClass(QStringLiteral("TfmZfSearch"));
   edit->SetAutoSeek(false);
-  edit->SetDefaultValue(0);
   edit->OnShowSearchForm = [](TZfDBLookupEdit *, IZfSearchDialog *form) {
     qpcHideKeyColumn(form);
     qpcSearchColumn(form, 1, QStringLiteral("Descrizione"), qpcWideColumn(form));

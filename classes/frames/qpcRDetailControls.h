@@ -14,6 +14,6 @@ class TZfDBLookupEdit;
 TZfDBEdit *qpcDetailEdit(QFormLayout *layout, TZfDataSource *source, const char *name, const char *field,
                          const QString &label);
 /// A lookup of the field over sql (##WHERE## where the search's condition goes), keyed by key and showing shown;
-/// its search form hides the key and searches the description. Nothing is chosen by typing, and 0 is no choice.
+/// its search form hides the key and searches the description. Nothing is chosen by typing; left empty, the field is null.
 TZfDBLookupEdit *qpcDetailLookup(QWidget *parent, TZfDataSource *source, const char *name, const char *field,
                                  const char *sql, const char *key, const char *shown);

@@ -98,6 +98,8 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   QString RowName() const { return rowName; }
   /// The name a field goes by in messages ("Cognome" for SANACOGNOME), kept across openings of the list.
   void SetFieldLabel(const QString &field, const QString &label) { fieldLabels.insert(field.toUpper(), label); }
+  /// The name given to the field, empty when it has none.
+  QString FieldLabel(const QString &field) const { return fieldLabels.value(field.toUpper()); }
   void SetConfirmations(TZfConfirmations c) { confirmations = c; }
   TZfConfirmations Confirmations() const { return confirmations; }
   void SetTag(int value) { tag = value; }

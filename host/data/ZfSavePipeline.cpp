@@ -1,5 +1,6 @@
 #include "host/data/ZfSavePipeline.h"
 
+#include "host/data/ZfConstraintMessage.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"
 #include "host/data/ZfSqlText.h"
@@ -115,6 +116,11 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
       }
     }
     transaction.Commit();
+  } catch (const EZfError &error) {
+    transaction.Rollback();
+    const EZfError told = ZfConstraintInWords(error, dataSet);
+    if (told.Message() != error.Message()) throw told;
+    throw;
   } catch (...) {
     transaction.Rollback();
     throw;

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolBar>
 
 namespace {
@@ -170,7 +171,24 @@ void TfrZfDBRW::xacDeleteExecute() {
 
 void TfrZfDBRW::xacPostExecute() {
   if (!UpdateRecord()) ZfAbort();
+  NameFieldsAfterLabels();
   xdsMain->Post();
+}
+
+// The save's messages name a field as its label on the page does, unless the list names it itself.
+void TfrZfDBRW::NameFieldsAfterLabels() {
+  TZfQueryCollection *dataSet = DataSet();
+  if (!dataSet) return;
+  for (QLabel *label : findChildren<QLabel *>()) {
+    auto *control = dynamic_cast<TZfDataControl *>(label->buddy());
+    if (!control || control->DataSource() != xdsMain || control->DataField().isEmpty()) continue;
+    if (!dataSet->FieldLabel(control->DataField()).isEmpty()) continue;
+    QString caption = label->text();
+    caption.remove(QLatin1Char('&'));
+    caption = caption.trimmed();
+    if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+    if (!caption.isEmpty()) dataSet->SetFieldLabel(control->DataField(), caption);
+  }
 }
 
 void TfrZfDBRW::xacCancelExecute() { xdsMain->Cancel(); }

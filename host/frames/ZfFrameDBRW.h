@@ -58,6 +58,8 @@ class ZFHOST_EXPORT TfrZfDBRW : public TfrZfDB {
   virtual void xacCancelExecute();
   virtual void xacRefreshExecute();
   virtual void xacTrashExecute();
+  /// Gives the list, for its messages, the name each labelled control of the frame shows its field under.
+  void NameFieldsAfterLabels();
   /// The current row may be changed and deleted (the base: always).
   virtual bool RowWritable() const { return true; }
   /// Rows may be added (the base: always).

@@ -1,5 +1,6 @@
 #include "school/plugin/qpsMActivations.h"
 
+#include "host/data/ZfConstraintMessage.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/forms/ZfAttForm.h"
 #include "host/interaction/ZfClassRegistry.h"
@@ -10,6 +11,8 @@
 #include "school/forms/qpsFSituazioni.h"
 #include "school/frames/qpsREditGrid.h"
 
+#include <utility>
+
 namespace {
 
 const QStringList classNames = {QStringLiteral("TfmqpsIstituti"),       QStringLiteral("TfmqpsSedi"),
@@ -18,7 +21,20 @@ const QStringList classNames = {QStringLiteral("TfmqpsIstituti"),       QStringL
 
 }  // namespace
 
+namespace {
+
+// How the messages of a refused save name the school's own tables.
+const std::pair<const char *, const char *> tableCaptions[] = {
+    {"TDOW_DATAOWNER", "istituti"},           {"TDWG_DATAOWNERGRP", "istituti"},
+    {"TSED_SEDI", "sedi"},                    {"TDWGSED", "sedi degli istituti"},
+    {"TANS_ANNISCOLAST", "anni scolastici"}, {"TANF_ANNIFINANZ", "anni finanziari"},
+};
+
+}  // namespace
+
 void QpsRegisterClasses() {
+  for (const auto &[table, caption] : tableCaptions)
+    ZfSetTableCaption(QLatin1String(table), QString::fromUtf8(caption));
   RegisterClass<TfmqpsIstituti>(classNames[0]);
   RegisterClass<TfmqpsSedi>(classNames[1]);
   RegisterClass<TfmqpsAnniScolastici>(classNames[2]);
@@ -28,6 +44,7 @@ void QpsRegisterClasses() {
 }
 
 void QpsUnregisterClasses() {
+  for (const auto &[table, caption] : tableCaptions) ZfClearTableCaption(QLatin1String(table));
   for (const QString &name : classNames) UnRegisterClass(name);
 }
 

@@ -410,6 +410,21 @@ class TestQpcPianiStudio : public QObject {
     QCOMPARE(school.Int("SELECT COUNT(*) FROM TPst_PianiStudio"), before);
   }
 
+  // A plan saved with its track left empty has none: nothing writes 0 for it.
+  void planWithoutTrackHasNone() {
+    TfmqpcPianiStudio *form = openPlans(0);
+    QVERIFY(form);
+    TfrqpcPianiStudio *plans = form->frqpcPianiStudio;
+    plans->xacInsert->trigger();
+    plans->xdesPstLDesc->setFocus();
+    QTest::keyClicks(plans->xdesPstLDesc, QStringLiteral("Tempo prolungato"));
+    plans->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList());
+    QCOMPARE(rows(school.Db(), "SELECT COALESCE(CAST(iIndId AS VARCHAR(20)), 'null') FROM TPst_PianiStudio WHERE "
+                               "sPstLDesc = 'Tempo prolungato'"),
+             QStringLiteral("null"));
+  }
+
   void newSubjectWithoutMainSubjectShowsItself() {
     school.activations->xafMaterie->Execute();
     auto *form = qobject_cast<TfmqpcMaterie *>(school.activations->xafMaterie->Forms().value(0));
