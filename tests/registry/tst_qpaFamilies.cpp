@@ -144,6 +144,19 @@ class TestFamilies : public QObject {
     QVERIFY(shown(frame->grFrame).contains(QStringLiteral("D'Angelo Luca")));
   }
 
+  // Bruno cannot be deleted while his ended relation is kept as history; the refusal says it has ended, since his
+  // children page no longer shows it.
+  void anEndedRelationIsNamedWhenItKeepsAParent() {
+    FamilyWindow w(afi_CAG_Tutori);
+    QVERIFY(w.data()->xqcAnaBase->Locate(QStringLiteral("iAnaId"), bruno));
+    w.ui.QueueAnswer(IDYES);
+    QVERIFY_THROWS_EXCEPTION(EAbort, w.data()->xqcAnaBase->Delete());
+    QVERIFY2(w.ui.MessageTexts().last().endsWith(
+                 QStringLiteral("parentele in cui è il familiare di: D'Angelo Luca (parentela terminata)")),
+             qPrintable(w.ui.MessageTexts().last()));
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANAGPT WHERE iAnaGptId = 3005").toInt(), 1);
+  }
+
   void nobodyIsHisOwnRelative_data() {
     QTest::addColumn<int>("category");
     QTest::addColumn<int>("person");
