@@ -129,8 +129,8 @@ void TdmAuxGpt::relationRow(TZfQueryProp &prop) {
   lock.SetSQL(QStringLiteral("SELECT iAnaId FROM TANA_ANAGRAFICHE WHERE iAnaId IN (:iAnaID, :iAnaID_P) WITH LOCK"));
   lock.ParamByName(QStringLiteral("iAnaID")).SetValue(person);
   lock.ParamByName(QStringLiteral("iAnaID_P")).SetValue(newPerson.iAnaId);
-  for (lock.Open(); !lock.Eof(); lock.Next()) {
-  }
+  // Each row is locked as it is fetched.
+  for (lock.Open(); !lock.Eof(); lock.Next()) continue;
   lock.Close();
   TZfQuery twin(dm->Connessione());
   twin.SetSQL(QStringLiteral(
