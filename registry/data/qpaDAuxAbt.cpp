@@ -359,6 +359,8 @@ void TdmAuxAbt::AbtShareGet(int iLocId, int iAnaId) {
 
 void TdmAuxAbt::TelBeforeExec(TZfQueryProp &prop, bool &, bool &) {
   if (prop.TableName().trimmed().toUpper() != QLatin1String("TTEL_TELEFONO")) return;
+  if (prop.Kind() != TZfQueryProp::Delete && valueOf(prop, QStringLiteral("sTelTelefono")).toString().trimmed().isEmpty())
+    throw EZfError(tr("Indicare il numero telefonico."));
   if (prop.Kind() == TZfQueryProp::Insert)
     ControllaParametro(prop, QStringLiteral("iAnaID"), DataModule()->GetValueIAnaId());
   else
@@ -370,4 +372,28 @@ void TdmAuxAbt::TelAfterExec(TZfQueryProp &) {}
 void TdmAuxAbt::EmlBeforeExec(TZfQueryProp &prop, bool &, bool &) {
   if (prop.Kind() == TZfQueryProp::Insert)
     ControllaParametro(prop, QStringLiteral("iAnaID"), DataModule()->GetValueIAnaId());
+  if (prop.Kind() == TZfQueryProp::Delete) return;
+  const QString table = prop.TableName().trimmed().toUpper();
+  if (table == QLatin1String("TEML_EMAIL") && valueOf(prop, QStringLiteral("sEmlEMail")).toString().trimmed().isEmpty())
+    throw EZfError(tr("Indicare l'indirizzo e-mail."));
+  if (table == QLatin1String("TANACITT")) citizenshipRow(prop);
+}
+
+// A citizenship names a state, once per person (the table's constraints say the same).
+void TdmAuxAbt::citizenshipRow(const TZfQueryProp &prop) {
+  const QVariant state = valueOf(prop, QStringLiteral("ISTAID"));
+  if (integerOr(state, 0) <= 0) throw EZfError(tr("Indicare la cittadinanza."));
+  TZfQuery twin(Connessione());
+  twin.SetSQL(QStringLiteral("SELECT sta.SSTACITTLDESC FROM TANACITT anacitt INNER JOIN TSTA_STATI sta ON sta.ISTAID = "
+                             "anacitt.ISTAID WHERE (anacitt.IANAID = :iAnaID) AND (anacitt.ISTAID = :iStaID) AND "
+                             "(anacitt.IANACITTID <> :iAnaCittID)"));
+  twin.ParamByName(QStringLiteral("iAnaID")).SetValue(DataModule()->GetValueIAnaId());
+  twin.ParamByName(QStringLiteral("iStaID")).SetValue(integerOr(state, 0));
+  twin.ParamByName(QStringLiteral("iAnaCittID"))
+      .SetValue(prop.Kind() == TZfQueryProp::Update ? integerOr(valueOf(prop, QStringLiteral("ZFCURRID")), -1) : -1);
+  twin.Open();
+  if (twin.Eof()) return;
+  const QString name = twin.Fields(0).AsString().trimmed();
+  twin.Close();
+  throw EZfError(tr("Cittadinanza %1 già presente.").arg(name));
 }

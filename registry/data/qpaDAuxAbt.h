@@ -46,7 +46,8 @@ class TdmAuxAbt : public TdmAux {
   // Hooks of the telephone list; TelAfterExec serves the e-mail list too.
   void TelBeforeExec(TZfQueryProp &prop, bool &first, bool &execute);
   void TelAfterExec(TZfQueryProp &prop);
-  // Before the statements of the e-mail, citizenship, profession, study-title and children lists.
+  // Before the statements of the e-mail, citizenship, profession, study-title and children lists; an empty address
+  // or citizenship and a citizenship given twice are refused.
   void EmlBeforeExec(TZfQueryProp &prop, bool &first, bool &execute);
 
   // Whether a person other than iAnaId uses the address under a location type matching the pattern ("%": any);
@@ -82,6 +83,7 @@ class TdmAuxAbt : public TdmAux {
   TZfQuery *qquAbtLocTest;
 
  private:
+  void citizenshipRow(const TZfQueryProp &prop);
   void insertRow(TZfQueryProp &prop, const QString &table);
   void updateRow(TZfQueryProp &prop, const QString &table);
   void deleteRow(TZfQueryProp &prop, const QString &table);

@@ -38,7 +38,7 @@ const QString otherModules = QStringLiteral(
 
 // The persons who have this person as their relative; the cascade removes only the person's own relations.
 const QString relativeOf = QStringLiteral(
-    "SELECT ana.sAnaCognome, ana.sAnaNome FROM TANAGPT anagpt "
+    "SELECT ana.sAnaCognome, ana.sAnaNome, anagpt.dEnd FROM TANAGPT anagpt "
     "INNER JOIN TANA_ANAGRAFICHE ana ON ana.iAnaId = anagpt.iAnaId "
     "WHERE (anagpt.iAnaId_P = %d) AND (anagpt.iAnaId <> %d) ORDER BY ana.sAnaCognome, ana.sAnaNome");
 
@@ -73,8 +73,10 @@ void TdmAuxAna::refuseBlockedDeletion(int person) {
 
   QStringList relatives;
   qquTest->SetSQL(Format(LoadQueryStr(relativeOf), {person, person}));
+  // An ended relation is history the children page no longer shows: it is named as such.
   for (qquTest->Open(); !qquTest->Eof(); qquTest->Next())
-    relatives << (qquTest->Fields(0).AsString() + QLatin1Char(' ') + qquTest->Fields(1).AsString()).trimmed();
+    relatives << (qquTest->Fields(0).AsString() + QLatin1Char(' ') + qquTest->Fields(1).AsString()).trimmed() +
+                     (qquTest->Fields(2).IsNull() ? QString() : tr(" (parentela terminata)"));
   qquTest->Close();
   if (!relatives.isEmpty())
     blocking << Format(tr("parentele in cui è il familiare di: %s"), {relatives.join(QStringLiteral(", "))});

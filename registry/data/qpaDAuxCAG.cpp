@@ -45,20 +45,20 @@ void TdmAuxCag::AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &first, bool &execut
     return;
   }
   switch (prop.Kind()) {
+    // A refusal stops the save (nothing written, the list keeps the row as the database does).
     case TZfQueryProp::Delete: {
       const int category = prop.Values().GetValByNames(QStringLiteral("ICAGID")).toInt();
-      if (category != dm->GetAnaFilter_Filtro().Categoria) {
-        refuseStaffWithRecords(prop.Values().GetValByNames(QStringLiteral("IANACAGID")).toInt());
-        return;
+      if (category == dm->GetAnaFilter_Filtro().Categoria) {
+        ZfMessageBox(Format(qpaUKonst::_qpa_01014(), {categoryName(category)}), MB_OK | MB_ICONINFORMATION);
+        ZfAbort();
       }
-      ZfMessageBox(Format(qpaUKonst::_qpa_01014(), {categoryName(category)}), MB_OK | MB_ICONINFORMATION);
-      execute = false;
+      if (category == afi_CAG_Tutori) refuseParentStillLinked(prop.Values().GetValByNames(QStringLiteral("IANAID")).toInt());
+      refuseStaffWithRecords(prop.Values().GetValByNames(QStringLiteral("IANACAGID")).toInt());
       return;
     }
     case TZfQueryProp::Update:
       ZfMessageBox(qpaUKonst::_qpa_01015(), MB_OK | MB_ICONWARNING);
-      execute = false;
-      return;
+      ZfAbort();
     case TZfQueryProp::Insert: {
       const int person = dm->GetValueIAnaId();
       const int category = prop.Values().GetValByNames(QStringLiteral("iCagID")).toInt();
@@ -72,8 +72,7 @@ void TdmAuxCag::AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &first, bool &execut
       qquAppo->Close();
       if (rows != 0) {
         ZfMessageBox(Format(qpaUKonst::_qpa_01016(), {categoryName(category)}), MB_OK | MB_ICONINFORMATION);
-        execute = false;
-        return;
+        ZfAbort();
       }
       ControllaParametro(prop, QStringLiteral("iAnaId"), person);
       // A row added without a registry code takes the category's next one.
@@ -111,6 +110,33 @@ void TdmAuxCag::refuseStaffWithRecords(int iAnaCagId) {
   if (records.toInt() == 0) return;
   ZfMessageBox(tr("Impossibile eliminare la categoria anagrafica: compensi o dati della gestione del personale sono "
                   "ancora collegati al soggetto."),
+               MB_OK | MB_ICONWARNING);
+  ZfAbort();
+}
+
+// The parents' category goes only with the person's last current relation: the relation search and the parents'
+// list find their relatives through it. The person's row is locked as a relation save locks it, so a relation
+// added meanwhile is seen.
+void TdmAuxCag::refuseParentStillLinked(int person) {
+  TZfQuery lock(Connessione());
+  lock.SetSQL(QStringLiteral("SELECT iAnaId FROM TANA_ANAGRAFICHE WHERE iAnaId = :iAnaID WITH LOCK"));
+  lock.ParamByName(QStringLiteral("iAnaID")).SetValue(person);
+  lock.Open();
+  lock.Close();
+  TZfQuery children(Connessione());
+  children.SetSQL(QStringLiteral(
+      "SELECT ana.sAnaCognome, ana.sAnaNome FROM TANAGPT anagpt INNER JOIN TANA_ANAGRAFICHE ana ON ana.iAnaId = "
+      "anagpt.iAnaId WHERE (anagpt.iAnaId_P = :iAnaID) AND (anagpt.dEnd IS NULL) AND (anagpt.dDelete IS NULL) ORDER "
+      "BY ana.sAnaCognome, ana.sAnaNome"));
+  children.ParamByName(QStringLiteral("iAnaID")).SetValue(person);
+  QStringList names;
+  for (children.Open(); !children.Eof(); children.Next())
+    names << (children.Fields(0).AsString() + QLatin1Char(' ') + children.Fields(1).AsString()).trimmed();
+  children.Close();
+  if (names.isEmpty()) return;
+  ZfMessageBox(Format(tr("Impossibile escludere il soggetto dalla categoria anagrafica %s: è ancora il familiare di: "
+                         "%s."),
+                      {categoryName(afi_CAG_Tutori), names.join(QStringLiteral(", "))}),
                MB_OK | MB_ICONWARNING);
   ZfAbort();
 }

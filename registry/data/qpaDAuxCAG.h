@@ -5,15 +5,15 @@
 class TdmModAnaDB;
 
 // The rules of a person's category rows (the category list of a registry window): a row is added only for a
-// category the person is not in yet, is never changed, and the row of the category that defines the current filter
-// cannot be removed. Owned by the registry data module, whose filter and current person it reads.
+// category the person is not in yet, is never changed, and neither the row of the category that defines the current
+// filter nor the parents' category of a person still somebody's relative can be removed. Owned by the registry data module, whose filter and current person it reads.
 class TdmAuxCag : public TdmAux {
   Q_OBJECT
 
  public:
   explicit TdmAuxCag(QObject *owner = nullptr);
 
-  // Before each statement of the category list's save; execute false skips the statement.
+  // Before each statement of the category list's save; a refusal stops the save (EAbort).
   void AnaCAgZfBeforeExec(TZfQueryProp &prop, bool &first, bool &execute);
   void AnaCAgZfAfterExec(TZfQueryProp &prop);
 
@@ -25,6 +25,7 @@ class TdmAuxCag : public TdmAux {
   QString categoryName(int iCagId);
   void staffRow(TZfQueryProp &prop, bool &execute);
   void refuseStaffWithRecords(int iAnaCagId);
+  void refuseParentStillLinked(int person);
 
   int addedCategory = 0;  // the category row the save in progress has added
 };

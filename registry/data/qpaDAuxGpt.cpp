@@ -64,6 +64,13 @@ void TdmAuxGpt::New_iAnaID_P_reset() { newPerson = TDatiTutore(); }
 void TdmAuxGpt::AnaGptBeforeExec(TZfQueryProp &prop, bool &first, bool &execute) {
   TdmModAnaDB *dm = dataModule();
   if (dm->GetAnaFilter_Filtro().Categoria == afi_CAG_None) throw EZfError(qpaUKonst::_qpa_00007());
+  // Every save starts afresh: a refused save leaves no answer or key behind for the next try.
+  if (first) {
+    New_iAnaID_P_reset();
+    plan = TDatiTutore();
+    planned = false;
+    lastRelation = insertedPta = insertedTut = 0;
+  }
   const int kind = prop.Kind();
   if (kind == TZfQueryProp::Delete) return;
   const QString table = prop.TableName().trimmed().toUpper();
@@ -81,24 +88,23 @@ void TdmAuxGpt::AnaGptBeforeExec(TZfQueryProp &prop, bool &first, bool &execute)
     ControllaParametro(prop, QStringLiteral("iAnaID"), data.iAnaId);
     ControllaParametro(prop, QStringLiteral("iCagID"), int(afi_CAG_Tutori));
   } else if (table == QLatin1String("TANAGPT")) {
-    // Nothing is linked to a relative who is not (or no longer) in the registry.
-    if (newPerson.iAnaId <= 0)
-      throw EZfError(Format(qpaUKonst::_qpa_00008(), {integerOr(valueOf(prop, QStringLiteral("iAnaID_P")), 0)}));
-    ControllaParametro(prop, QStringLiteral("iAnaID"), dm->GetValueIAnaId());
-    ControllaParametro(prop, QStringLiteral("iAnaID_P"), newPerson.iAnaId);
-    if (integerOr(valueOf(prop, QStringLiteral("iGptID")), 0) <= 0)
-      ControllaParametro(prop, QStringLiteral("iGptID"), defaultDegree);
+    relationRow(prop);
   } else if (table == QLatin1String("TANAPTA") || table == QLatin1String("TANATUT")) {
     const bool authority = table == QLatin1String("TANAPTA");
     const QString key = authority ? QStringLiteral("iAnaPtaID") : QStringLiteral("iAnaTutID");
     const QString value = authority ? QStringLiteral("iPtaID") : QStringLiteral("iTutID");
+    const QString rows = authority ? QStringLiteral("TAnaPta") : QStringLiteral("TAnaTut");
     int &inserted = authority ? insertedPta : insertedTut;
+    const bool chosenValue = integerOr(valueOf(prop, value), 0) > 0;
     ControllaParametro(prop, key, valueOf(prop, key));
     ControllaParametro(prop, QStringLiteral("iAnaGptID"), lastRelation);
-    if (integerOr(valueOf(prop, value), 0) <= 0) ControllaParametro(prop, value, 1);
+    if (!chosenValue) ControllaParametro(prop, value, 1);
     if (kind == TZfQueryProp::Insert) {
-      execute = dm->ContaRecord(authority ? QStringLiteral("TAnaPta") : QStringLiteral("TAnaTut"),
-                                QStringLiteral("(iAnaGptID = %1) AND (dEnd IS NULL)").arg(lastRelation)) == 0;
+      // A relation gets its first authority (guardianship) row by default; one whose rows have all ended gets a
+      // new one only when the user gives a value: an ended authority is not granted again behind the user's back.
+      const QString relation = QStringLiteral("(iAnaGptID = %1)").arg(lastRelation);
+      execute = dm->ContaRecord(rows, relation + QStringLiteral(" AND (dEnd IS NULL)")) == 0 &&
+                (chosenValue || dm->ContaRecord(rows, relation) == 0);
     } else if (inserted > 0) {
       execute = false;
       inserted = 0;
@@ -106,9 +112,51 @@ void TdmAuxGpt::AnaGptBeforeExec(TZfQueryProp &prop, bool &first, bool &execute)
   }
 }
 
-void TdmAuxGpt::personRow(TZfQueryProp &prop, bool &first, bool &execute) {
+// The relation itself: never the person with himself, never a second current relation between the same two
+// persons. Both persons' rows are locked first, so two users linking the same pair (or one removing the parents'
+// category meanwhile) take turns.
+void TdmAuxGpt::relationRow(TZfQueryProp &prop) {
   TdmModAnaDB *dm = dataModule();
-  const int kind = prop.Kind();
+  const int person = dm->GetValueIAnaId();
+  // Nothing is linked to a relative who is not (or no longer) in the registry.
+  if (newPerson.iAnaId <= 0)
+    throw EZfError(Format(qpaUKonst::_qpa_00008(), {integerOr(valueOf(prop, QStringLiteral("iAnaID_P")), 0)}));
+  if (newPerson.iAnaId == person) {
+    ZfMessageBox(tr("Un soggetto non può essere il familiare di se stesso."), MB_OK | MB_ICONWARNING);
+    ZfAbort();
+  }
+  TZfQuery lock(dm->Connessione());
+  lock.SetSQL(QStringLiteral("SELECT iAnaId FROM TANA_ANAGRAFICHE WHERE iAnaId IN (:iAnaID, :iAnaID_P) WITH LOCK"));
+  lock.ParamByName(QStringLiteral("iAnaID")).SetValue(person);
+  lock.ParamByName(QStringLiteral("iAnaID_P")).SetValue(newPerson.iAnaId);
+  // Each row is locked as it is fetched.
+  for (lock.Open(); !lock.Eof(); lock.Next()) continue;
+  lock.Close();
+  TZfQuery twin(dm->Connessione());
+  twin.SetSQL(QStringLiteral(
+      "SELECT ana.sAnaCognome, ana.sAnaNome FROM TANAGPT anagpt INNER JOIN TANA_ANAGRAFICHE ana ON ana.iAnaId = "
+      "anagpt.iAnaId_P WHERE (anagpt.iAnaId = :iAnaID) AND (anagpt.iAnaId_P = :iAnaID_P) AND (anagpt.dEnd IS NULL) "
+      "AND (anagpt.dDelete IS NULL) AND (anagpt.iAnaGptId <> :iAnaGptID)"));
+  twin.ParamByName(QStringLiteral("iAnaID")).SetValue(person);
+  twin.ParamByName(QStringLiteral("iAnaID_P")).SetValue(newPerson.iAnaId);
+  twin.ParamByName(QStringLiteral("iAnaGptID"))
+      .SetValue(prop.Kind() == TZfQueryProp::Update ? integerOr(valueOf(prop, QStringLiteral("ZFCURRID")), -1) : -1);
+  twin.Open();
+  if (!twin.Eof()) {
+    const QString names = (twin.Fields(0).AsString() + QLatin1Char(' ') + twin.Fields(1).AsString()).trimmed();
+    twin.Close();
+    ZfMessageBox(Format(tr("%s è già collegato a questo soggetto da una parentela in corso."), {names}),
+                 MB_OK | MB_ICONWARNING);
+    ZfAbort();
+  }
+  twin.Close();
+  ControllaParametro(prop, QStringLiteral("iAnaID"), person);
+  ControllaParametro(prop, QStringLiteral("iAnaID_P"), newPerson.iAnaId);
+  if (integerOr(valueOf(prop, QStringLiteral("iGptID")), 0) <= 0)
+    ControllaParametro(prop, QStringLiteral("iGptID"), defaultDegree);
+}
+
+TDatiTutore TdmAuxGpt::decide(const TZfQueryProp &prop) {
   TDatiTutore data;
   data.iAnaId = chosen.iAnaId == -1 ? -1
                 : chosen.iAnaId > 0 ? chosen.iAnaId
@@ -116,18 +164,34 @@ void TdmAuxGpt::personRow(TZfQueryProp &prop, bool &first, bool &execute) {
   data.sAnaCognome = valueOf(prop, QStringLiteral("sAnaCognome")).toString().trimmed();
   data.sAnaNome = valueOf(prop, QStringLiteral("sAnaNome")).toString().trimmed();
   data.dAnaNascita = valueOf(prop, QStringLiteral("dAnaNascita")).toDate();
+  if (data.sAnaCognome.isEmpty()) throw EZfError(tr("Indicare il cognome del familiare."));
+  if (data.sAnaNome.isEmpty()) throw EZfError(tr("Indicare il nome del familiare."));
+  savedRelation = integerOr(valueOf(prop, QStringLiteral("iAnaGptID")), -1);
 
   TDatiTutore result;
   if (data.iAnaId > 0)
     SoggettoControlla(data, result);
   else
     SoggettoVerifica(data, result);
-  int person = data.iAnaId;
-  if (result.status == dtsAccepted) person = result.iAnaId;
+  if (result.iAnaId > 0 && result.iAnaId == dataModule()->GetValueIAnaId()) {
+    ZfMessageBox(tr("Un soggetto non può essere il familiare di se stesso."), MB_OK | MB_ICONWARNING);
+    ZfAbort();
+  }
+  return result;
+}
 
-  execute = kind == TZfQueryProp::Update ? result.action == dtaUpdate : result.action == dtaInsert;
+void TdmAuxGpt::personRow(TZfQueryProp &prop, bool &first, bool &execute) {
+  TdmModAnaDB *dm = dataModule();
+  const int kind = prop.Kind();
+  // Both person statements of a list consult the same decision: the questions come once per save.
+  if (!planned) {
+    plan = decide(prop);
+    planned = true;
+  }
+  const int person = plan.iAnaId;
+  execute = kind == TZfQueryProp::Update ? plan.action == dtaUpdate : plan.action == dtaInsert;
   if (!execute) {
-    if (kind == TZfQueryProp::Update && newPerson.iAnaId <= 0 && person > 0) newPerson.iAnaId = person;
+    if (newPerson.iAnaId <= 0 && person > 0) newPerson.iAnaId = person;
     return;
   }
 
@@ -149,7 +213,10 @@ void TdmAuxGpt::personRow(TZfQueryProp &prop, bool &first, bool &execute) {
   const auto restore = qScopeGuard([rules, current] { rules->SetCurrentIAnaId(current); });
   int checked = person;
   if (kind == TZfQueryProp::Insert) {
-    const TDatiBaseSoggetto same = dm->EsisteSoggetto(data.sAnaCognome, data.sAnaNome, data.dAnaNascita);
+    const TDatiBaseSoggetto same =
+        dm->EsisteSoggetto(valueOf(prop, QStringLiteral("sAnaCognome")).toString().trimmed(),
+                           valueOf(prop, QStringLiteral("sAnaNome")).toString().trimmed(),
+                           valueOf(prop, QStringLiteral("dAnaNascita")).toDate());
     checked = same.iAnaId;
   }
   rules->SetCurrentIAnaId(checked);
@@ -199,15 +266,57 @@ void TdmAuxGpt::SoggettoControlla(const TDatiTutore &data, TDatiTutore &result) 
   }
   if (newPerson.status == dtsDiscarded) {
     result.action = dtaDiscard;
-  } else if (decided(newPerson.status)) {
+    return;
+  }
+  if (decided(newPerson.status)) {
     result.action = dtaUpdate;
-  } else if (ZfMessageBox(qpaUKonst::_qpa_01007(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    return;
+  }
+  // The new data may be those of another person of the registry: linking that person rewrites nobody.
+  const TDatiBaseSoggetto other = dataModule()->EsisteSoggetto(data.sAnaCognome, data.sAnaNome, data.dAnaNascita);
+  if (other.iAnaId > 0 && other.iAnaId != data.iAnaId &&
+      ZfMessageBox(Format(qpaUKonst::_qpa_01008(), {other.sAnaCognome, other.sAnaNome,
+                                                     other.dAnaNascita.toString(QStringLiteral("dd/MM/yyyy")),
+                                                     other.sComDesc}),
+                   MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    result.iAnaId = other.iAnaId;
+    result.status = newPerson.status = dtsAccepted;
+    return;
+  }
+  // A person who is somebody else's relative too, or belongs to other categories, is not rewritten without saying
+  // so: the user corrects her everywhere, or links a new person with the data shown.
+  if (otherUses(data.iAnaId, savedRelation) > 0) {
+    const int answer = ZfMessageBox(
+        tr("I dati visualizzati sono diversi rispetto a quelli registrati nel database\nper il soggetto selezionato, "
+           "che compare anche in altre parentele o categorie anagrafiche.\n\nSì: correggere i dati del soggetto "
+           "ovunque.\nNo: collegare un altro soggetto con i dati visualizzati.\nAnnulla: non salvare."),
+        MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) ZfAbort();
+    if (answer == IDYES) {
+      result.action = dtaUpdate;
+      result.status = newPerson.status = dtsAccepted;
+    } else {
+      result.iAnaId = -1;
+      result.action = dtaInsert;
+    }
+    return;
+  }
+  if (ZfMessageBox(qpaUKonst::_qpa_01007(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
     result.action = dtaUpdate;
     result.status = newPerson.status = dtsAccepted;
   } else {
     result.action = dtaDiscard;
     result.status = newPerson.status = dtsDiscarded;
   }
+}
+
+int TdmAuxGpt::otherUses(int person, int relation) {
+  return GetRecordValue(dataModule()->Connessione(),
+                        QStringLiteral("SELECT (SELECT COUNT(*) FROM TANAGPT WHERE ((iAnaId_P = %d) OR (iAnaId = %d)) "
+                                       "AND (iAnaGptId <> %d) AND (dDelete IS NULL)) + (SELECT COUNT(*) FROM TANACAG "
+                                       "WHERE (iAnaId = %d) AND (iCagId <> %d)) AS Numero FROM RDB$DATABASE"),
+                        QStringLiteral("Numero"), {person, person, relation, person, int(afi_CAG_Tutori)})
+      .toInt();
 }
 
 void TdmAuxGpt::SoggettoVerifica(const TDatiTutore &data, TDatiTutore &result) {

@@ -37,8 +37,9 @@ class TdmAuxGpt : public TdmAux {
   void AnaGptBeforeExec(TZfQueryProp &prop, bool &first, bool &execute);
   void AnaGptAfterExec(TZfQueryProp &prop);
 
-  // A relative given by key: update it (same data, or new data the user accepts), leave it (data refused), or stop
-  // the save when it no longer exists.
+  // A relative given by key: update it (same data, or new data the user accepts), leave it (data refused), link
+  // another existing person the new data belong to, create a new person instead of rewriting one who appears
+  // elsewhere too, or stop the save when it no longer exists. The result's person is the one to link.
   void SoggettoControlla(const TDatiTutore &data, TDatiTutore &result);
   // A relative given by data only: an existing person of the same data the user recognises, else a new person.
   void SoggettoVerifica(const TDatiTutore &data, TDatiTutore &result);
@@ -54,10 +55,18 @@ class TdmAuxGpt : public TdmAux {
  private:
   TdmModAnaDB *dataModule() const;
   void personRow(TZfQueryProp &prop, bool &first, bool &execute);
+  // What this save does with the relative, decided (and asked) once at its first person statement.
+  TDatiTutore decide(const TZfQueryProp &prop);
+  void relationRow(TZfQueryProp &prop);
+  // Relations or categories of the person other than the relation being saved.
+  int otherUses(int person, int relation);
   void relationListStateChanged();
 
   TDatiTutore chosen;
   TDatiTutore newPerson;
+  TDatiTutore plan;
+  bool planned = false;
+  int savedRelation = -1;
   int lastRelation = 0;
   int insertedPta = 0;
   int insertedTut = 0;

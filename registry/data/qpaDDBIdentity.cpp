@@ -18,25 +18,32 @@ QVariant dateValue(const QDate &date) { return date.isValid() ? QVariant(date) :
 
 }  // namespace
 
+// The same person whatever the case, blanks, accents or apostrophes of the names (their search keys are compared),
+// and also a person stored without a birth date: the caller offers the one found for the user to decide. A person
+// with the very birth date comes before one without.
 TDatiBaseSoggetto TdmModAnaDB::EsisteSoggetto(const QString &cognome, const QString &nome, const QDate &nascita) {
+  const QString surnameKey = AnaNameSearchKey(cognome);
+  const QString nameKey = AnaNameSearchKey(nome);
   TZfQuery query(Connessione());
-  query.SetSQL(LoadQueryStr(qpaDDBQueries::PersonLookup(qpaDDBQueries::PersonByData)));
-  query.ParamByName(QStringLiteral("sAnaCognome")).SetValue(cognome);
-  query.ParamByName(QStringLiteral("sAnaNome")).SetValue(nome);
-  query.ParamByName(QStringLiteral("dAnaNascita")).SetValue(dateValue(nascita));
-  query.Open();
+  query.SetSQL(LoadQueryStr(qpaDDBQueries::PersonLookup(nascita.isValid() ? qpaDDBQueries::PersonByData
+                                                                           : qpaDDBQueries::PersonByName)));
+  query.ParamByName(QStringLiteral("sAnaCognomeNomeIdx")).SetValue(surnameKey + QLatin1Char(' ') + nameKey);
+  if (nascita.isValid()) query.ParamByName(QStringLiteral("dAnaNascita")).SetValue(dateValue(nascita));
   TDatiBaseSoggetto found;
-  if (query.Eof()) {
-    found.iAnaId = -1;
-    return found;
+  found.iAnaId = -1;
+  for (query.Open(); !query.Eof(); query.Next()) {
+    if (AnaNameSearchKey(query.FieldByName(QStringLiteral("sanacognome")).AsString()) != surnameKey ||
+        AnaNameSearchKey(query.FieldByName(QStringLiteral("sananome")).AsString()) != nameKey)
+      continue;
+    found.iAnaId = query.FieldByName(QStringLiteral("ianaid")).AsInteger();
+    found.sAnaCognome = query.FieldByName(QStringLiteral("sanacognome")).AsString();
+    found.sAnaNome = query.FieldByName(QStringLiteral("sananome")).AsString();
+    found.dAnaNascita = query.FieldByName(QStringLiteral("dananascita")).AsDate();
+    found.iSrpcId = query.FieldByName(QStringLiteral("isrpcid")).AsInteger();
+    found.sComDesc = query.FieldByName(QStringLiteral("scomdesc")).AsString();
+    found.sSrpcCodCata = query.FieldByName(QStringLiteral("ssrpccodcata")).AsString();
+    break;
   }
-  found.iAnaId = query.FieldByName(QStringLiteral("ianaid")).AsInteger();
-  found.sAnaCognome = cognome;
-  found.sAnaNome = nome;
-  found.dAnaNascita = nascita;
-  found.iSrpcId = query.FieldByName(QStringLiteral("isrpcid")).AsInteger();
-  found.sComDesc = query.FieldByName(QStringLiteral("scomdesc")).AsString();
-  found.sSrpcCodCata = query.FieldByName(QStringLiteral("ssrpccodcata")).AsString();
   return found;
 }
 

@@ -40,10 +40,11 @@ const QString AnaGpt = QStringLiteral(
     "tut.STUTDESC, pta.SPTALDESC, gen.IVOMID, vom.SVOMDESC, 0 AS iProfessione_1, 0 AS iProfessione_2, 0 "
     "AS TheEnd FROM TANAGPT anagpt INNER JOIN TANA_ANAGRAFICHE gen ON gen.IANAID = anagpt.IANAID_P LEFT "
     "JOIN TVOM_VIVOMORTO vom ON vom.IVOMID = gen.IVOMID LEFT JOIN TGPT_GRADOPARENT gpt ON gpt.IGPTID = "
-    "anagpt.igptid LEFT JOIN TANAPTA anapta ON anagpt.IANAGPTID = anapta.ianagptid LEFT JOIN "
-    "tpta_patriapotesta pta ON pta.IPTAID = anapta.iptaid LEFT JOIN tanatut anatut ON anagpt.IANAGPTID = "
-    "anatut.ianagptid LEFT JOIN ttut_tutorato tut ON tut.ITUTID = anatut.itutid WHERE (anagpt.IANAID = "
-    ":iAnaId) AND (anagpt.DEND IS NULL) AND (anapta.DEND IS NULL) AND (anatut.DEND IS NULL)");
+    "anagpt.igptid LEFT JOIN TANAPTA anapta ON (anagpt.IANAGPTID = anapta.ianagptid) AND (anapta.DEND IS "
+    "NULL) LEFT JOIN tpta_patriapotesta pta ON pta.IPTAID = anapta.iptaid LEFT JOIN tanatut anatut ON "
+    "(anagpt.IANAGPTID = anatut.ianagptid) AND (anatut.DEND IS NULL) LEFT JOIN ttut_tutorato tut ON "
+    "tut.ITUTID = anatut.itutid WHERE (anagpt.IANAID = :iAnaId) AND (anagpt.DEND IS NULL) AND "
+    "(anagpt.DDELETE IS NULL)");
 
 const QString AnaTel = QStringLiteral(
     "SELECT TEL.ITELID, TEL.ITNCID, TEL.STELTELEFONO, TEL.STELDESCR, TNC.STNCDESC, ( SELECT slista FROM "
@@ -85,7 +86,7 @@ const QString AnaSons = QStringLiteral(
     "SELECT ac.SANACAGCODE, ana.SANACOGNOME || ' ' || ana.SANANOME sananomecogn, ana.DANANASCITA, ag.IANAGPTID FROM "
     "TANAGPT ag INNER JOIN TANA_ANAGRAFICHE ana on (ag.IANAID = ana.IANAID) INNER JOIN TANA_ANAGRAFICHE "
     "pana on (ag.IANAID_P = pana.IANAID) INNER JOIN TANACAG ac on (ana.IANAID = ac.IANAID) WHERE "
-    "(ag.IANAID_P = :ianaid) AND (ac.ICAGID = 1)");
+    "(ag.IANAID_P = :ianaid) AND (ac.ICAGID = 1) AND (ag.DEND IS NULL) AND (ag.DDELETE IS NULL)");
 
 // The relation of a child seen from the parent's side: removing it lets the parent be deleted.
 const QStringList AnaSonsDelete = {
@@ -294,8 +295,16 @@ QString PersonLookup(const QString &condition) {
          condition;
 }
 
+// Candidates by search key (or without one, as rows written outside the program may be); the caller compares the
+// keys of their names.
+const QString PersonByName = QStringLiteral(
+    "((ana.sAnaCognomeNomeIdx = :sAnaCognomeNomeIdx) OR (ana.sAnaCognomeNomeIdx IS NULL))\nAND (ana.dDelete IS "
+    "NULL)\nORDER BY ana.iAnaId");
+
 const QString PersonByData = QStringLiteral(
-    "(ana.sanacognome LIKE :sAnaCognome)\nAND (ana.sananome LIKE :sAnaNome)\nAND (ana.dananascita = :dAnaNascita)");
+    "((ana.sAnaCognomeNomeIdx = :sAnaCognomeNomeIdx) OR (ana.sAnaCognomeNomeIdx IS NULL))\nAND ((ana.dAnaNascita = "
+    ":dAnaNascita) OR (ana.dAnaNascita IS NULL))\nAND (ana.dDelete IS NULL)\nORDER BY CASE WHEN ana.dAnaNascita IS "
+    "NULL THEN 1 ELSE 0 END, ana.iAnaId");
 
 const QString PersonByKey = QStringLiteral("(ana.ianaid = :iAnaId)");
 

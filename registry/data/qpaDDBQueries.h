@@ -56,10 +56,11 @@ extern const QStringList AnaPrfUpdate;
 extern const QStringList AnaTsdInsert;
 extern const QStringList AnaTsdUpdate;
 
-// The person with its birth place, restricted by PersonByData (:sAnaCognome, :sAnaNome compared with LIKE,
-// :dAnaNascita) or PersonByKey (:iAnaId).
+// The person with its birth place, restricted by PersonByData (search key :sAnaCognomeNomeIdx, :dAnaNascita or no
+// birth date), PersonByName (the search key only) or PersonByKey (:iAnaId).
 QString PersonLookup(const QString &condition);
 extern const QString PersonByData;
+extern const QString PersonByName;
 extern const QString PersonByKey;
 // Registry code :sAnaCagCode used in category :iCagID; with OtherPerson, by a person other than :iAnaID.
 extern const QString CountCagCode;

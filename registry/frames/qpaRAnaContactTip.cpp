@@ -4,6 +4,9 @@
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfSearchDialogIntf.h"
 #include "host/data/ZfQueryProp.h"
+#include "host/db/ZfError.h"
+#include "host/db/ZfQuery.h"
+#include "host/support/ZfFormat.h"
 #include "registry/data/qpaDAux.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUQrySupport.h"
@@ -97,7 +100,22 @@ void TfrAnaContactTip::QueryParamValues(int newCategory, int newOwner) {
   UpdateActions();
 }
 
+// A use is given once to a number or address: refused here with its name, and by the table's unique constraint
+// when two users give it at the same instant.
 void TfrAnaContactTip::beforeExec(TZfQueryProp &prop, bool &, bool &) {
-  if (prop.Kind() == TZfQueryProp::Insert && prop.TableName().trimmed().toUpper() == kind.table)
-    TdmAux::ControllaParametro(prop, kind.ownerColumn, ownerId);
+  if (prop.Kind() != TZfQueryProp::Insert || prop.TableName().trimmed().toUpper() != kind.table) return;
+  TdmAux::ControllaParametro(prop, kind.ownerColumn, ownerId);
+  const QVariant use = prop.Values().GetValByNames(QStringLiteral("ITETID"));
+  if (use.isNull() || use.toString().trimmed().isEmpty()) throw EZfError(tr("Indicare per che cosa è abilitato."));
+  TZfQuery twin(xqcTip->Connection());
+  twin.SetSQL(QStringLiteral("SELECT tet.STETLDESC FROM %1 x INNER JOIN TTET_TIPIEMLTEL tet ON tet.ITETID = x.ITETID "
+                             "WHERE (x.%2 = :iOwner) AND (x.ITETID = :iTetID)")
+                  .arg(kind.table, kind.ownerColumn));
+  twin.ParamByName(QStringLiteral("iOwner")).SetValue(ownerId);
+  twin.ParamByName(QStringLiteral("iTetID")).SetValue(use.toInt());
+  twin.Open();
+  if (twin.Eof()) return;
+  const QString name = twin.Fields(0).AsString();
+  twin.Close();
+  throw EZfError(Format(tr("Già abilitato per %s."), {name}));
 }

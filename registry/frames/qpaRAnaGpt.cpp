@@ -60,8 +60,8 @@ TfrAnaGpt::TfrAnaGpt(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrAn
   grFrame->AddColumn(QStringLiteral("sAnaNome"), tr("Nome"), 120);
   grFrame->AddColumn(QStringLiteral("dAnaNascita"), tr("Data nascita"), 90);
   grFrame->AddColumn(QStringLiteral("SGPTSDESC"), tr("Relazione"), 110);
-  const int tutor = grFrame->AddColumn(QStringLiteral("sXTut"), tr("Tutore"), 60);
-  grFrame->SetColumnPickList(tutor, {QStringLiteral("--"), QStringLiteral("SI"), QStringLiteral("NO")});
+  // Guardianship and authority are shown here and changed on the detail page (xdlTut, xdlPta).
+  grFrame->AddColumn(QStringLiteral("sXTut"), tr("Tutore"), 60);
   grFrame->AddColumn(QStringLiteral("sXPta"), tr("P.potestà"), 60);
 
   xdeParCognome = new TZfDBEdit(tsDetail);
@@ -182,7 +182,11 @@ void TfrAnaGpt::pickTutore() {
   rules()->SetChoosed_iAnaID_P(chosen);
   rows->FieldByName(QStringLiteral("sAnaCognome")).SetValue(chosen.sAnaCognome);
   rows->FieldByName(QStringLiteral("sAnaNome")).SetValue(chosen.sAnaNome);
-  rows->FieldByName(QStringLiteral("dAnaNascita")).SetValue(chosen.dAnaNascita);
+  // A relative stored without birth date leaves the date empty.
+  if (chosen.dAnaNascita.isValid())
+    rows->FieldByName(QStringLiteral("dAnaNascita")).SetValue(chosen.dAnaNascita);
+  else
+    rows->FieldByName(QStringLiteral("dAnaNascita")).Clear();
 }
 
 bool TfrAnaGpt::SelectTutore(int person, TDatiTutore &chosen) {

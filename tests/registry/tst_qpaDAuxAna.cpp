@@ -327,7 +327,7 @@ class TestDAuxAna : public QObject {
                                           << "ROSSI2"
                                           << "MARIO" << qpaUKonst::_qpa_00005();
     QTest::newRow("apostrophe in the surname") << "SI"
-                                               << "D'ANGELO"
+                                               << "D'ARCO"
                                                << "LUCA" << qpaUKonst::_qpa_00005();
     QTest::newRow("two blanks in the name") << "SI"
                                             << "ROSSO"

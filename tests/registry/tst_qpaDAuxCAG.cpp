@@ -2,6 +2,7 @@
 #include "samples/registry/qpaTestFilters.h"
 
 #include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/interaction/ZfScriptedInteraction.h"
@@ -82,7 +83,13 @@ class TestDAuxCAG : public QObject {
     r.rows().Append();
     r.rows().FieldByName(QStringLiteral("ICAGID")).SetValue(category);
     r.rows().FieldByName(QStringLiteral("SANACAGCODE")).SetValue(QStringLiteral("0000000050"));
-    r.rows().Post();
+    // A refused row stays in insertion, as typed: it never shows as saved.
+    if (shown.isEmpty()) {
+      r.rows().Post();
+    } else {
+      QVERIFY_THROWS_EXCEPTION(EAbort, r.rows().Post());
+      QCOMPARE(r.rows().State(), TZfDataSetState::Insert);
+    }
     QCOMPARE(ui.MessageTexts(), shown);
     if (!shown.isEmpty()) QCOMPARE(ui.Last().icon, TZfMessageIcon::Information);
     QCOMPARE(r.rowsOf(4001, category), rows);
@@ -97,7 +104,10 @@ class TestDAuxCAG : public QObject {
     for (int i = 0; i < 2; ++i) {
       r.rows().Append();
       r.rows().FieldByName(QStringLiteral("ICAGID")).SetValue(6);
-      r.rows().Post();
+      if (i == 0)
+        r.rows().Post();
+      else
+        QVERIFY_THROWS_EXCEPTION(EAbort, r.rows().Post());
     }
     QCOMPARE(ui.MessageTexts(), QStringList{"Categoria anagrafica ESTERNI già presente!"});
     QCOMPARE(r.rowsOf(4001, 6), 1);
@@ -109,7 +119,7 @@ class TestDAuxCAG : public QObject {
     TZfScriptedInteraction ui;
     r.rows().Edit();
     r.rows().FieldByName(QStringLiteral("SANACAGCODE")).SetValue(QStringLiteral("0000000099"));
-    r.rows().Post();
+    QVERIFY_THROWS_EXCEPTION(EAbort, r.rows().Post());
     QCOMPARE(ui.MessageTexts(),
              QStringList{"Impossibile modificare la categoria anagrafica.Eventualmente cancellarla e reinserirla."});
     QCOMPARE(ui.Last().icon, TZfMessageIcon::Warning);
@@ -120,13 +130,19 @@ class TestDAuxCAG : public QObject {
     QTest::addColumn<int>("filter");
     QTest::addColumn<int>("category");  // of the row removed
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<int>("icon");
     QTest::addColumn<int>("rows");
     QTest::newRow("the filter's category")
         << int(afi_CAG_Tutori) << 2
         << QStringList{"Impossibile escludere il soggetto dalla categoria anagrafica GENITORI / TUTORI, usata per "
                        "definire il filtro"}
-        << 1;
-    QTest::newRow("another category") << int(afi_CAG_Personale) << 2 << QStringList() << 0;
+        << int(TZfMessageIcon::Information) << 1;
+    QTest::newRow("the parents' category of Luca's mother")
+        << int(afi_CAG_Personale) << 2
+        << QStringList{"Impossibile escludere il soggetto dalla categoria anagrafica GENITORI / TUTORI: è ancora il "
+                       "familiare di: D'Angelo Luca."}
+        << int(TZfMessageIcon::Warning) << 1;
+    QTest::newRow("another category") << int(afi_CAG_Tutori) << 3 << QStringList() << 0 << 0;
   }
 
   // Mrs D'Angelo is a parent and a member of staff.
@@ -134,15 +150,21 @@ class TestDAuxCAG : public QObject {
     QFETCH(int, filter);
     QFETCH(int, category);
     QFETCH(QStringList, shown);
+    QFETCH(int, icon);
     QFETCH(int, rows);
     Registry r(TAnaFilterCAG(filter), filter == afi_CAG_Personale ? StaffSelect() : PersonSelect());
     QVERIFY(r.standOn(2001));
     TZfScriptedInteraction ui;
     QVERIFY(r.rows().Locate(QStringLiteral("ICAGID"), category));
-    r.rows().Delete();
+    if (shown.isEmpty())
+      r.rows().Delete();
+    else
+      QVERIFY_THROWS_EXCEPTION(EAbort, r.rows().Delete());
     QCOMPARE(ui.MessageTexts(), shown);
-    if (!shown.isEmpty()) QCOMPARE(ui.Last().icon, TZfMessageIcon::Information);
+    if (!shown.isEmpty()) QCOMPARE(int(ui.Last().icon), icon);
     QCOMPARE(r.rowsOf(2001, category), rows);
+    // The list shows what the database holds.
+    QCOMPARE(r.rows().Locate(QStringLiteral("ICAGID"), category), rows == 1);
   }
 };
 

@@ -130,27 +130,39 @@ class TestDAuxGpt : public QObject {
     QCOMPARE(relationsOfLuca(r), "2001|2|2|1");
   }
 
+  // Maria is a member of staff too: the question says so, and "No" links a new person instead of rewriting her.
   void changedDataOfTheRelativeAreAskedFor_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("updated") << IDYES << "MARIA GRAZIA";
-    QTest::newRow("kept") << IDNO << "Maria";
+    QTest::addColumn<bool>("linkedToMaria");
+    QTest::newRow("corrected everywhere") << IDYES << "MARIA GRAZIA" << true;
+    QTest::newRow("another person") << IDNO << "Maria" << false;
+    QTest::newRow("cancelled") << IDCANCEL << "Maria" << true;
   }
 
   void changedDataOfTheRelativeAreAskedFor() {
     QFETCH(int, answer);
     QFETCH(QString, stored);
+    QFETCH(bool, linkedToMaria);
     Registry r;
     QVERIFY(r.showDetail(r.dm->xqcAnaGpt, luca));
     TZfScriptedInteraction ui;
     ui.QueueAnswer(answer);
     r.dm->xqcAnaGpt->Edit();
     r.dm->xqcAnaGpt->FieldByName(QStringLiteral("SANANOME")).SetValue(QStringLiteral("MARIA GRAZIA"));
-    r.dm->xqcAnaGpt->Post();
+    if (answer == IDCANCEL)
+      QVERIFY_THROWS_EXCEPTION(EAbort, r.dm->xqcAnaGpt->Post());
+    else
+      r.dm->xqcAnaGpt->Post();
     QCOMPARE(ui.Messages().size(), 1);
     QVERIFY(ui.Last().text.startsWith(QStringLiteral("I dati visualizzati sono diversi")));
+    QVERIFY(ui.Last().text.contains(QStringLiteral("altre parentele o categorie anagrafiche")));
     QCOMPARE(r.rows("SELECT sAnaNome FROM TANA_ANAGRAFICHE WHERE iAnaId = 2001"), stored);
-    QCOMPARE(relationsOfLuca(r), "2001|2|1|1");
+    QCOMPARE(r.rows("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaNome = 'MARIA GRAZIA'").toInt(),
+             answer == IDCANCEL ? 0 : 1);
+    const int relative = r.scalar("SELECT iAnaId_P FROM TANAGPT WHERE iAnaGptId = 3001").toInt();
+    QCOMPARE(relative == maria, linkedToMaria);
+    QCOMPARE(relationsOfLuca(r), QStringLiteral("%1|2|1|1").arg(relative));
   }
 };
 

@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 #include "samples/registry/qpaTestFilters.h"
 
 #include "host/data/ZfQueryCollection.h"
@@ -58,10 +59,15 @@ class TestIdentity : public QObject {
     QTest::addColumn<int>("found");
     QTest::newRow("same data") << "ROSSI" << "MARIO" << QDate(1990, 2, 1) << 4001;
     QTest::newRow("apostrophe") << "D'Angelo" << "Giulia" << QDate(1978, 5, 20) << 4004;
-    QTest::newRow("other case") << "Rossi" << "Mario" << QDate(1990, 2, 1) << -1;
+    // The names' search keys are compared: case, blanks and apostrophes do not matter.
+    QTest::newRow("other case") << "Rossi" << "Mario" << QDate(1990, 2, 1) << 4001;
+    QTest::newRow("blanks and apostrophe") << "D ANGELO" << " GIULIA" << QDate(1978, 5, 20) << 4004;
     QTest::newRow("other day") << "ROSSI" << "MARIO" << QDate(1990, 2, 2) << -1;
-    QTest::newRow("wildcard of the caller") << "ROS%" << "MARIO" << QDate(1990, 2, 1) << 4001;
-    QTest::newRow("no birth date") << "D'Angelo" << "Maria" << QDate() << -1;
+    // A wildcard is a character like the others: the user's text never widens the search.
+    QTest::newRow("wildcard of the caller") << "ROS%" << "MARIO" << QDate(1990, 2, 1) << -1;
+    // A person stored without a birth date is offered whatever date is typed, and for none.
+    QTest::newRow("no birth date") << "D'Angelo" << "Maria" << QDate() << 2001;
+    QTest::newRow("stored without birth date") << "D'ANGELO" << "MARIA" << QDate(1978, 1, 1) << 2001;
   }
 
   void personByData() {
@@ -75,10 +81,12 @@ class TestIdentity : public QObject {
       QCOMPARE(who.sAnaCognome, QString());
       return;
     }
-    // The names come back as asked, the place from the row.
-    QCOMPARE(who.sAnaCognome, cognome);
-    QCOMPARE(who.sAnaNome, nome);
-    QCOMPARE(who.dAnaNascita, nascita);
+    // The person as stored, so that the user sees whom the data match.
+    const QString birth = who.dAnaNascita.isValid() ? who.dAnaNascita.toString(Qt::ISODate) : QStringLiteral("-");
+    QCOMPARE(QStringList({who.sAnaCognome, who.sAnaNome, birth}).join('|'),
+             ZfTest::rows(c.get(), QStringLiteral("SELECT sAnaCognome, sAnaNome, CAST(dAnaNascita AS VARCHAR(10)) FROM "
+                                                  "TANA_ANAGRAFICHE WHERE iAnaId = %1").arg(found)));
+    if (found == 2001) return;
     QVERIFY(who.iSrpcId > 0);
     QCOMPARE(who.sComDesc, QStringLiteral("ROMA"));
     QCOMPARE(who.sSrpcCodCata, QStringLiteral("H501"));
