@@ -130,6 +130,7 @@ void TfmqpcCMD::assignmentsChanged() {
   // Once the save has finished telling everyone.
   QTimer::singleShot(0, this, [this] {
     refreshPending = false;
-    frqpcCMDOre->RefreshOre();
+    // A window closed meanwhile (the program ending) has nothing to show: its connection may be gone.
+    if (isVisible()) frqpcCMDOre->RefreshOre();
   });
 }

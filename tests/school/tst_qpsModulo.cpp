@@ -2,6 +2,8 @@
 // first-start guide it offers once the main window is up on a new database.
 #include "../support/ZfTestQueries.h"
 
+#include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfSchema.h"
 #include "host/forms/ZfAttForm.h"
 #include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfClassRegistry.h"
@@ -119,6 +121,50 @@ class TestQpsModulo : public QObject {
     QCOMPARE(window.tbContesto->cbAnnoFinanziario->currentText(), QString::number(QDate::currentDate().year()));
     QCOMPARE(window.laIstituto->text(), QStringLiteral("Istituto: Istituto Comprensivo Rodari"));
     window.close();
+  }
+
+  // Ctrl+Q with the classes windows open ends without a word: nothing they left to do runs after the connection.
+  void quittingWithWindowsOpenShowsNothing() {
+    TZfScriptedInteraction user;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scuola.fdb"));
+    TZfSchema::CreateDatabase(path);
+    {
+      TZfSQLConnection connection;
+      connection.SetDatabase(path);
+      connection.Open();
+      TQpsNewSchool school;
+      school.institute = QStringLiteral("Istituto Comprensivo Rodari");
+      school.siteCode = QStringLiteral("TOIC81500L");
+      school.siteName = QStringLiteral("Plesso Collodi");
+      school.comCapId = QpsFindMunicipality(&connection, QStringLiteral("L219")).toInt();
+      school.schoolYear = QpsCurrentSchoolYear(QDate::currentDate());
+      school.financialYear = QDate::currentDate().year();
+      school.baseTables = QpsProposedBaseTables(TQpsSchoolType::SecondariaPrimoGrado);
+      QpsCreateSchool(&connection, school);
+    }
+    TZfMainWindow window;
+    window.show();
+    QVERIFY(window.Start(embedded(path)));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    int opened = 0;
+    for (QMenu *menu : window.findChildren<QMenu *>()) {
+      if (menu->objectName() != QLatin1String("mnqpcVClassi")) continue;
+      for (auto *command : menu->findChildren<QAction *>()) {
+        if (command->objectName() == QLatin1String("xafCMD") || command->objectName() == QLatin1String("xafClassi")) {
+          command->trigger();
+          ++opened;
+        }
+      }
+    }
+    QCOMPARE(opened, 2);
+    QTest::qWait(50);
+    user.Clear();
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    // What the windows left to do after the connection went would throw out of the event loop here.
+    QTest::qWait(300);
+    QVERIFY(!window.isVisible());
+    QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(user.MessageTexts().join('\n')));
   }
 
   void skippedGuideComesBackFromTheMenu() {
