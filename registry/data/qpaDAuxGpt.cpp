@@ -12,6 +12,7 @@
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
 
+#include <QHash>
 #include <QScopeGuard>
 
 namespace {
@@ -31,6 +32,15 @@ int integerOr(const QVariant &value, int fallback) {
 QVariant valueOf(const TZfQueryProp &prop, const QString &name) { return prop.Values().GetValByNames(name); }
 
 bool decided(TDatiTutoreStatus status) { return status == dtsAccepted || status == dtsUpdated || status == dtsInserted; }
+
+// The sex the degree of kinship of the shipped list implies (TGPT_GRADOPARENT, TSEX_SESSO); 0 for none.
+int sexOfKinship(int iGptId) {
+  constexpr int male = 1, female = 2;
+  static const QHash<int, int> sexes = {{1, male},   {2, female},  {3, male},   {4, female},  {5, male},   {6, female},
+                                        {7, male},   {8, female},  {9, male},   {10, female}, {11, male},  {12, female},
+                                        {13, male},  {14, female}, {15, male},  {16, female}, {17, male},  {18, female}};
+  return sexes.value(iGptId, 0);
+}
 
 }  // namespace
 
@@ -84,7 +94,8 @@ void TdmAuxGpt::AnaGptBeforeExec(TZfQueryProp &prop, bool &first, bool &execute)
     CAGControlla(data, result);
     execute = kind == TZfQueryProp::Insert && result.action == dtaInsertCAG;
     if (!execute) return;
-    ControllaParametro(prop, QStringLiteral("sAnaCagCode"), QString());
+    // A relative new to the parents' category takes its next registry code, as on the category page.
+    ControllaParametro(prop, QStringLiteral("sAnaCagCode"), dm->dmAuxAna->NuovaMatricolaGet(afi_CAG_Tutori));
     ControllaParametro(prop, QStringLiteral("iAnaID"), data.iAnaId);
     ControllaParametro(prop, QStringLiteral("iCagID"), int(afi_CAG_Tutori));
   } else if (table == QLatin1String("TANAGPT")) {
@@ -204,6 +215,13 @@ void TdmAuxGpt::personRow(TZfQueryProp &prop, bool &first, bool &execute) {
     stored.ParamByName(QStringLiteral("iAnaID")).SetValue(person);
     stored.Open();
     if (!stored.Eof()) ControllaParametro(prop, QStringLiteral("iSexID"), stored.Fields(0).Value());
+  }
+
+  // A new relative whose sex was not given takes the one the relation implies (a father is male).
+  if (kind == TZfQueryProp::Insert) {
+    const int sex = integerOr(valueOf(prop, QStringLiteral("iSexID")), 0);
+    const int implied = sexOfKinship(integerOr(valueOf(prop, QStringLiteral("iGptID")), 0));
+    if ((sex <= 0 || sex == 3) && implied > 0) ControllaParametro(prop, QStringLiteral("iSexID"), implied);
   }
 
   // The person rules complete the row as for any person. The identity question has been settled here already, so

@@ -12,6 +12,7 @@
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
 #include "host/support/ZfFormat.h"
+#include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
@@ -119,10 +120,13 @@ TfrAnaGpt::TfrAnaGpt(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrAn
   xoaTutore->addAction(acEditTutore);
   ContextBarLayout()->addWidget(xoaTutore);
   connect(acEditTutore, &QAction::triggered, this, [this] { ZfTry([this] { EditTutore(); }); });
-  // Enabled while the frame has the focus.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-    acEditTutore->setEnabled(now && isAncestorOf(now));
-  });
+  // Offered for a saved relation: from there the relative's own pages (telephones, e-mails) are reached.
+  const auto offer = [this] {
+    TZfQueryCollection *rows = DataSet();
+    acEditTutore->setEnabled(rows && rows->Active() && !rows->IsEmpty() && rows->State() == TZfDataSetState::Browse);
+  };
+  connect(xdsMain, &TZfDataSource::StateChange, this, offer);
+  connect(xdsMain, &TZfDataSource::DataChange, this, offer);
 
   BindList(AnaDB()->xqcAnaGpt);
 }
@@ -226,7 +230,8 @@ void TfrAnaGpt::EditTutore() {
   data.iAnaId = relative;
   TDatiTutore result;
   rules()->CAGControlla(data, result);
-  if (result.action == dtaInsertCAG) AnaDB()->INSERTINTO_TAnaCAG(relative, afi_CAG_Tutori, QString());
+  if (result.action == dtaInsertCAG)
+    AnaDB()->INSERTINTO_TAnaCAG(relative, afi_CAG_Tutori, AnaDB()->dmAuxAna->NuovaMatricolaGet(afi_CAG_Tutori));
 
   const TAnaFilter current = AnaDB()->GetAnaFilter_Filtro();
   TZfQueryCollection *persons = AnaDB()->xqcAnaBase;

@@ -5,6 +5,7 @@
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "registry/data/qpaDAuxGpt.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace qpaTestDetails;
@@ -52,6 +53,32 @@ class TestDAuxGpt : public QObject {
              "NERI ADA|3|1|true|true");
     QCOMPARE(r.rows(QStringLiteral("SELECT iCagId FROM TANACAG WHERE iAnaId = %1").arg(ada)), "2");
     QCOMPARE(relationsOfLuca(r), QStringLiteral("2001|2|1|1 %1|22|1|1").arg(ada));
+  }
+
+  // A relative typed on the relations page is a whole person: the parents' next registry code, and the sex the
+  // degree implies when none was given.
+  void aNewRelativeTakesACodeAndTheSexOfTheDegree_data() {
+    QTest::addColumn<int>("degree");
+    QTest::addColumn<int>("sex");
+    QTest::newRow("padre") << 1 << 1;
+    QTest::newRow("nonna") << 6 << 2;
+    QTest::newRow("delegato") << 19 << 3;
+  }
+
+  void aNewRelativeTakesACodeAndTheSexOfTheDegree() {
+    QFETCH(int, degree);
+    QFETCH(int, sex);
+    Registry r;
+    QVERIFY(r.showDetail(r.dm->xqcAnaGpt, luca));
+    TZfScriptedInteraction ui;
+    typeRelative(*r.dm->xqcAnaGpt, QStringLiteral("NERI"), QStringLiteral("ADA"), QDate(1950, 3, 4));
+    r.dm->xqcAnaGpt->FieldByName(QStringLiteral("IGPTID")).SetValue(degree);
+    r.dm->xqcAnaGpt->Post();
+    QCOMPARE(ui.MessageTexts(), QStringList());
+    const int ada = r.scalar("SELECT iAnaId FROM TANA_ANAGRAFICHE WHERE sAnaCognome = 'NERI'").toInt();
+    QCOMPARE(r.scalar(QStringLiteral("SELECT iSexId FROM TANA_ANAGRAFICHE WHERE iAnaId = %1").arg(ada)).toInt(), sex);
+    const QString code = r.rows(QStringLiteral("SELECT sAnaCagCode FROM TANACAG WHERE iAnaId = %1 AND iCagId = 2").arg(ada));
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{10}$")).match(code).hasMatch(), qPrintable(code));
   }
 
   void anExistingRelativeIsRecognised_data() {

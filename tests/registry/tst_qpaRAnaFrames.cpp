@@ -222,6 +222,9 @@ class TestRAnaFrames : public QObject {
                     "TANA_ANAGRAFICHE ana ON ana.iAnaId = anagpt.iAnaId_P INNER JOIN TANACAG anacag ON "
                     "anacag.iAnaId = ana.iAnaId WHERE anagpt.iAnaId = 2002 AND ana.sAnaCognome = 'NERI'"),
              "NERI|ADA|6|2");
+    // Her own pages are offered at once, wherever the focus is.
+    w.form->setFocus();
+    QVERIFY(frame->acEditTutore->isEnabled());
   }
 
   // F8 in the surname picks an existing parent: the row links him without creating anybody.
