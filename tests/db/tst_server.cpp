@@ -10,12 +10,17 @@
 #include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfSchema.h"
+#include "host/db/ZfScriptRunner.h"
+#include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 namespace {
 
@@ -295,6 +300,59 @@ class TestServer : public QObject {
     ZfLoadAccessProfile(mario.get());
     QVERIFY(mario->AccessProfile(960));
     ZfSetUserRight(owner.get(), QStringLiteral("MARIO"), 960, false);
+  }
+
+  // Two users of the program duplicate the same class into one year at the same time, each in a transaction of
+  // its own: the second waits for the first and finds its copy; both may take the turn rows.
+  void twoProgramUsersDuplicateIntoOneYear() {
+    const QString fixtures = server.CreateDatabase(QStringLiteral("duplicazioni.fdb"));
+    {
+      auto owner = server.Connect(fixtures);
+      QFile script(QStringLiteral(ZF_FIXTURES_DIR "/small_school.sql"));
+      QVERIFY(script.open(QIODevice::ReadOnly));
+      TZfScriptRunner::Run(owner.get(), QString::fromUtf8(script.readAll()), QStringLiteral("small_school.sql"));
+      TZfSchema::SeedCounters(owner.get());
+    }
+    const QString saved = database;
+    database = fixtures;
+    addUser(QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    addUser(QStringLiteral("LUCA"), QStringLiteral("luca"));
+    database = saved;
+    auto maria = server.Connect(fixtures, QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    auto luca = server.Connect(fixtures, QStringLiteral("LUCA"), QStringLiteral("luca"));
+    auto clone = [](TZfSQLConnection *c) {
+      TZfStoredProc procedure(c);
+      procedure.SetStoredProcName(QStringLiteral("PQPC_CLONECLASSE"));
+      procedure.ParamByName(QStringLiteral("iAnsId")).SetAsInteger(902);
+      procedure.ParamByName(QStringLiteral("iClsId")).SetAsInteger(1701);
+      procedure.ExecProc();
+      return procedure.ParamByName(QStringLiteral("iNewClsId")).AsInteger();
+    };
+    TZfTransaction first(maria.get());
+    first.StartTransaction();
+    QVERIFY(clone(maria.get()) > 0);
+    int second = 0;
+    QString failure;
+    std::thread other([&] {
+      try {
+        TZfTransaction own(luca.get());
+        own.StartTransaction();
+        second = clone(luca.get());
+        scalar(luca.get(), QStringLiteral("SELECT sSemNome FROM TSEM_SEMAFORI WITH LOCK"));
+        own.Commit();
+      } catch (const EZfError &e) {
+        failure = e.Message() + QLatin1Char(' ') + e.Details();
+      }
+    });
+    QThread::msleep(200);
+    first.Commit();
+    other.join();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(second, -1);
+    QCOMPARE(scalar(server.Connect(fixtures).get(),
+                    QStringLiteral("SELECT COUNT(*) FROM TCLS_CLASSI WHERE iDwgId = 601 AND dStart = '2025-09-01'"))
+                 .toInt(),
+             1);
   }
 
   // The password a user types must never reach the screen of a failed statement.
