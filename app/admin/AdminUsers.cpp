@@ -98,9 +98,6 @@ void refuseReservedName(TZfSQLConnection *connection, const QString &name) {
   if (name == QLatin1String("SYSDBA")) refuse(QStringLiteral("è l'amministratore del server"));
   if (name == QLatin1String("PUBLIC")) refuse(QStringLiteral("indica tutti gli utenti del server"));
   if (name == TZfProgramRole::Name()) refuse(QStringLiteral("è il ruolo degli utenti del programma"));
-  if (name.startsWith(QLatin1String("RDB")) || name.startsWith(QLatin1String("MON")) ||
-      name.startsWith(QLatin1String("SEC")))
-    refuse(QStringLiteral("i nomi che iniziano con RDB, MON o SEC sono del motore della base dati"));
   if (reservedWords().contains(name)) refuse(QStringLiteral("è una parola del linguaggio SQL"));
   TZfQuery q(connection);
   q.SetSQL(QStringLiteral(

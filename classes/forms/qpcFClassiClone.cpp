@@ -251,7 +251,7 @@ void TfmqpcClassiClone::FormCloseQuery(bool &canClose) {
   if (SelectedNewAnnoId() <= 0 || tickedCount() == 0) return;
   const QString alreadyPresent = QStringLiteral("Classi non duplicate perchè già presenti: ") + crlf + crlf;
   const QString siteClosed =
-      QStringLiteral("Classi non duplicate perché la loro sede è chiusa nell'anno scolastico %1: ")
+      QStringLiteral("Classi non duplicate perché la loro sede non è aperta nell'anno scolastico %1: ")
           .arg(cbNewAnno->currentText()) +
       crlf + crlf;
   const QString skipped = QStringLiteral("Duplicazione non eseguita: è in corso un'altra operazione sulla base dati. "

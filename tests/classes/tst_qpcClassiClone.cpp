@@ -326,7 +326,7 @@ class TestQpcClassiClone : public QObject {
     const QString second = two.section(QStringLiteral("\r\n"), 1, 1) + QStringLiteral("\r\n");
     QVERIFY(second.contains(QStringLiteral("RMEE99901A")));
     QCOMPARE(school.user->MessageTexts(),
-             QStringList({QStringLiteral("Classi non duplicate perché la loro sede è chiusa nell'anno scolastico "
+             QStringList({QStringLiteral("Classi non duplicate perché la loro sede non è aperta nell'anno scolastico "
                                          "%1: \r\n\r\n")
                                   .arg(nextYearText()) +
                               second,

@@ -170,7 +170,7 @@ class TestServer : public QObject {
     QTest::addColumn<QString>("name");
     for (const char *action : {"add", "remove"})
       for (const char *name : {"SYSDBA", "sysdba", "SysDba", "PUBLIC", "public", "SEGRETERIA_UTENTI",
-                               "segreteria_utenti", "USER", "Select", "RDBADMIN", "MON_X"})
+                               "segreteria_utenti", "USER", "Select", "admin"})
         QTest::addRow("%s %s", action, name) << QString::fromLatin1(action) << QString::fromLatin1(name);
   }
   void reservedNamesAreRefused() {
@@ -190,7 +190,7 @@ class TestServer : public QObject {
                  .toInt(),
              0);
     QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME IN ('SYSDBA', 'PUBLIC', "
-                                            "'SEGRETERIA_UTENTI', 'USER', 'SELECT', 'RDBADMIN', 'MON_X')"))
+                                            "'SEGRETERIA_UTENTI', 'USER', 'SELECT', 'ADMIN')"))
                  .toInt(),
              1);
     QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM TZFU_UTENTI WHERE sZfuNome = 'SYSDBA' AND dDelete IS NULL"))
