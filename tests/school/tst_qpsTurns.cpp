@@ -1,5 +1,5 @@
 // Two writers at one check that must hold for a whole table: a duplication of classes into a year, a site's
-// ministry code, the period of a school year. The first writer keeps its transaction open while the second runs
+// ministry code, the assignments of a site, the period of a school year. The first writer keeps its transaction open while the second runs
 // on another connection (in a thread, as another workstation would); then the first commits. The second must
 // wait and then see the first one's rows: nothing doubled. Embedded, and on the private server (server variant).
 #include "../support/ZfTestDatabase.h"
@@ -202,6 +202,57 @@ class TestQpsTurns : public QObject {
       QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TDOW_DATAOWNER WHERE sDowLDesc = :n"),
                      {QStringLiteral("Istituto %1").arg(k)}),
                0);
+    }
+  }
+
+  // Another workstation assigns the site to the institute for a period and has not committed yet; the sites editor
+  // then saves an assignment of the same site for an overlapping period: it waits, then refuses it.
+  void twoOverlappingSiteAssignments() {
+    exec(first.get(), QStringLiteral("UPDATE TDWGSED SET dEnd = '2099-08-31' WHERE iDwgSedId = 801"));
+    TZfScriptedInteraction user;
+    TfrqpsSediIstituti frame;
+    frame.SetConnection(first.get());
+    frame.ShowSite(701);
+    for (int k = 0; k < tries; ++k) {
+      const int year = 2100 + 2 * k;
+      std::atomic<bool> locked{false};
+      QString failure;
+      std::thread other([&] {
+        try {
+          TZfSQLConnection *c = second.get();
+          TZfTransaction own(c);
+          own.StartTransaction();
+          scalar(c, QStringLiteral("SELECT iSedId FROM TSED_SEDI WHERE iSedId = 701 WITH LOCK"));
+          exec(c, QStringLiteral("INSERT INTO TDWGSED (iDwgSedId, iDwgId, iSedId, dStart, dEnd) "
+                                 "VALUES (%1, 601, 701, '%2-09-01', '%3-08-31')")
+                      .arg(QpsNewKey(c, QStringLiteral("TDWGSED")))
+                      .arg(year)
+                      .arg(year + 1));
+          locked = true;
+          QThread::msleep(150);
+          own.Commit();
+        } catch (const EZfError &e) {
+          failure = e.Message();
+          locked = true;
+        }
+      });
+      while (!locked) QThread::msleep(5);
+      frame.xacInsert->trigger();
+      QVERIFY(frame.findChild<TZfDBLookupEdit *>(QStringLiteral("xdliDwgId"))->SetKeyValue(601));
+      QTest::keyClicks(frame.findChild<QWidget *>(QStringLiteral("xdedStart")),
+                       QStringLiteral("01/01/%1").arg(year + 1));
+      frame.xacPost->trigger();
+      other.join();
+      QVERIFY2(failure.isEmpty(), qPrintable(failure));
+      QCOMPARE(user.MessageTexts().size(), 1);
+      QVERIFY2(user.MessageTexts().first().contains(QStringLiteral("già assegnata all'istituto")),
+               qPrintable(user.MessageTexts().first()));
+      user.Clear();
+      frame.xqcMain->Cancel();
+      QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TDWGSED WHERE iSedId = 701 AND dDelete IS NULL AND "
+                                    "dStart >= :s"),
+                     {QDate(2100, 9, 1)}),
+               k + 1);
     }
   }
 
