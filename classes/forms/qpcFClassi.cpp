@@ -16,6 +16,7 @@
 #include "host/interaction/ZfInteraction.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -147,10 +148,19 @@ void TfmqpcClassi::obClassiCloneClick() {
   fmqpcClassiClone = wizard.get();
   wizard->SetAutoDestroy(false);
   wizard->SetDataSetClassi(classes);
-  for (int i = 0; i < cbAnniScolastici->count(); ++i)
+  // Classes are copied only into years that have not ended; the year after the shown one is proposed.
+  QSet<int> open;
+  TZfQuery years(dmqpcDataSets->SQLConnection());
+  years.SetSQL(QStringLiteral("SELECT iAnsId FROM TANS_ANNISCOLAST WHERE dAnsZefroFine >= CURRENT_DATE"));
+  for (years.Open(); !years.Eof(); years.Next()) open.insert(years.Fields(0).AsInteger());
+  years.Close();
+  int proposed = -1;
+  for (int i = 0; i < cbAnniScolastici->count(); ++i) {
+    if (!open.contains(cbAnniScolastici->itemData(i).toInt())) continue;
     wizard->cbNewAnno->addItem(cbAnniScolastici->itemText(i), cbAnniScolastici->itemData(i));
-  const int next = cbAnniScolastici->currentIndex() + 1;
-  wizard->cbNewAnno->setCurrentIndex(next < wizard->cbNewAnno->count() ? next : -1);
+    if (proposed < 0 && i > cbAnniScolastici->currentIndex()) proposed = wizard->cbNewAnno->count() - 1;
+  }
+  wizard->cbNewAnno->setCurrentIndex(proposed);
   if (ZfShowModal(wizard.get()) != IDOK) return;
   {
     const QSignalBlocker block(cbAnniScolastici);

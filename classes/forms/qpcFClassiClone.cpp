@@ -202,6 +202,8 @@ int TfmqpcClassiClone::SelectedNewAnnoId() const {
 
 bool TfmqpcClassiClone::ExecuteClone(bool commit) {
   notDuplicated.clear();
+  closedSites.clear();
+  created = 0;
   const TqpcWaitCursor wait;
   TZfSQLConnection *connection = dmqpcDataSets->SQLConnection();
   TZfStoredProc procedure(connection);
@@ -219,8 +221,13 @@ bool TfmqpcClassiClone::ExecuteClone(bool commit) {
       if (item->checkState() != Qt::Checked) continue;
       procedure.ParamByName(QStringLiteral("iClsId")).SetValue(item->data(Qt::UserRole));
       procedure.ExecProc();
-      if (procedure.ParamByName(QStringLiteral("iNewClsId")).Value().toInt() == -1)
+      const int copy = procedure.ParamByName(QStringLiteral("iNewClsId")).Value().toInt();
+      if (copy == -1)
         notDuplicated += item->text() + crlf;
+      else if (copy == -2)
+        closedSites += item->text() + crlf;
+      else
+        ++created;
       pbClone->setValue(pbClone->value() + 1);
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -243,18 +250,25 @@ void TfmqpcClassiClone::FormCloseQuery(bool &canClose) {
   canClose = false;
   if (SelectedNewAnnoId() <= 0 || tickedCount() == 0) return;
   const QString alreadyPresent = QStringLiteral("Classi non duplicate perchè già presenti: ") + crlf + crlf;
+  const QString siteClosed =
+      QStringLiteral("Classi non duplicate perché la loro sede non è aperta nell'anno scolastico %1: ")
+          .arg(cbNewAnno->currentText()) +
+      crlf + crlf;
   const QString skipped = QStringLiteral("Duplicazione non eseguita: è in corso un'altra operazione sulla base dati. "
                                          "Classi non duplicate:") + crlf + crlf + tickedText();
   try {
-    // First the classes the target year has already, with nothing written.
+    // First the classes the target year has already, or cannot take, with nothing written.
     if (!ExecuteClone(false)) {
       ZfMessageBox(skipped, MB_OK | MB_ICONWARNING);
       return;
     }
     const QString present = notDuplicated;
+    const QString closed = closedSites;
     if (!present.isEmpty()) ZfMessageDlg(alreadyPresent + present, mtWarning, TMsgDlgButtons(mbOK));
-    if (present == tickedText()) {
-      canClose = true;  // nothing left to copy: the target year shows them
+    if (!closed.isEmpty()) ZfMessageDlg(siteClosed + closed, mtWarning, TMsgDlgButtons(mbOK));
+    if (created == 0) {
+      // Nothing left to copy: the target year shows the classes present; a closed site needs another choice.
+      canClose = closed.isEmpty();
       return;
     }
     if (ZfMessageDlg(QStringLiteral("Confermi la duplicazione ?"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo, 0) !=
@@ -264,11 +278,20 @@ void TfmqpcClassiClone::FormCloseQuery(bool &canClose) {
       ZfMessageBox(skipped, MB_OK | MB_ICONWARNING);
       return;
     }
-    // Someone else copied some of them meanwhile.
+    // Someone else copied some of them meanwhile, or closed their site: the run waited for them and saw it.
     if (notDuplicated != present) ZfMessageDlg(alreadyPresent + notDuplicated, mtWarning, TMsgDlgButtons(mbOK));
+    if (closedSites != closed) ZfMessageDlg(siteClosed + closedSites, mtWarning, TMsgDlgButtons(mbOK));
+    ZfMessageDlg(CreatedText(), mtInformation, TMsgDlgButtons(mbOK));
     canClose = true;
   } catch (const EZfError &error) {
     // Nothing of the run was kept; the wizard stays open to try again.
     ZfShowError(error);
   }
+}
+
+QString TfmqpcClassiClone::CreatedText() const {
+  const QString year = cbNewAnno->currentText();
+  if (created == 0) return QStringLiteral("Duplicazione terminata: nessuna classe creata nell'anno scolastico %1.").arg(year);
+  if (created == 1) return QStringLiteral("Duplicazione terminata: 1 classe creata nell'anno scolastico %1.").arg(year);
+  return QStringLiteral("Duplicazione terminata: %1 classi create nell'anno scolastico %2.").arg(created).arg(year);
 }

@@ -13,8 +13,10 @@ class TZfImageList;
 class TZfQueryCollection;
 
 /// "Duplicazione Classi": the classes of the list shown, to tick, and the school year to copy them into. The
-/// copy runs in one transaction: classes already present in the target year are listed before anything is
-/// written and are not copied again, a failure leaves nothing copied, and the same run can be repeated.
+/// copy runs in one transaction: classes already present in the target year, and classes whose site is closed
+/// in it, are listed before anything is written and are not copied, a failure leaves nothing copied, and the same
+/// run can be repeated. Two runs into one year take turns (the procedure locks the year): the later one finds the
+/// earlier one's copies. The end says how many classes were created.
 class TfmqpcClassiClone : public TfmZfWizard {
   Q_OBJECT
 
@@ -35,6 +37,12 @@ class TfmqpcClassiClone : public TfmZfWizard {
   bool ExecuteClone(bool commit = true);
   /// The entries of the classes not copied because present already, one per line.
   QString NotDuplicated() const { return notDuplicated; }
+  /// The entries of the classes not copied because their site is closed in the target year, one per line.
+  QString ClosedSites() const { return closedSites; }
+  /// The classes the last run copied (or would have copied, when it only checked).
+  int Created() const { return created; }
+  /// What the end of a run says: how many classes were created in the target year.
+  QString CreatedText() const;
 
   QWidget *tsSelectClassi;
   QLabel *laSelectClassi;
@@ -59,6 +67,8 @@ class TfmqpcClassiClone : public TfmZfWizard {
 
   TZfQueryCollection *dataSetClassi = nullptr;
   QString notDuplicated;
+  QString closedSites;
+  int created = 0;
 };
 
 /// The duplication wizard while it runs.

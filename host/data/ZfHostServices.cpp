@@ -29,7 +29,7 @@ int newKey(TZfSQLConnection *connection, const QString &table) {
 
 QVariant userId(TZfSQLConnection *connection, const QString &user) {
   TZfQuery q(connection);
-  q.SetSQL(QStringLiteral("SELECT iZfuId FROM TZFU_UTENTI WHERE sZfuNome = :u"));
+  q.SetSQL(QStringLiteral("SELECT iZfuId FROM TZFU_UTENTI WHERE sZfuNome = :u AND dDelete IS NULL"));
   q.ParamByName(QStringLiteral("u")).SetAsString(user.trimmed().toUpper());
   q.Open();
   return q.Eof() ? QVariant() : q.Fields(0).Value();
@@ -105,48 +105,52 @@ void ZfLoadAccessProfile(TZfSQLConnection *connection) {
   connection->SetAccessProfileHandler([every, rights](int right) { return every || rights.contains(right); });
 }
 
-void ZfAddUser(TZfSQLConnection *connection, const QString &user, const QString &description, bool allRights) {
+bool ZfMayAdministerUsers(TZfSQLConnection *connection) {
+  needConnection(connection);
+  TZfQuery q(connection);
+  q.SetSQL(QStringLiteral("SELECT LAMMINISTRA FROM PZFU_AMMINISTRA"));
+  q.Open();
+  return !q.Eof() && q.Fields(0).AsInteger() == 1;
+}
+
+namespace {
+
+// The procedures check the caller too; asking first gives the user the reason instead of the engine's refusal.
+void needAdministrator(TZfSQLConnection *connection) {
+  if (ZfMayAdministerUsers(connection)) return;
+  throw EZfError(QStringLiteral("L'utente %1 non può cambiare gli utenti e i diritti del programma: serve "
+                                "l'amministratore del server (SYSDBA o il ruolo RDB$ADMIN), il proprietario della "
+                                "base dati o un utente del programma con tutti i diritti.")
+                     .arg(connection->UserName().trimmed().toUpper()),
+                 0, TZfErrorKind::NoPermission);
+}
+
+void runWrite(TZfSQLConnection *connection, const QString &sql, const QVariantList &args) {
   needConnection(connection);
   TZfTransaction transaction(connection);
   transaction.StartTransaction();
-  if (!userId(connection, user).isValid()) {
-    TZfQuery q(connection);
-    q.SetSQL(
-        QStringLiteral("INSERT INTO TZFU_UTENTI (iZfuId, sZfuNome, sZfuDesc, lZfuTuttiDiritti) "
-                       "VALUES (:id, :u, :d, :all)"));
-    q.ParamByName(QStringLiteral("id")).SetAsInteger(newKey(connection, QStringLiteral("TZFU_UTENTI")));
-    q.ParamByName(QStringLiteral("u")).SetAsString(user.trimmed().toUpper());
-    q.ParamByName(QStringLiteral("d")).SetValue(description.isEmpty() ? QVariant() : QVariant(description));
-    q.ParamByName(QStringLiteral("all")).SetAsInteger(allRights ? 1 : 0);
-    q.ExecSQL();
-  }
+  needAdministrator(connection);
+  TZfQuery q(connection);
+  q.SetSQL(sql);
+  for (int i = 0; i < args.size(); ++i) q.Params().at(size_t(i)).SetValue(args[i]);
+  q.ExecSQL();
   transaction.Commit();
+}
+
+}  // namespace
+
+void ZfAddUser(TZfSQLConnection *connection, const QString &user, const QString &description, bool allRights) {
+  runWrite(connection, QStringLiteral("EXECUTE PROCEDURE PZFU_REGISTRA(:u, :d, :all)"),
+           {user.trimmed().toUpper(), description, allRights ? 1 : 0});
 }
 
 void ZfSetUserRight(TZfSQLConnection *connection, const QString &user, int right, bool granted) {
   needConnection(connection);
-  TZfTransaction transaction(connection);
-  transaction.StartTransaction();
-  const QVariant id = userId(connection, user);
-  if (!id.isValid()) throw EZfError(QStringLiteral("L'utente %1 non è registrato.").arg(user));
-  TZfQuery q(connection);
-  if (granted) {
-    q.SetSQL(
-        QStringLiteral("INSERT INTO TZFR_DIRITTI (iZfrId, sZfrDesc) "
-                       "SELECT CAST(:r AS INTEGER), 'Diritto ' || CAST(:r AS INTEGER) FROM RDB$DATABASE "
-                       "WHERE NOT EXISTS (SELECT 1 FROM TZFR_DIRITTI WHERE iZfrId = :r)"));
-    q.ParamByName(QStringLiteral("r")).SetAsInteger(right);
-    q.ExecSQL();
-    q.SetSQL(
-        QStringLiteral("INSERT INTO TZFUZFR (iZfuZfrId, iZfuId, iZfrId) "
-                       "SELECT CAST(:k AS INTEGER), CAST(:u AS INTEGER), CAST(:r AS INTEGER) FROM RDB$DATABASE "
-                       "WHERE NOT EXISTS (SELECT 1 FROM TZFUZFR WHERE iZfuId = :u AND iZfrId = :r)"));
-    q.ParamByName(QStringLiteral("k")).SetAsInteger(newKey(connection, QStringLiteral("TZFUZFR")));
-  } else {
-    q.SetSQL(QStringLiteral("DELETE FROM TZFUZFR WHERE iZfuId = :u AND iZfrId = :r"));
-  }
-  q.ParamByName(QStringLiteral("u")).SetValue(id);
-  q.ParamByName(QStringLiteral("r")).SetAsInteger(right);
-  q.ExecSQL();
-  transaction.Commit();
+  if (!userId(connection, user).isValid()) throw EZfError(QStringLiteral("L'utente %1 non è registrato.").arg(user));
+  runWrite(connection, QStringLiteral("EXECUTE PROCEDURE PZFU_DIRITTO(:u, :r, :g)"),
+           {user.trimmed().toUpper(), right, granted ? 1 : 0});
+}
+
+void ZfRemoveUser(TZfSQLConnection *connection, const QString &user) {
+  runWrite(connection, QStringLiteral("EXECUTE PROCEDURE PZFU_TOGLI(:u)"), {user.trimmed().toUpper()});
 }

@@ -35,8 +35,15 @@ ZFHOST_EXPORT int AggregateiDwgId(int dwgId, TZfSQLConnection *connection = qqoZ
 /// Gives the connection the rights of its user, read from the host tables (a user who is not registered holds
 /// none); the default user of an embedded database holds every right.
 ZFHOST_EXPORT void ZfLoadAccessProfile(TZfSQLConnection *connection);
-/// Registers a user of the program (nothing happens when it is registered already).
+/// Whether the connection's user may change the program's users and rights (PZFU_AMMINISTRA): the server's
+/// administrator, the database's owner or a registered user with every right.
+ZFHOST_EXPORT bool ZfMayAdministerUsers(TZfSQLConnection *connection);
+/// Registers a user of the program (nothing happens when it is registered already; a removed registration comes
+/// back). The users and rights tables are written only through their procedures, which check the caller:
+/// EZfError (NoPermission) naming who may do it for anyone else.
 ZFHOST_EXPORT void ZfAddUser(TZfSQLConnection *connection, const QString &user, const QString &description = {},
                              bool allRights = false);
 /// Grants or takes away right from a registered user; EZfError for a user not registered.
 ZFHOST_EXPORT void ZfSetUserRight(TZfSQLConnection *connection, const QString &user, int right, bool granted);
+/// Removes the registration of a user (kept, marked removed).
+ZFHOST_EXPORT void ZfRemoveUser(TZfSQLConnection *connection, const QString &user);

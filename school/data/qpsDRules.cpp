@@ -2,6 +2,7 @@
 
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
 
 #include <QRegularExpression>
 
@@ -93,7 +94,17 @@ void QpsCheckMecCode(const QString &code) {
   if (!problem.isEmpty()) throw EZfError(problem, 0, TZfErrorKind::CheckViolation);
 }
 
+void QpsTakeTurn(TZfSQLConnection *connection, TQpsTurn turn) {
+  if (!connection->InTransaction()) return;
+  const QString name = turn == TQpsTurn::SiteCodes ? QStringLiteral("TSED_SEDI.SSEDMECCOD")
+                                                    : QStringLiteral("TANS_ANNISCOLAST");
+  if (!QpsScalar(connection, QStringLiteral("SELECT sSemNome FROM TSEM_SEMAFORI WHERE sSemNome = :n WITH LOCK"), {name})
+           .isValid())
+    throw EZfInternalError(QStringLiteral("Manca la riga %1 di TSEM_SEMAFORI: aggiornare la base dati.").arg(name));
+}
+
 void QpsCheckSiteCodeFree(TZfSQLConnection *connection, const QString &code, const QVariant &sedId) {
+  QpsTakeTurn(connection, TQpsTurn::SiteCodes);
   const QVariant other =
       QpsScalar(connection,
                 QStringLiteral("SELECT FIRST 1 COALESCE(sed.sSedNomLDesc, sed.sSedNomSDesc, '') FROM TSED_SEDI sed "
@@ -137,6 +148,7 @@ void QpsCheckSchoolYear(TZfSQLConnection *connection, const QVariant &value, con
       refuse(QStringLiteral("Le date delle lezioni devono cadere nel periodo dell'anno scolastico (%1 - %2).")
                  .arg(dateText(start), dateText(end)));
 
+  QpsTakeTurn(connection, TQpsTurn::SchoolYears);
   const int self = ansId.isNull() ? -1 : ansId.toInt();
   if (QpsScalar(
           connection,

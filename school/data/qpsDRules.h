@@ -15,7 +15,17 @@ class TZfSQLConnection;
 QString QpsMecCodeProblem(const QString &code);
 /// Refuses a malformed ministry code.
 void QpsCheckMecCode(const QString &code);
-/// Refuses a ministry code that another live site (not sedId) already has.
+/// The checks over a whole table that writers take in turns (a row of TSEM_SEMAFORI each).
+enum class TQpsTurn {
+  SiteCodes,    ///< a ministry code belongs to one live site
+  SchoolYears,  ///< school years do not overlap
+};
+/// Inside a write transaction: waits until no other writer is at the same check and keeps it until the end of
+/// the transaction, so a writer that comes later sees this one's rows. Outside one the check only advises and
+/// nothing is locked.
+void QpsTakeTurn(TZfSQLConnection *connection, TQpsTurn turn);
+
+/// Refuses a ministry code that another live site (not sedId) already has; takes its turn first.
 void QpsCheckSiteCodeFree(TZfSQLConnection *connection, const QString &code, const QVariant &sedId = {});
 
 /// The record period a new school year proposes: 1 September of value to 31 August of the next year.
@@ -23,7 +33,8 @@ QDate QpsSchoolYearStart(int value);
 QDate QpsSchoolYearEnd(int value);
 /// The school year's text, e.g. 2025/2026.
 QString QpsSchoolYearText(int value);
-/// Refuses a school year whose value or period is wrong, already used or overlapping another year (not ansId).
+/// Refuses a school year whose value or period is wrong, already used or overlapping another year (not ansId);
+/// takes its turn first.
 void QpsCheckSchoolYear(TZfSQLConnection *connection, const QVariant &value, const QDate &start, const QDate &end,
                         const QDate &lessonsStart, const QDate &lessonsEnd, const QVariant &ansId = {});
 /// Refuses a financial year that is no plausible calendar year or is already there (not anfId).

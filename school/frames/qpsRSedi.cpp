@@ -124,7 +124,8 @@ void TfrqpsSediIstituti::CheckRow(TZfQueryProp &prop) {
   const QDate start = values.GetValByNames(QStringLiteral("DSTART")).toDate();
   const QDate end = values.GetValByNames(QStringLiteral("DEND")).toDate();
   QpsCheckPeriod(start, end);
-  // A site belongs to one institute at a time.
+  // A site belongs to one institute at a time: the assignments of one site are saved in turns, on the site's row.
+  QpsScalar(Connection(), QStringLiteral("SELECT iSedId FROM TSED_SEDI WHERE iSedId = :id WITH LOCK"), {site});
   TZfQuery q(Connection());
   q.SetSQL(QStringLiteral(
       "SELECT FIRST 1 dow.sDowLDesc, dwgsed.dStart, dwgsed.dEnd FROM TDWGSED dwgsed "

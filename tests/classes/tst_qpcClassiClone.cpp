@@ -35,6 +35,35 @@ class TestQpcClassiClone : public QObject {
                           .arg(instituteId));
   }
 
+  QString nextYearText() const {
+    return ZfTest::scalar(school.Db(), QStringLiteral("SELECT sAnsAnnoDesc FROM VAns_AnniScolast WHERE iAnsId = %1")
+                                           .arg(nextYearId))
+        .toString();
+  }
+
+  QString created(int classes) const {
+    return classes == 1 ? QStringLiteral("Duplicazione terminata: 1 classe creata nell'anno scolastico %1.")
+                              .arg(nextYearText())
+                        : QStringLiteral("Duplicazione terminata: %1 classi create nell'anno scolastico %2.")
+                              .arg(classes)
+                              .arg(nextYearText());
+  }
+
+  // The classes of the shown year in list order.
+  QList<int> listedClasses() const {
+    QList<int> keys;
+    for (const QString &key : rows(school.Db(), QStringLiteral("SELECT c.iClsId FROM TCls_Classi c INNER JOIN "
+                                                               "TAns_AnniScolast a ON c.dStart BETWEEN "
+                                                               "a.dAnsZefroInizio AND a.dAnsZefroFine WHERE a.iAnsId = "
+                                                               "%1 AND c.iDwgId = %2 AND c.dDelete IS NULL ORDER BY "
+                                                               "c.iClsOrdine")
+                                                    .arg(yearId)
+                                                    .arg(instituteId))
+                                  .split(QLatin1Char(' ')))
+      keys << key.toInt();
+    return keys;
+  }
+
   static void tickFirst(TfmqpcClassiClone *wizard, int count) {
     wizard->obDeSelectAll->click();
     for (int i = 0; i < count; ++i) wizard->clSelectClassi->item(i)->setCheckState(Qt::Checked);
@@ -86,7 +115,8 @@ class TestQpcClassiClone : public QObject {
     QVERIFY(classesIn(yearId) >= 4);
     school.user->QueueAnswer(IDYES);
     const QString three = duplicate(form, 3);
-    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione ?"}));
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList({"Confermi la duplicazione ?", created(3)}));
     QCOMPARE(classesIn(nextYearId), 3);
     // The copies keep their plans and are dated with the target year.
     QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TClsPst cp INNER JOIN TCls_Classi c ON c.iClsId = "
@@ -117,7 +147,7 @@ class TestQpcClassiClone : public QObject {
     duplicate(form, 4);
     QCOMPARE(school.user->MessageTexts(),
              QStringList({QStringLiteral("Classi non duplicate perchè già presenti: \r\n\r\n") + three,
-                          "Confermi la duplicazione ?"}));
+                          "Confermi la duplicazione ?", created(1)}));
     QCOMPARE(classesIn(nextYearId), 4);
   }
 
@@ -147,10 +177,11 @@ class TestQpcClassiClone : public QObject {
     QVERIFY(stayedOpen);
     QCOMPARE(afterFailure, 0);
     const QStringList shown = school.user->MessageTexts();
-    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.size(), 4);
     QCOMPARE(shown.at(0), QStringLiteral("Confermi la duplicazione ?"));
     QCOMPARE(school.user->Messages().at(1).icon, TZfMessageIcon::Error);
     QCOMPARE(shown.at(2), QStringLiteral("Confermi la duplicazione ?"));
+    QCOMPARE(shown.at(3), created(3));
     QCOMPARE(classesIn(nextYearId), 3);
   }
 
@@ -230,6 +261,81 @@ class TestQpcClassiClone : public QObject {
                                          "Classi non duplicate:\r\n\r\n") +
                           listed}));
     QCOMPARE(classesIn(nextYearId), 0);
+  }
+
+  // Only years that have not ended are offered as targets; the one after the shown year is proposed.
+  void endedYearsAreNotOffered() {
+    ZfTest::exec(school.Db(), "INSERT INTO TAns_AnniScolast (iAnsId, iAnsValore, dAnsZefroInizio, dAnsZefroFine) "
+                              "VALUES (990002, 1990, '1990-09-01', '1991-08-31')");
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    QList<int> offered;
+    int proposed = 0;
+    school.user->QueueModal([&](QDialog *dialog) {
+      auto *wizard = qobject_cast<TfmqpcClassiClone *>(dialog);
+      if (!wizard) return IDCANCEL;
+      for (int i = 0; i < wizard->cbNewAnno->count(); ++i) offered << wizard->cbNewAnno->itemData(i).toInt();
+      proposed = wizard->SelectedNewAnnoId();
+      return IDCANCEL;
+    });
+    form->obClassiClone->click();
+    QList<int> open;
+    for (const QString &key : rows(school.Db(), "SELECT iAnsId FROM TAns_AnniScolast WHERE dAnsZefroFine >= "
+                                                "CURRENT_DATE ORDER BY iAnsValore")
+                                  .split(QLatin1Char(' ')))
+      open << key.toInt();
+    QCOMPARE(offered, open);
+    QVERIFY(!offered.contains(990002));
+    QCOMPARE(proposed, nextYearId);
+  }
+
+  // A class whose site is closed in the target year is not copied and is named; the others are copied.
+  void classesOfAClosedSiteAreReported() {
+    const QList<int> keys = listedClasses();
+    QVERIFY(keys.size() >= 2);
+    ZfTest::exec(school.Db(), QStringLiteral("INSERT INTO TSed_Sedi (iSedId, sSedMecCod, sSedNomLDesc, dStart) VALUES "
+                                             "(990101, 'RMEE99901A', 'Sede chiusa', '2000-09-01')"));
+    ZfTest::exec(school.Db(), QStringLiteral("INSERT INTO TDwgSed (iDwgSedId, iDwgId, iSedId, dStart, dEnd) SELECT "
+                                             "990102, %1, 990101, '2000-09-01', dAnsZefroFine FROM TAns_AnniScolast "
+                                             "WHERE iAnsId = %2")
+                                  .arg(instituteId)
+                                  .arg(yearId));
+    ZfTest::exec(school.Db(),
+                 QStringLiteral("UPDATE TCls_Classi SET iDwgSedId = 990102 WHERE iClsId = %1").arg(keys.at(1)));
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    school.user->QueueAnswer(IDYES);
+    const QString two = duplicate(form, 2);
+    const QString second = two.section(QStringLiteral("\r\n"), 1, 1) + QStringLiteral("\r\n");
+    QVERIFY(second.contains(QStringLiteral("RMEE99901A")));
+    QCOMPARE(school.user->MessageTexts(),
+             QStringList({QStringLiteral("Classi non duplicate perché la loro sede non è aperta nell'anno scolastico "
+                                         "%1: \r\n\r\n")
+                                  .arg(nextYearText()) +
+                              second,
+                          "Confermi la duplicazione ?", created(1)}));
+    QCOMPARE(classesIn(nextYearId), 1);
+    QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TCls_Classi WHERE iDwgSedId = 990102")), 1);
+  }
+
+  // Two classes that differ only in their experimental programme are two classes: both are copied.
+  void theProgrammeTellsClassesApart() {
+    const QList<int> keys = listedClasses();
+    QVERIFY(keys.size() >= 2);
+    ZfTest::exec(school.Db(), "INSERT INTO TSpz_SpecSper (iSpzId, sSpzTipoScuola, sSpzSperim, sSpzDescr) VALUES "
+                              "(990201, 'MM', 'SPER', 'Sperimentazione di prova')");
+    QString copyOfFirst = QStringLiteral("UPDATE TCls_Classi SET iSpzId = 990201");
+    for (const char *column : {"iAcsId", "iSezId", "iIndId", "iDwgSedId"})
+      copyOfFirst += QStringLiteral(", %1 = (SELECT o.%1 FROM TCls_Classi o WHERE o.iClsId = %2)")
+                         .arg(QLatin1String(column))
+                         .arg(keys.at(0));
+    ZfTest::exec(school.Db(), copyOfFirst + QStringLiteral(" WHERE iClsId = %1").arg(keys.at(1)));
+    TfmqpcClassi *form = openClassi();
+    QVERIFY(form);
+    school.user->QueueAnswer(IDYES);
+    duplicate(form, 2);
+    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione ?", created(2)}));
+    QCOMPARE(classesIn(nextYearId), 2);
   }
 };
 

@@ -1,12 +1,16 @@
 #include "../support/ZfTestDatabase.h"
 
+#include "host/data/ZfHostServices.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSchema.h"
 #include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QTest>
 
@@ -436,6 +440,46 @@ class TestSchema : public QObject {
     ZfTestDatabase foreign(QStringLiteral("CREATE TABLE OTHER (ID INTEGER);"));
     auto f = foreign.Connect();
     QVERIFY_THROWS_EXCEPTION(EZfError, TZfSchema::Version(f.get()));
+  }
+
+  // A database of the first version, whose role wrote the users and rights tables and whose duplication did not
+  // take turns, is brought up to date: the turn rows, the duplication that locks the year, the rights procedures
+  // and a role that only reads the rights tables.
+  void upgradeFromTheFirstVersion() {
+    ZfTestDatabase old(ZfTestDatabase::FirstVersionScript());
+    auto c = old.Connect();
+    // The role of the first version wrote every table.
+    TZfProgramRole::Grant(c.get());
+    for (const char *table : {"TZFU_UTENTI", "TZFR_DIRITTI", "TZFUZFR"}) {
+      TZfQuery grant(c.get());
+      grant.SetSQL(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO ROLE SEGRETERIA_UTENTI").arg(QLatin1String(table)));
+      grant.ExecSQL();
+    }
+    QCOMPARE(TZfSchema::Version(c.get()), 1);
+    const QString roleWrites = QStringLiteral(
+        "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'SEGRETERIA_UTENTI' AND RDB$PRIVILEGE IN "
+        "('I', 'U', 'D') AND RDB$RELATION_NAME IN ('TZFU_UTENTI', 'TZFR_DIRITTI', 'TZFUZFR')");
+    QVERIFY(value(c.get(), roleWrites).toInt() > 0);
+
+    QCOMPARE(TZfSchema::Upgrade(c.get()), TZfSchema::LatestVersion() - 1);
+    QCOMPARE(TZfSchema::Version(c.get()), TZfSchema::LatestVersion());
+    QCOMPARE(value(c.get(), roleWrites).toInt(), 0);
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT COUNT(*) FROM TSEM_SEMAFORI")).toInt(), 2);
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN "
+                                           "('PZFU_AMMINISTRA', 'PZFU_REGISTRA', 'PZFU_DIRITTO', 'PZFU_TOGLI')"))
+                 .toInt(),
+             4);
+    QVERIFY(value(c.get(), QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES "
+                                          "WHERE RDB$PROCEDURE_NAME = 'PQPC_CLONECLASSE'"))
+                .toString()
+                .contains(QStringLiteral("WITH LOCK")));
+    // The administrator still registers users and rights, through the procedures.
+    ZfAddUser(c.get(), QStringLiteral("mario"));
+    ZfSetUserRight(c.get(), QStringLiteral("MARIO"), 448, true);
+    QCOMPARE(value(c.get(), QStringLiteral("SELECT COUNT(*) FROM TZFUZFR r INNER JOIN TZFU_UTENTI u ON u.iZfuId = "
+                                           "r.iZfuId WHERE u.sZfuNome = 'MARIO' AND r.iZfrId = 448"))
+                 .toInt(),
+             1);
   }
 };
 

@@ -1,6 +1,7 @@
 // The program against a real Firebird server on loopback: several workstations on one database, the server's
 // users and the program's role and rights, failures of the network and of the login.
 #include "../support/ZfTestAdmin.h"
+#include "../support/ZfTestQueries.h"
 #include "../support/ZfTestServer.h"
 
 #include "host/data/ZfHostServices.h"
@@ -9,12 +10,17 @@
 #include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfSchema.h"
+#include "host/db/ZfScriptRunner.h"
+#include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 namespace {
 
@@ -155,6 +161,198 @@ class TestServer : public QObject {
     const ZfAdminResult local = ZfRunAdmin({QStringLiteral("user"), QStringLiteral("list"), QStringLiteral("--database"),
                                             dir.filePath(QStringLiteral("local.fdb"))});
     QCOMPARE(local.exit, 1);
+  }
+
+  // Names that stand for the administrator, every user, the role or a word of SQL are refused by add and remove,
+  // and nothing changes: the administrator still logs in, PUBLIC never gets the role.
+  void reservedNamesAreRefused_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    for (const char *action : {"add", "remove"})
+      for (const char *name : {"SYSDBA", "sysdba", "SysDba", "PUBLIC", "public", "SEGRETERIA_UTENTI",
+                               "segreteria_utenti", "USER", "Select", "admin"})
+        QTest::addRow("%s %s", action, name) << QString::fromLatin1(action) << QString::fromLatin1(name);
+  }
+  void reservedNamesAreRefused() {
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QStringList args{QStringLiteral("user"), action, name};
+    if (action == QLatin1String("add"))
+      args << QStringLiteral("--new-password-file") << writePassword(dir, QStringLiteral("reserved"), QStringLiteral("x1"));
+    const ZfAdminResult r = admin(args);
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("è riservato")), qPrintable(r.err));
+    QVERIFY(!r.out.contains(QStringLiteral("Utente")));
+    auto c = server.Connect(database);
+    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'PUBLIC' "
+                                            "AND RDB$RELATION_NAME = '%1'")
+                                 .arg(TZfProgramRole::Name()))
+                 .toInt(),
+             0);
+    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME IN ('SYSDBA', 'PUBLIC', "
+                                            "'SEGRETERIA_UTENTI', 'USER', 'SELECT', 'ADMIN')"))
+                 .toInt(),
+             1);
+    QCOMPARE(scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM TZFU_UTENTI WHERE sZfuNome = 'SYSDBA' AND dDelete IS NULL"))
+                 .toInt(),
+             1);
+  }
+
+  // A user of the server that this tool did not make is neither changed nor removed.
+  void usersTheProgramDidNotMakeAreLeftAlone() {
+    auto c = server.Connect(database);
+    exec(c.get(), QStringLiteral("CREATE OR ALTER USER ALTRUI PASSWORD 'altrui1' USING PLUGIN Srp"));
+    const ZfAdminResult changed =
+        admin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("altrui"), QStringLiteral("--new-password-file"),
+               writePassword(dir, QStringLiteral("altrui"), QStringLiteral("nuova"))});
+    QCOMPARE(changed.exit, 1);
+    QVERIFY2(changed.err.contains(QStringLiteral("non è stato creato da segreteria-admin")), qPrintable(changed.err));
+    const ZfAdminResult removed = admin({QStringLiteral("user"), QStringLiteral("remove"), QStringLiteral("ALTRUI")});
+    QCOMPARE(removed.exit, 1);
+    QVERIFY2(removed.err.contains(QStringLiteral("non è stato creato da segreteria-admin")), qPrintable(removed.err));
+    // Still there, with its own password and without the program's role.
+    auto altrui = server.Connect(database, QStringLiteral("ALTRUI"), QStringLiteral("altrui1"));
+    QVERIFY(scalar(altrui.get(), QStringLiteral("SELECT CURRENT_ROLE FROM RDB$DATABASE")).toString().trimmed() !=
+            TZfProgramRole::Name());
+    // A user the tool made is changed again and removed.
+    addUser(QStringLiteral("NUOVO"), QStringLiteral("prima"));
+    addUser(QStringLiteral("NUOVO"), QStringLiteral("dopo"));
+    server.Connect(database, QStringLiteral("NUOVO"), QStringLiteral("dopo"));
+    QCOMPARE(admin({QStringLiteral("user"), QStringLiteral("remove"), QStringLiteral("NUOVO")}).exit, 0);
+  }
+
+  // A user of the program who is no administrator hears which right is missing, and nothing changes.
+  void userCommandsNameTheMissingRight() {
+    addUser(QStringLiteral("SEMPLICE"), QStringLiteral("semplice"));
+    const ZfAdminResult r = ZfRunAdmin({QStringLiteral("user"), QStringLiteral("add"), QStringLiteral("INTRUSO"),
+                                        QStringLiteral("--database"), database, QStringLiteral("--user"),
+                                        QStringLiteral("SEMPLICE"), QStringLiteral("--password-file"),
+                                        writePassword(dir, QStringLiteral("semplice"), QStringLiteral("semplice")),
+                                        QStringLiteral("--new-password-file"),
+                                        writePassword(dir, QStringLiteral("intruso"), QStringLiteral("intruso"))});
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("non ha il diritto di gestire gli utenti del server")), qPrintable(r.err));
+    QVERIFY(!r.err.contains(QStringLiteral("Errore della base dati")));
+    QCOMPARE(scalar(server.Connect(database).get(),
+                    QStringLiteral("SELECT COUNT(*) FROM SEC$USERS WHERE SEC$USER_NAME = 'INTRUSO'"))
+                 .toInt(),
+             0);
+  }
+
+  // A user of the program without rights tries to give themselves or others rights, to remove the administrator, to
+  // widen the role's grants or to replace the procedures' check: every attempt is refused and nothing changes.
+  void plainUserCannotChangeRights_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("own flag") << "UPDATE TZFU_UTENTI SET lZfuTuttiDiritti = 1 WHERE sZfuNome = 'MARIO'";
+    QTest::newRow("own right") << "INSERT INTO TZFUZFR (iZfuZfrId, iZfuId, iZfrId) SELECT 990001, iZfuId, 960 "
+                                  "FROM TZFU_UTENTI WHERE sZfuNome = 'MARIO'";
+    QTest::newRow("own right by procedure") << "EXECUTE PROCEDURE PZFU_DIRITTO('MARIO', 960, 1)";
+    QTest::newRow("own registration") << "EXECUTE PROCEDURE PZFU_REGISTRA('MARIO', NULL, 1)";
+    QTest::newRow("another user's flag") << "UPDATE TZFU_UTENTI SET lZfuTuttiDiritti = 1 WHERE sZfuNome = 'LUCIA'";
+    QTest::newRow("another user's right") << "EXECUTE PROCEDURE PZFU_DIRITTO('LUCIA', 960, 1)";
+    QTest::newRow("another user removed") << "DELETE FROM TZFUZFR";
+    QTest::newRow("a new right") << "INSERT INTO TZFR_DIRITTI (iZfrId, sZfrDesc) VALUES (999, 'Tutto')";
+    QTest::newRow("administrator removed") << "UPDATE TZFU_UTENTI SET dDelete = CURRENT_TIMESTAMP WHERE sZfuNome = 'SYSDBA'";
+    QTest::newRow("administrator deleted") << "DELETE FROM TZFU_UTENTI WHERE sZfuNome = 'SYSDBA'";
+    QTest::newRow("administrator by procedure") << "EXECUTE PROCEDURE PZFU_TOGLI('SYSDBA')";
+    QTest::newRow("grant to self") << "GRANT UPDATE ON TZFU_UTENTI TO MARIO";
+    QTest::newRow("grant to the role") << "GRANT INSERT ON TZFUZFR TO ROLE SEGRETERIA_UTENTI";
+    QTest::newRow("role to everyone") << "GRANT SEGRETERIA_UTENTI TO PUBLIC";
+    QTest::newRow("procedure replaced") << "CREATE OR ALTER PROCEDURE PZFU_AMMINISTRA RETURNS (LAMMINISTRA SMALLINT) "
+                                           "AS BEGIN LAMMINISTRA = 1; SUSPEND; END";
+    QTest::newRow("turns removed") << "DELETE FROM TSEM_SEMAFORI";
+  }
+  void plainUserCannotChangeRights() {
+    QFETCH(QString, sql);
+    addUser(QStringLiteral("MARIO"), QStringLiteral("mario"));
+    addUser(QStringLiteral("LUCIA"), QStringLiteral("lucia"));
+    auto mario = server.Connect(database, QStringLiteral("MARIO"), QStringLiteral("mario"));
+    QVERIFY(!ZfMayAdministerUsers(mario.get()));
+    try {
+      TZfTransaction t(mario.get());
+      t.StartTransaction();
+      exec(mario.get(), sql);
+      t.Commit();
+      QFAIL("a user without rights changed the rights");
+    } catch (const EZfError &) {
+    }
+    auto owner = server.Connect(database);
+    QCOMPARE(ZfTest::rows(owner.get(), QStringLiteral(
+                 "SELECT sZfuNome, lZfuTuttiDiritti, IIF(dDelete IS NULL, 'viva', 'tolta'), "
+                 "(SELECT COUNT(*) FROM TZFUZFR r WHERE r.iZfuId = u.iZfuId) FROM TZFU_UTENTI u "
+                 "WHERE sZfuNome IN ('SYSDBA', 'MARIO', 'LUCIA') ORDER BY sZfuNome")),
+             QStringLiteral("LUCIA|0|viva|0 MARIO|0|viva|0 SYSDBA|1|viva|0"));
+    QCOMPARE(scalar(owner.get(), QStringLiteral("SELECT COUNT(*) FROM TZFR_DIRITTI WHERE iZfrId = 999")).toInt(), 0);
+    QCOMPARE(scalar(owner.get(), QStringLiteral("SELECT COUNT(*) FROM TSEM_SEMAFORI")).toInt(), 2);
+    QCOMPARE(ZfTest::rows(owner.get(), QStringLiteral(
+                 "SELECT DISTINCT TRIM(RDB$USER), TRIM(RDB$RELATION_NAME), RDB$PRIVILEGE FROM RDB$USER_PRIVILEGES "
+                 "WHERE RDB$RELATION_NAME IN ('TZFU_UTENTI', 'TZFUZFR', 'TZFR_DIRITTI') AND RDB$USER_TYPE IN (8, 13) "
+                 "AND RDB$PRIVILEGE IN ('I', 'U', 'D') AND RDB$USER <> 'SYSDBA' ORDER BY 1, 2, 3")),
+             QString());
+    QCOMPARE(scalar(owner.get(), QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'PUBLIC' "
+                                                "AND RDB$RELATION_NAME = 'SEGRETERIA_UTENTI'"))
+                 .toInt(),
+             0);
+    ZfLoadAccessProfile(mario.get());
+    QVERIFY(!mario->AccessProfile(960));
+    // The administrator's own way still works, through the procedures.
+    ZfSetUserRight(owner.get(), QStringLiteral("MARIO"), 960, true);
+    ZfLoadAccessProfile(mario.get());
+    QVERIFY(mario->AccessProfile(960));
+    ZfSetUserRight(owner.get(), QStringLiteral("MARIO"), 960, false);
+  }
+
+  // Two users of the program duplicate the same class into one year at the same time, each in a transaction of
+  // its own: the second waits for the first and finds its copy; both may take the turn rows.
+  void twoProgramUsersDuplicateIntoOneYear() {
+    const QString fixtures = server.CreateDatabase(QStringLiteral("duplicazioni.fdb"));
+    {
+      auto owner = server.Connect(fixtures);
+      QFile script(QStringLiteral(ZF_FIXTURES_DIR "/small_school.sql"));
+      QVERIFY(script.open(QIODevice::ReadOnly));
+      TZfScriptRunner::Run(owner.get(), QString::fromUtf8(script.readAll()), QStringLiteral("small_school.sql"));
+      TZfSchema::SeedCounters(owner.get());
+    }
+    const QString saved = database;
+    database = fixtures;
+    addUser(QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    addUser(QStringLiteral("LUCA"), QStringLiteral("luca"));
+    database = saved;
+    auto maria = server.Connect(fixtures, QStringLiteral("MARIA"), QStringLiteral("Pass'word 1"));
+    auto luca = server.Connect(fixtures, QStringLiteral("LUCA"), QStringLiteral("luca"));
+    auto clone = [](TZfSQLConnection *c) {
+      TZfStoredProc procedure(c);
+      procedure.SetStoredProcName(QStringLiteral("PQPC_CLONECLASSE"));
+      procedure.ParamByName(QStringLiteral("iAnsId")).SetAsInteger(902);
+      procedure.ParamByName(QStringLiteral("iClsId")).SetAsInteger(1701);
+      procedure.ExecProc();
+      return procedure.ParamByName(QStringLiteral("iNewClsId")).AsInteger();
+    };
+    TZfTransaction first(maria.get());
+    first.StartTransaction();
+    QVERIFY(clone(maria.get()) > 0);
+    int second = 0;
+    QString failure;
+    std::thread other([&] {
+      try {
+        TZfTransaction own(luca.get());
+        own.StartTransaction();
+        second = clone(luca.get());
+        scalar(luca.get(), QStringLiteral("SELECT sSemNome FROM TSEM_SEMAFORI WITH LOCK"));
+        own.Commit();
+      } catch (const EZfError &e) {
+        failure = e.Message() + QLatin1Char(' ') + e.Details();
+      }
+    });
+    QThread::msleep(200);
+    first.Commit();
+    other.join();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(second, -1);
+    QCOMPARE(scalar(server.Connect(fixtures).get(),
+                    QStringLiteral("SELECT COUNT(*) FROM TCLS_CLASSI WHERE iDwgId = 601 AND dStart = '2025-09-01'"))
+                 .toInt(),
+             1);
   }
 
   // The password a user types must never reach the screen of a failed statement.

@@ -1,5 +1,7 @@
 #include "qpaTestFamily.h"
 
+#include "host/db/ZfPlacesLoader.h"
+
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBDateEdit.h"
 #include "host/controls/ZfDBLookupEdit.h"
@@ -516,15 +518,15 @@ class TestFamilies : public QObject {
   // relation of a pair stays, the others and one with oneself end today; twin uses and empty or twin citizenships
   // go, the earliest citizenship staying.
   void anOlderDatabaseIsBroughtUpToDate() {
-    Registry r;
-    addHistory(r.c.get());
-    TZfSQLConnection *c = r.c.get();
-    for (const char *sql :
-         {"DROP INDEX UX_ANAGPT_CURRENT", "ALTER TABLE TANAGPT DROP CONSTRAINT CK_ANAGPT_NOT_SELF",
-          "ALTER TABLE TTETTEL DROP CONSTRAINT UQ_TETTEL_TEL_TET", "ALTER TABLE TTETEML DROP CONSTRAINT UQ_TETEML_EML_TET",
-          "ALTER TABLE TANACITT DROP CONSTRAINT UQ_ANACITT_ANA_STA", "ALTER TABLE TANACITT ALTER iStaId DROP NOT NULL",
-          "DELETE FROM TZF_SCHEMAVERSION WHERE IVERSION >= 2"})
-      ZfTest::exec(c, QString::fromLatin1(sql));
+    // A database of the first version, with the places its creation loaded, the school and the family.
+    ZfTestDatabase old(ZfTestDatabase::FirstVersionScript());
+    std::unique_ptr<TZfSQLConnection> connection = old.Connect();
+    TZfSQLConnection *c = connection.get();
+    TZfPlacesLoader::Load(c);
+    old.Load(QStringLiteral("small_school.sql"));
+    addFamily(c);
+    addHistory(c);
+    const auto rows = [c](const char *sql) { return ZfTest::rows(c, QLatin1String(sql)); };
     for (const char *sql :
          {"INSERT INTO TANAGPT (iAnaGptId, iAnaId, iAnaId_P, iGptId) VALUES (39001, 2002, 2003, 1)",
           "INSERT INTO TANAGPT (iAnaGptId, iAnaId, iAnaId_P, iGptId) VALUES (39002, 2002, 2002, 22)",
@@ -536,11 +538,11 @@ class TestFamilies : public QObject {
       ZfTest::exec(c, QString::fromLatin1(sql));
     QCOMPARE(TZfSchema::Upgrade(c), TZfSchema::LatestVersion() - 1);
     QCOMPARE(TZfSchema::Version(c), TZfSchema::LatestVersion());
-    QCOMPARE(r.rows("SELECT iAnaGptId, dEnd = CURRENT_DATE FROM TANAGPT WHERE iAnaId = 2002 AND iAnaId_P IN (2002, "
-                    "2003) ORDER BY iAnaGptId"),
+    QCOMPARE(rows("SELECT iAnaGptId, dEnd = CURRENT_DATE FROM TANAGPT WHERE iAnaId = 2002 AND iAnaId_P IN (2002, "
+                  "2003) ORDER BY iAnaGptId"),
              "3002|- 39001|true 39002|true");
-    QCOMPARE(r.rows("SELECT iTetTelId FROM TTETTEL WHERE iTelId = 2301 ORDER BY iTetTelId"), "2401 2402");
-    QCOMPARE(r.rows("SELECT iAnaCittId FROM TANACITT WHERE iAnaId IN (2002, 2004) ORDER BY iAnaCittId"), "3401 39003");
+    QCOMPARE(rows("SELECT iTetTelId FROM TTETTEL WHERE iTelId = 2301 ORDER BY iTetTelId"), "2401 2402");
+    QCOMPARE(rows("SELECT iAnaCittId FROM TANACITT WHERE iAnaId IN (2002, 2004) ORDER BY iAnaCittId"), "3401 39003");
   }
 
   void anEmptyRelativeOrNumberIsNamed_data() {

@@ -3,6 +3,7 @@
 #include "host/db/ZfSchema.h"
 #include "host/db/ZfScriptRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QUuid>
 #include <QTest>
@@ -56,6 +57,17 @@ ZfTestDatabase::ZfTestDatabase(const QString &script) {
   TZfSQLConnection::CreateDatabase(name, QStringLiteral("SYSDBA"), password, false);
   auto connection = Connect();
   TZfScriptRunner::Run(connection.get(), script, QStringLiteral("fixture"));
+}
+
+QString ZfTestDatabase::FirstVersionScript() {
+  QString first;
+  const QDir scripts(QStringLiteral(":/db/schema"));
+  for (const QString &name : scripts.entryList({QStringLiteral("0001_*.sql")}, QDir::Files, QDir::Name)) {
+    QFile file(scripts.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(name));
+    first += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+  }
+  return first + QStringLiteral("INSERT INTO TZF_SCHEMAVERSION (IVERSION, DAPPLIED) VALUES (1, CURRENT_TIMESTAMP);");
 }
 
 void ZfTestDatabase::Load(const QString &fixture) const {

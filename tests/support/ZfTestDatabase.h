@@ -15,6 +15,8 @@ class ZfTestDatabase {
   ZfTestDatabase();
   /// A new empty database holding only what the script creates.
   explicit ZfTestDatabase(const QString &script);
+  /// The script of a database of the schema's first version, as the program made it before any later step.
+  static QString FirstVersionScript();
   /// The database name to connect to: the file, or "127.0.0.1/port:file" on the server.
   QString Path() const { return name; }
   /// True when the copy lives on the private server.
