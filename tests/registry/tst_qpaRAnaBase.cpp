@@ -174,6 +174,7 @@ class TestRAnaBase : public QObject {
     TZfSQLConnection *c = module.connection.get();
     const int before = generator(c, afi_CAG_Tutori);
     QVERIFY(frame->xdeAnaCagCode->SetValue(typed));
+    module.answers.QueueAnswer(IDYES);
     frame->acCagcodeSet->trigger();
     if (!accepted) {
       QCOMPARE(module.answers.MessageTexts().value(0),
@@ -181,7 +182,10 @@ class TestRAnaBase : public QObject {
       QCOMPARE(generator(c, afi_CAG_Tutori), before);
       return;
     }
-    QVERIFY(module.answers.Messages().isEmpty());
+    QCOMPARE(module.answers.MessageTexts(),
+             QStringList{QStringLiteral("La numerazione dei codici anagrafici della categoria GENITORI / TUTORI sarà "
+                                        "impostata al valore %1.\n\nConfermi operazione ?")
+                             .arg(typed)});
     QCOMPARE(frame->xdeAnaCagCode->text(), code(typed.toLongLong()));
     QCOMPARE(generator(c, afi_CAG_Tutori), typed.toInt());
     frame->acCagcodeGet->trigger();
@@ -189,14 +193,35 @@ class TestRAnaBase : public QObject {
     QVERIFY(frame->xdeAnaCagCode->text().size() == 10);
   }
 
+  void numberingRestartsFromZero_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("confirmed") << int(IDYES);
+    QTest::newRow("refused") << int(IDNO);
+  }
+
+  // The counter moves only when the user confirms it.
   void numberingRestartsFromZero() {
+    QFETCH(int, answer);
     Module module(*db);
     TfmAnaBase *form = module.Open(Tutori());
     QVERIFY(form);
+    TZfSQLConnection *c = module.connection.get();
+    const int before = generator(c, afi_CAG_Tutori);
+    const QString shown = form->frAnaSubject->xdeAnaCagCode->text();
+    module.answers.QueueAnswer(answer);
     form->frAnaSubject->acCagcodeReset->trigger();
+    QCOMPARE(module.answers.MessageTexts(),
+             QStringList{QStringLiteral("La numerazione dei codici anagrafici della categoria GENITORI / TUTORI "
+                                        "ripartirà da zero.\n\nConfermi operazione ?")});
+    if (answer != IDYES) {
+      QCOMPARE(generator(c, afi_CAG_Tutori), before);
+      QCOMPARE(form->frAnaSubject->xdeAnaCagCode->text(), shown);
+      QCOMPARE(form->frAnaSubject->xdsMain->State(), TZfDataSource::dsBrowse);
+      return;
+    }
     QCOMPARE(form->frAnaSubject->xdeAnaCagCode->text(), code(1));
     QCOMPARE(form->frAnaSubject->xdsMain->State(), TZfDataSource::dsEdit);
-    QCOMPARE(generator(module.connection.get(), afi_CAG_Tutori), 1);
+    QCOMPARE(generator(c, afi_CAG_Tutori), 1);
   }
 
   void taxCodeIndicator_data() {
