@@ -263,31 +263,27 @@ bool TfmAnaFilter::exitStaff() {
   // Staff rows are kept under the institute as a whole: compare with the aggregate of the current institute. An
   // institute that cannot be read stops the step with a message, rather than dropping the staff conditions.
   const QVariant institute = HostValue(QStringLiteral("ZFUP_DwgId"));
-  if (!institute.isNull() && !institute.toString().trimmed().isEmpty()) {
-    bool number = false;
-    const int dwg = institute.toString().trimmed().toInt(&number);
-    int aggregate = 0;
-    QString problem;
-    if (!number) {
-      problem = QStringLiteral("l'istituto corrente (\"%1\") non è un codice numerico").arg(institute.toString());
-    } else {
-      try {
-        aggregate = AggregateiDwgId(dwg, connection());
-      } catch (const EZfError &error) {
-        problem = error.Message();
-      }
+  const QString written = xgvmGlobalVar.StoredText(QStringLiteral("ZFUP_DwgId")).trimmed();
+  QString problem;
+  int aggregate = 0;
+  if (institute.isNull() && !written.isEmpty()) {
+    problem = QStringLiteral("l'istituto corrente (\"%1\") non è un codice numerico").arg(written);
+  } else if (!institute.isNull()) {
+    try {
+      aggregate = AggregateiDwgId(institute.toInt(), connection());
+    } catch (const EZfError &error) {
+      problem = error.Message();
     }
-    if (!problem.isEmpty()) {
-      if (unitDirection == 1) {
-        ZfMessageBox(QStringLiteral("Impossibile filtrare il personale per istituto: %1.\nVerificare le impostazioni "
-                                    "del programma.").arg(problem),
-                     MB_OK | MB_ICONWARNING);
-        return false;
-      }
-      return true;
-    }
-    condition += QLatin1Char(' ') + Format(AnaFilters[14], {QString::number(aggregate)});
   }
+  if (!problem.isEmpty()) {
+    if (unitDirection != 1) return true;
+    ZfMessageBox(QStringLiteral("Impossibile filtrare il personale per istituto: %1.\nVerificare le impostazioni del "
+                                "programma.")
+                     .arg(problem),
+                 MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  if (!institute.isNull()) condition += QLatin1Char(' ') + Format(AnaFilters[14], {QString::number(aggregate)});
   FilterSet(CurrentStep(), condition);
   return true;
 }
