@@ -438,6 +438,20 @@ class TestRAnaFrames : public QObject {
         << int(IDNO) << "2001|Via Roma 1 2002|VIA NUOVA 2 2003|Via Roma 1 5001|Via Roma 1 5002|Via Roma 1";
   }
 
+  // The address page lists where the person lives now, not the domicile she left.
+  void theAddressPageShowsTheCurrentAddresses() {
+    Window w(afi_CAG_Tutori);
+    w.db.Load(QStringLiteral("registry_history.sql"));
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(maria);
+    QVERIFY(frame);
+    QStringList shown;
+    TZfQueryCollection *rows = frame->DataSet();
+    for (rows->First(); !rows->Eof(); rows->Next())
+      shown << rows->FieldByName(QStringLiteral("SABTINDIRIZZO")).AsString();
+    QCOMPARE(shown, QStringList{QStringLiteral("Via Roma 1")});
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANAABT WHERE iAnaId = 2001").toInt(), 2);
+  }
+
   // Only those who live at the address now are asked about and follow a change; the history keeps the old street.
   void changingAnAddressSomeoneLeft() {
     QFETCH(int, answer);
