@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -436,6 +437,35 @@ class TestRAnaFrames : public QObject {
         << int(IDYES) << "2001|VIA NUOVA 2 2002|VIA NUOVA 2 2003|VIA NUOVA 2 5001|Via Roma 1 5002|Via Roma 1";
     QTest::newRow("for the pupil only")
         << int(IDNO) << "2001|Via Roma 1 2002|VIA NUOVA 2 2003|Via Roma 1 5001|Via Roma 1 5002|Via Roma 1";
+  }
+
+  // Pupils of two school years, listed with their classes but no year: each live pupil once, in the first packet as
+  // in the later ones; the pupil removed from the registry not at all.
+  void eachPupilOnceInEveryPacket() {
+    Registry r(afi_CAG_Alunni, qpaTestFilters::PupilSelect());
+    r.db.Load(QStringLiteral("registry_history.sql"));
+    TZfQueryCollection *list = r.dm->xqcAnaBase;
+    list->Close();
+    list->Open();
+    const auto held = [list] {
+      QList<int> keys;
+      list->First();
+      for (int i = 0; i < list->RecordCount(); ++i) {
+        keys << list->FieldByName(QStringLiteral("iAnaId")).AsInteger();
+        if (i + 1 < list->RecordCount()) list->Next();
+      }
+      return keys;
+    };
+    QVERIFY(list->CanFetchMore());
+    const QList<int> first = held();
+    QCOMPARE(QSet<int>(first.begin(), first.end()).size(), first.size());
+    list->FetchAll();
+    const QList<int> all = held();
+    QCOMPARE(QSet<int>(all.begin(), all.end()).size(), all.size());
+    QCOMPARE(all.size(), r.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE a INNER JOIN TANACAG ac ON ac.iAnaId = "
+                                  "a.iAnaId WHERE ac.iCagId = 1 AND a.dDelete IS NULL")
+                             .toInt());
+    QVERIFY(!all.contains(5002));
   }
 
   // The address page lists where the person lives now, not the domicile she left.
