@@ -49,6 +49,10 @@ QVariant TZfGlobalValuesManager::GetValues(const QString &name) const {
   return k->fallback ? QVariant(QString::fromLatin1(k->fallback)) : ZfNullOf(k->type);
 }
 
+QString TZfGlobalValuesManager::StoredText(const QString &name) const {
+  return stored.value(name.trimmed().toUpper()).toString();
+}
+
 void TZfGlobalValuesManager::SetValues(const QString &name, const QVariant &value) {
   if (!connection) throw EZfError(QStringLiteral("Impostazione %1: nessuna base dati aperta.").arg(name));
   const QString key = name.trimmed().toUpper();

@@ -15,6 +15,9 @@ class ZFHOST_EXPORT TZfGlobalValuesManager {
  public:
   /// A host setting as a variant: null when stored as NULL; EZfError when the name is unknown.
   QVariant GetValues(const QString &name) const;
+  /// The setting as stored, before it is read as its type (a number setting holding text reads as null through
+  /// GetValues); a null string when never stored or stored as NULL.
+  QString StoredText(const QString &name) const;
   /// Stores a setting: per user for ZFUP_* values, per school (database) for options. Only the administrator
   /// changes the school's options (EZfError NoPermission for another user).
   void SetValues(const QString &name, const QVariant &value);

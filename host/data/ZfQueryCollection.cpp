@@ -253,9 +253,10 @@ void TZfQueryCollection::FetchAll() {
 int TZfQueryCollection::fetchPacket(int limit) {
   if (!fetching) return 0;
   if (cursorLost) reopenLostCursor();
-  // A row appended or moved after the first packet would come again: every later packet skips the keys held.
+  // A row appended or moved after the first packet would come again: every later packet skips the keys held. A
+  // list of one row per key skips a key met again from its first row on, so every packet shows the same rows.
   const int keyColumn = FieldIndex(KeyField());
-  if (!keysHeld && store->RowCount() > 0 && keyColumn >= 0) {
+  if (!keysHeld && (uniqueKeys || store->RowCount() > 0) && keyColumn >= 0) {
     for (int row = 0; row < store->RowCount(); ++row) holdKey(keyValueOfRow(row));
     keysHeld = true;
   }

@@ -89,6 +89,10 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   /// The field whose value is ZFCURRID and receives a new row's key; empty means the first field.
   void SetKeyField(const QString &name) { keyField = name; }
   QString KeyField() const;
+  /// One row per key: a row whose key was read already is left out in every packet, the first one too. Off by
+  /// default, when only the packets after the first leave out the keys held (rows moved by a save in between).
+  void SetUniqueKeys(bool on) { uniqueKeys = on; }
+  bool UniqueKeys() const { return uniqueKeys; }
   /// Before an update or delete, compare the main table's row with the row as read (default on); off for lists
   /// whose rows are not one row of a table.
   void SetConflictCheck(bool on) { conflictCheck = on; }
@@ -288,6 +292,7 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   bool cursorLost = false;  // the connection closed under a part-read list
   // Keys of the rows held, once a list is read in more than one packet: a row comes only once.
   bool keysHeld = false;
+  bool uniqueKeys = false;
   std::unordered_set<qint64> heldNumbers;
   QSet<QString> heldTexts;
   std::shared_ptr<TZfRowStore> store;

@@ -86,10 +86,31 @@ TdmAuxAbt::TdmAuxAbt(QObject *owner) : TdmAux(owner) {
       "FROM TAnaAbt ANAABT LEFT JOIN TAbt_Abitaz ABT ON ABT.iabtid = ANAABT.iabtid LEFT JOIN TAna_Anagrafiche ANA "
       "ON ANAABT.ianaid = ANA.ianaid LEFT JOIN TAbtLoc ABTLOC ON ANAABT.ianaabtid = ABTLOC.ianaabtid LEFT JOIN "
       "TLoc_Locazioni LOC ON LOC.ilocid = ABTLOC.ilocid WHERE (ANAABT.ianaid <> :ianaid) AND (ABT.iabtid = "
-      ":iabtid) AND (LOC.ilocid LIKE :ilocid)")));
+      ":iabtid) AND (LOC.ilocid LIKE :ilocid) AND (ANAABT.ddelete IS NULL) AND (ANAABT.dend IS NULL) AND "
+      "(ABTLOC.ddelete IS NULL) AND (ABTLOC.dend IS NULL) AND (ANA.ddelete IS NULL)")));
   qcdAbtShared->AddParam(QStringLiteral("ianaid"), TZfFieldType::Integer);
   qcdAbtShared->AddParam(QStringLiteral("iabtid"), TZfFieldType::Integer);
   qcdAbtShared->AddParam(QStringLiteral("ilocid"), TZfFieldType::String);
+
+  // The links of other persons to the address that are history: ended or removed, without a current location
+  // type, or of a person removed from the registry. They keep the address as it was.
+  qquAbtPastLinks = new TZfQuery(nullptr, this);
+  qquAbtPastLinks->setObjectName(QStringLiteral("qquAbtPastLinks"));
+  qquAbtPastLinks->SetSQL(LoadQueryStr(QStringLiteral(
+      "SELECT FIRST 1 ANAABT.ianaabtid FROM TAnaAbt ANAABT INNER JOIN TAna_Anagrafiche ANA ON ANA.ianaid = "
+      "ANAABT.ianaid WHERE (ANAABT.iabtid = :iabtid) AND (ANAABT.ianaid <> :ianaid) AND ((ANAABT.ddelete IS NOT "
+      "NULL) OR (ANAABT.dend IS NOT NULL) OR (ANA.ddelete IS NOT NULL) OR NOT EXISTS (SELECT 1 FROM TAbtLoc ABTLOC "
+      "WHERE (ABTLOC.ianaabtid = ANAABT.ianaabtid) AND (ABTLOC.ddelete IS NULL) AND (ABTLOC.dend IS NULL)))")));
+
+  // With Yes, the persons who live at the address now follow the change to the copy.
+  qquAbtMoveSharers = new TZfQuery(nullptr, this);
+  qquAbtMoveSharers->setObjectName(QStringLiteral("qquAbtMoveSharers"));
+  qquAbtMoveSharers->SetSQL(LoadQueryStr(QStringLiteral(
+      "UPDATE TAnaAbt x SET x.iabtid = :icopy WHERE x.ianaabtid IN (SELECT ANAABT.ianaabtid FROM TAnaAbt ANAABT "
+      "INNER JOIN TAna_Anagrafiche ANA ON ANA.ianaid = ANAABT.ianaid WHERE (ANAABT.iabtid = :iabtid) AND "
+      "(ANAABT.ianaid <> :ianaid) AND (ANAABT.ddelete IS NULL) AND (ANAABT.dend IS NULL) AND (ANA.ddelete IS NULL) "
+      "AND EXISTS (SELECT 1 FROM TAbtLoc ABTLOC WHERE (ABTLOC.ianaabtid = ANAABT.ianaabtid) AND (ABTLOC.ddelete IS "
+      "NULL) AND (ABTLOC.dend IS NULL)))")));
 
   qquAbtLocTest = new TZfQuery(nullptr, this);
   qquAbtLocTest->setObjectName(QStringLiteral("qquAbtLocTest"));
@@ -155,9 +176,20 @@ void TdmAuxAbt::updateRow(TZfQueryProp &prop, const QString &table) {
     const int address = integerOr(valueOf(prop, QStringLiteral("iAbtID")), 0);
     ControllaParametro(prop, QStringLiteral("iAbtID"), address);
     const int link = linkOfSavedRow(prop);
-    // Only Yes changes the address of everybody who shares it; otherwise this person gets a changed copy.
-    if (ISAbtCondivisa(person, address, QStringLiteral("%")) && AskShared(sharedInfo(prop, person), true) != IDYES)
+    // Only Yes changes the address of everybody who lives there now; otherwise this person gets a changed copy.
+    // Persons who left, or were removed, keep the address as it was: the change then goes to a copy, which those
+    // who live there now follow on Yes.
+    const bool shared = ISAbtCondivisa(person, address, QStringLiteral("%"));
+    const bool forAll = shared && AskShared(sharedInfo(prop, person), true) == IDYES;
+    const bool past = hasPastLinks(person, address);
+    if (past || (shared && !forAll))
       duplicatedAbt = RecordDuplicate(Connessione(), QStringLiteral("TAbt_Abitaz"), QStringLiteral("iAbtID"), address);
+    if (forAll && past) {
+      qquAbtMoveSharers->ParamByName(QStringLiteral("icopy")).SetValue(duplicatedAbt);
+      qquAbtMoveSharers->ParamByName(QStringLiteral("iabtid")).SetValue(address);
+      qquAbtMoveSharers->ParamByName(QStringLiteral("ianaid")).SetValue(person);
+      qquAbtMoveSharers->ExecSQL();
+    }
     ControllaParametro(prop, QStringLiteral("iComCapID"), link);
   }
   if (duplicatedAbt > 0 && (table == abitazTable || table == anaAbtTable)) {
@@ -214,6 +246,16 @@ bool TdmAuxAbt::ISAbtCondivisa(int iAnaId, int iAbtId, const QString &iLocId) {
   qcdAbtShared->ParamByName(QStringLiteral("ilocid")).SetValue(iLocId);
   qcdAbtShared->Open();
   return !qcdAbtShared->IsEmpty();
+}
+
+bool TdmAuxAbt::hasPastLinks(int iAnaId, int iAbtId) {
+  qquAbtPastLinks->Close();
+  qquAbtPastLinks->ParamByName(QStringLiteral("iabtid")).SetValue(iAbtId);
+  qquAbtPastLinks->ParamByName(QStringLiteral("ianaid")).SetValue(iAnaId);
+  qquAbtPastLinks->Open();
+  const bool found = !qquAbtPastLinks->Eof();
+  qquAbtPastLinks->Close();
+  return found;
 }
 
 bool TdmAuxAbt::ISAbtTypeExists(int iAnaId, int iLocId, const QString &message) {
@@ -324,11 +366,14 @@ void TdmAuxAbt::AbtShareInsert(int iAnaId) {
 void TdmAuxAbt::AbtShareGet(int iLocId, int iAnaId) {
   const int person = DataModule()->GetValueIAnaId();
   inOwnTransaction([&] {
+    // Only the address the person lives at now is taken, never one the person has left.
     TZfQuery source(Connessione());
     source.SetSQL(LoadQueryStr(QStringLiteral(
         "SELECT abt.iabtid FROM tanaabt anaabt INNER JOIN tabt_abitaz abt ON abt.iabtid = anaabt.iabtid INNER JOIN "
         "tabtloc abtloc ON anaabt.ianaabtid = abtloc.ianaabtid INNER JOIN tloc_locazioni loc ON loc.ilocid = "
-        "abtloc.ilocid WHERE (anaabt.ianaid = :ianaid) AND (loc.ilocid = :ilocid)")));
+        "abtloc.ilocid WHERE (anaabt.ianaid = :ianaid) AND (loc.ilocid = :ilocid) AND (anaabt.ddelete IS NULL) AND "
+        "(anaabt.dend IS NULL) AND (abtloc.ddelete IS NULL) AND (abtloc.dend IS NULL) AND (abt.ddelete IS NULL) "
+        "AND (abt.dend IS NULL)")));
     source.ParamByName(QStringLiteral("ianaid")).SetValue(iAnaId);
     source.ParamByName(QStringLiteral("ilocid")).SetValue(iLocId);
     source.Open();

@@ -50,8 +50,8 @@ class TdmAuxAbt : public TdmAux {
   // or citizenship and a citizenship given twice are refused.
   void EmlBeforeExec(TZfQueryProp &prop, bool &first, bool &execute);
 
-  // Whether a person other than iAnaId uses the address under a location type matching the pattern ("%": any);
-  // leaves qcdAbtShared open on them.
+  // Whether a live person other than iAnaId lives at the address now (current link and location type) under a
+  // location type matching the pattern ("%": any); leaves qcdAbtShared open on them.
   bool ISAbtCondivisa(int iAnaId, int iAbtId, const QString &iLocId);
   // Whether the person has a current address of the location type; when so and message is not empty, shows it.
   bool ISAbtTypeExists(int iAnaId, int iLocId, const QString &message);
@@ -81,6 +81,8 @@ class TdmAuxAbt : public TdmAux {
   TZfQueryCollection *qcdFraQuaElenco;
   TZfQueryCollection *qcdAbtShared;
   TZfQuery *qquAbtLocTest;
+  TZfQuery *qquAbtPastLinks;
+  TZfQuery *qquAbtMoveSharers;
 
  private:
   void citizenshipRow(const TZfQueryProp &prop);
@@ -96,6 +98,8 @@ class TdmAuxAbt : public TdmAux {
   int newKey(const QString &table);
   void inOwnTransaction(const std::function<void()> &work);
   int currentRowInt(const QString &field) const;
+  // Whether the address is in the history of another person (a link ended or removed, or a removed person).
+  bool hasPastLinks(int iAnaId, int iAbtId);
 
   std::unique_ptr<TComuneOfAbt> resolver;
   int duplicatedAbt = 0;

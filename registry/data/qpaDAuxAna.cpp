@@ -358,8 +358,10 @@ QString TdmAuxAna::NuovaMatricolaSet(TAnaFilterCAG category, const QString &text
       qsoSetGen->ParamByName(QStringLiteral("IYGENVALUE")).SetValue(number);
       qsoSetGen->ExecProc();
       transaction.Commit();
-    } catch (...) {
-      // The generator stays as it was.
+    } catch (const EZfError &error) {
+      // The generator stays as it was: the code must not be shown as set.
+      throw EZfError(QStringLiteral("Impossibile impostare la numerazione dei codici anagrafici: %1").arg(error.Message()),
+                     error.Number(), error.Kind(), error.Statement(), error.Details());
     }
   }
   return registryCode(number);

@@ -35,7 +35,7 @@ class TdmAuxAna : public TdmAux {
   // The category's next code; ten zeros for a category without generator or when the generator fails.
   QString NuovaMatricolaGet(TAnaFilterCAG category);
   // Sets the category's generator to the number in text (a text that is no integer is refused with a message and
-  // the silent abort) and answers the number as a code.
+  // the silent abort) and answers the number as a code. A generator that cannot be set raises the error.
   QString NuovaMatricolaSet(TAnaFilterCAG category, const QString &text);
   QString NuovaMatricolaReset(TAnaFilterCAG category);
 

@@ -174,6 +174,9 @@ void TdmModAnaDB::AssegnaVariableSql() {
   const QString navigated = NavigatedPersonList(listSql, &category);
   if (!navigated.isEmpty() && CategoryDenseInNameOrder(Connessione(), category)) listSql = navigated;
   xqcAnaBase->SetCommandText(listSql);
+  // A list of one category has one row per person, in every packet, whatever the filter's joins meet more than once
+  // (a pupil's classes of several years).
+  xqcAnaBase->SetUniqueKeys(top.Filtro.Categoria != afi_CAG_None);
   const QPair<TZfQueryCollection *, QString> texts[] = {
       {xqcAnaAbt, AnaAbt},   {xqcAnaCAg, AnaCAg}, {xqcAnaEMail, AnaEMail}, {xqcAnaGpt, AnaGpt}, {xqcAnaTel, AnaTel},
       {xqcAnaCitt, AnaCitt}, {xqcAnaPrf, AnaPrf}, {xqcAnaTsd, AnaTsd},     {xqcAnaSons, AnaSons},

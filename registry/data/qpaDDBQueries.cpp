@@ -9,6 +9,7 @@ const QString AnsCurrent = QStringLiteral(
 const QString AnaCA = QStringLiteral(
     "SELECT ana.ianaid FROM tana_anagrafiche ana WHERE (ana.ianaid = :iAnaID)");
 
+// The person's current addresses: links that ended or were removed are history.
 const QString AnaAbt = QStringLiteral(
     "SELECT anaabt.ianaabtid, anaabt.ianaid, abtloc.iabtlocid, loc.ilocid, abt.iabtid, comcap.icomcapid, "
     "srpc.isrpcid, srpc.istaid, fraqua.ifraquaID, cap.icapID, loc.slocsdesc, abt.sabtindirizzo, "
@@ -21,7 +22,8 @@ const QString AnaAbt = QStringLiteral(
     "comcap.ifraquaid LEFT JOIN tpro_province pro ON pro.iproid = srpc.iproid LEFT JOIN tsta_stati sta ON "
     "sta.istaid = srpc.istaid LEFT JOIN tcom_comuni com ON com.icomid = srpc.icomid, "
     "pzfl_comsta(sta.sstaldesc, pro.sprosigla, com.scomdesc) stacom, pzfl_comsta(sta.sstaldesc, null, "
-    "com.scomdesc) nullcom WHERE (anaabt.ianaid = :ianaid) ORDER BY loc.slocsdesc DESC");
+    "com.scomdesc) nullcom WHERE (anaabt.ianaid = :ianaid) AND (anaabt.ddelete IS NULL) AND (anaabt.dend IS NULL) "
+    "AND (abtloc.ddelete IS NULL) AND (abtloc.dend IS NULL) ORDER BY loc.slocsdesc DESC");
 
 const QString AnaCAg = QStringLiteral(
     "SELECT ANACAG.IANACAGID, ANACAG.SANACAGCODE, ANACAG.IANAID, ANACAG.ICAGID, CAG.scagsdesczefro FROM "
@@ -162,12 +164,15 @@ const QStringList AnaAbtUpdate = {
     "UPDATE TAnaAbt SET iAbtID = :iAbtID WHERE ( iAnaAbtID = :iAnaAbtID )",
 };
 
+// Extended to the sharers, a deletion takes the type from the live persons who live there now, never from the
+// history of those who left.
 const QStringList AnaAbtDelete = {
     "DELETE FROM TAbtLoc xxx WHERE xxx.iabtlocid = :iabtlocid",
     "DELETE FROM TAbtLoc x WHERE x.iabtlocid IN ( SELECT ABTLOC.iabtlocid FROM TAbtLoc ABTLOC INNER JOIN "
     "TAnaAbt ANAABT ON ANAABT.ianaabtid = ABTLOC.ianaabtid INNER JOIN TAbt_Abitaz ABT ON ABT.iabtid = "
-    "ANAABT.iabtid WHERE ( 1 = :DeleteExtend ) AND (ABT.iabtid = :iabtid) AND (ABTLOC.ilocid LIKE "
-    ":ilocid) )",
+    "ANAABT.iabtid INNER JOIN TAna_Anagrafiche ANA ON ANA.ianaid = ANAABT.ianaid WHERE ( 1 = :DeleteExtend ) "
+    "AND (ABT.iabtid = :iabtid) AND (ABTLOC.ilocid LIKE :ilocid) AND (ANAABT.ddelete IS NULL) AND (ANAABT.dend IS "
+    "NULL) AND (ABTLOC.ddelete IS NULL) AND (ABTLOC.dend IS NULL) AND (ANA.ddelete IS NULL) )",
     "DELETE FROM TANAABT x WHERE x.ianaabtid IN ( SELECT anaabt.ianaabtid FROM tanaabt anaabt LEFT JOIN "
     "tabtloc abtloc ON anaabt.ianaabtid = abtloc.ianaabtid WHERE (abtloc.ianaabtid IS NULL) )",
     "DELETE FROM tabt_abitaz x WHERE x.iabtid IN ( SELECT abt.iabtid FROM tabt_abitaz abt LEFT JOIN "

@@ -145,7 +145,7 @@ class TfmAnaFilter : public TfmWizard, public IAnaFilterWizard {
   bool exitPage(int page);
   void enterTree();
   bool exitTree();
-  void exitStaff();
+  bool exitStaff();
   void exitFinancialYear();
   void StepPathReset();
   void setPathAfterConditions();

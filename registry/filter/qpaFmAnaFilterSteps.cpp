@@ -7,6 +7,8 @@
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
+#include "host/interaction/ZfInteraction.h"
 #include "host/support/ZfFormat.h"
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUQrySupport.h"
@@ -191,8 +193,7 @@ bool TfmAnaFilter::exitPage(int page) {
       break;
     }
     case pgStaff:
-      exitStaff();
-      break;
+      return exitStaff();
     case pgFinancialYear:
       exitFinancialYear();
       break;
@@ -224,7 +225,7 @@ void TfmAnaFilter::setPathAfterConditions() {
   for (int page : path) StepPathPush(page);
 }
 
-void TfmAnaFilter::exitStaff() {
+bool TfmAnaFilter::exitStaff() {
   ClearSlot();
   QString condition;
   const QString surname = edCognome->text();
@@ -257,21 +258,34 @@ void TfmAnaFilter::exitStaff() {
     condition += QLatin1Char(' ') + Format(AnaFilters[13], {id});
     DisplaySet(QStringLiteral("Tipo "), cbDocAta->currentText());
   }
-  try {
-    if (currentSpecifics.Contains(afdlgFltAnf) && anfId > 0)
-      condition += QLatin1Char(' ') + Format(AnaFilters[12], {anfId});
-    // Staff rows are kept under the institute as a whole: compare with the aggregate of the current institute.
-    const QVariant institute = HostValue(QStringLiteral("ZFUP_DwgId"));
-    if (!institute.isNull()) {
-      bool number = false;
-      const int dwg = institute.toInt(&number);
-      if (!number) return;
-      condition += QLatin1Char(' ') + Format(AnaFilters[14], {QString::number(AggregateiDwgId(dwg, connection()))});
+  if (currentSpecifics.Contains(afdlgFltAnf) && anfId > 0)
+    condition += QLatin1Char(' ') + Format(AnaFilters[12], {anfId});
+  // Staff rows are kept under the institute as a whole: compare with the aggregate of the current institute. An
+  // institute that cannot be read stops the step with a message, rather than dropping the staff conditions.
+  const QVariant institute = HostValue(QStringLiteral("ZFUP_DwgId"));
+  const QString written = xgvmGlobalVar.StoredText(QStringLiteral("ZFUP_DwgId")).trimmed();
+  QString problem;
+  int aggregate = 0;
+  if (institute.isNull() && !written.isEmpty()) {
+    problem = QStringLiteral("l'istituto corrente (\"%1\") non è un codice numerico").arg(written);
+  } else if (!institute.isNull()) {
+    try {
+      aggregate = AggregateiDwgId(institute.toInt(), connection());
+    } catch (const EZfError &error) {
+      problem = error.Message();
     }
-    FilterSet(CurrentStep(), condition);
-  } catch (...) {
-    // The step then contributes nothing.
   }
+  if (!problem.isEmpty()) {
+    if (unitDirection != 1) return true;
+    ZfMessageBox(QStringLiteral("Impossibile filtrare il personale per istituto: %1.\nVerificare le impostazioni del "
+                                "programma.")
+                     .arg(problem),
+                 MB_OK | MB_ICONWARNING);
+    return false;
+  }
+  if (!institute.isNull()) condition += QLatin1Char(' ') + Format(AnaFilters[14], {QString::number(aggregate)});
+  FilterSet(CurrentStep(), condition);
+  return true;
 }
 
 void TfmAnaFilter::exitFinancialYear() {

@@ -19,6 +19,7 @@
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/data/qpaDAuxAbt.h"
+#include "registry/frames/qpaUExtLookup.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -38,10 +39,11 @@ const QString municipalityList = QStringLiteral(
     "pro.sprosigla, com.scomdesc) stacom, pzfl_comsta(sta.sstaldesc, null, com.scomdesc) nullcom WHERE (srpc.icomid "
     "IS NOT NULL) AND (srpc.ddelete IS NULL) AND (##WHERE##) ORDER BY 2");
 
+// The persons an address can be shared with or taken from: live ones other than the current person.
 const QString personChoice = QStringLiteral(
     "SELECT ianaid, sanacognome,sananome, dananascita, scomdesc, NULL as TheEnd FROM TAna_Anagrafiche ANA LEFT JOIN "
     "tsrpc srpc ON SRPC.isrpcid = ANA.isrpcid LEFT JOIN tcom_comuni COM ON COM.icomid = SRPC.icomid WHERE ANA.ianaid "
-    "<> %1");
+    "<> %1 AND ANA.dDelete IS NULL");
 
 // The registry's own place searches when the program has them, else the host's generic one.
 QString formClass(const QString &own) { return GetClass(own) ? own : QStringLiteral("TfmZfSearch"); }
@@ -362,32 +364,35 @@ int TfrAnaAbt::AbtChooseType() {
   TZfQueryCollection *rows = DataSet();
   const int current = rows->IsEmpty() ? 0 : rows->FieldByName(QStringLiteral("ILOCID")).AsInteger();
   if (current <= 0) return 0;
-  const QVariant chosen =
-      ChooseFromList(QStringLiteral("SELECT iLocID, sLocSDesc FROM TLoc_Locazioni WHERE iLocID <> %1 ").arg(current),
-                     qpaUKonst::_qpa_01005(), {QString(), qpaUKonst::_qpa_02015()}, 250);
-  return chosen.isNull() ? 0 : chosen.toInt();
+  TExtraLookup lookup;
+  lookup.Connection = AnaDB()->Connessione();
+  lookup.SQL = QStringLiteral("SELECT iLocID, sLocSDesc FROM TLoc_Locazioni WHERE iLocID <> %1 AND dDelete IS NULL")
+                   .arg(current);
+  lookup.KeyField = QStringLiteral("iLocID");
+  lookup.Width = 250;
+  lookup.ExecLookup(nullptr, 0, qpaUKonst::_qpa_01005(), {QString(), qpaUKonst::_qpa_02015()});
+  return lookup.ModalResult == IDOK ? lookup.KeyValue.toInt() : 0;
 }
 
-QVariant TfrAnaAbt::choosePerson(const QString &title) {
-  return ChooseFromList(personChoice.arg(AnaDB()->GetValueIAnaId()), title,
-                        {QString(), tr("Cognome"), tr("Nome"), tr("Data nascita"), tr("Comune")}, 600);
+int TfrAnaAbt::choosePerson(const QString &title) {
+  return ChooseSoggetto(AnaDB()->Connessione(), personChoice.arg(AnaDB()->GetValueIAnaId()), title);
 }
 
 void TfrAnaAbt::acSameAddressExecute() { rules()->AbtShareSelfInsert(AbtChooseType()); }
 
 void TfrAnaAbt::acSharedAddressExecute() {
-  const QVariant person = choosePerson(qpaUKonst::_qpa_01006());
-  if (!person.isNull()) rules()->AbtShareInsert(person.toInt());
+  rules()->AbtShareInsert(choosePerson(qpaUKonst::_qpa_01006()));
 }
 
 void TfrAnaAbt::acGetAddressExecute() {
   const QVariant type =
-      ChooseFromList(QStringLiteral("SELECT iLocID, sLocSDesc FROM TLoc_Locazioni "), qpaUKonst::_qpa_01018(),
+      ChooseFromList(QStringLiteral("SELECT iLocID, sLocSDesc FROM TLoc_Locazioni WHERE dDelete IS NULL"),
+                     qpaUKonst::_qpa_01018(),
                      {QString(), findChild<QLabel *>(QStringLiteral("laTipo"))->text()}, 200);
   if (type.isNull()) return;
-  const QVariant person = choosePerson(qpaUKonst::_qpa_01017());
-  if (person.isNull()) return;
-  rules()->AbtShareGet(type.toInt(), person.toInt());
+  const int person = choosePerson(qpaUKonst::_qpa_01017());
+  if (person <= 0) return;
+  rules()->AbtShareGet(type.toInt(), person);
 }
 
 bool TfrAnaAbt::eventFilter(QObject *watched, QEvent *event) {

@@ -57,7 +57,8 @@ class TfrAnaAbt : public TfrAnaDetail {
   void acSameAddressExecute();
   void acSharedAddressExecute();
   void acGetAddressExecute();
-  QVariant choosePerson(const QString &title);
+  // The person chosen for a share or an acquisition, or 0.
+  int choosePerson(const QString &title);
   void refreshList();
   void updateCommands();
 

@@ -351,6 +351,7 @@ void TfrAnaBase::xdsMainDataChange(const QString &field) {
   if (showPrf) reopenDetail(xdsPrf, person);
   if (showTsd) reopenDetail(xdsTsd, person);
   SetBaseFilterCaption();
+  updateWritingCommands();
 }
 
 void TfrAnaBase::reopenDetail(TZfDataSource *source, int person) {

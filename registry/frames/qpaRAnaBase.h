@@ -162,6 +162,12 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   void showTsdPrfSearchForm(TZfDBLookupEdit *lookup, class IZfSearchDialog *form);
   bool searchGrid(const QString &field, const QString &text);
   void focusCagCode();
+  // Shows why nothing is written when the list is read-only; true then.
+  bool refuseReadOnly();
+  // The commands that write are offered only on a list that may be changed.
+  void updateWritingCommands();
+  // Asks before the category's counter moves; false (the focus back on the code) when the user says no.
+  bool confirmNumbering(const QString &change);
   void idleUpdate();
   void paBaseFilterDoubleClick();
 

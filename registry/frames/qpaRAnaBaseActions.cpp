@@ -317,15 +317,39 @@ void TfrAnaBase::focusCagCode() {
   if (xdeAnaCagCode->isVisible() && xdeAnaCagCode->isEnabled()) xdeAnaCagCode->setFocus(Qt::OtherFocusReason);
 }
 
+// A read-only list (the category's or the filter's deny set) writes nothing: no registry code, no numbering, no
+// tax code.
+bool TfrAnaBase::refuseReadOnly() {
+  if (!xacEdit->Locked() && !xdsMain->ReadOnly()) return false;
+  ZfMessageBox(QStringLiteral("L'elenco corrente è in sola lettura: operazione non consentita."),
+               MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
+void TfrAnaBase::updateWritingCommands() {
+  const bool writable = !xacEdit->Locked() && !xdsMain->ReadOnly();
+  for (QAction *action : {acCFCompute, acCagcodeReset, acCagcodeSet, acCagcodeGet}) action->setEnabled(writable);
+}
+
+// Moving the category's counter changes the codes of every person inserted after: the user confirms it.
+bool TfrAnaBase::confirmNumbering(const QString &change) {
+  const QString question = QStringLiteral("La numerazione dei codici anagrafici della categoria %1 %2.\n\nConfermi "
+                                          "operazione ?")
+                               .arg(FilterBase_Description[filterCategory()][filterMany].toUpper(), change);
+  if (ZfMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) return true;
+  focusCagCode();
+  return false;
+}
+
 void TfrAnaBase::acCagcodeGetExecute() {
-  if (xacEdit->Locked()) return;
+  if (refuseReadOnly()) return;
   xdeAnaCagCode->SetValue(dataModule()->dmAuxAna->NuovaMatricolaGet(filterCategory()));
   if (xdsMain->State() == TZfDataSource::dsBrowse && xacEdit->isEnabled()) xacEditExecute();
   focusCagCode();
 }
 
 void TfrAnaBase::acCagcodeSetExecute() {
-  if (xacEdit->Locked()) return;
+  if (refuseReadOnly()) return;
   const QString text = xdeAnaCagCode->text().trimmed();
   bool ok = false;
   const qint64 value = text.toLongLong(&ok);
@@ -337,13 +361,15 @@ void TfrAnaBase::acCagcodeSetExecute() {
     focusCagCode();
     ZfAbort();
   }
+  if (!confirmNumbering(QStringLiteral("sarà impostata al valore %1").arg(value))) return;
   xdeAnaCagCode->SetValue(dataModule()->dmAuxAna->NuovaMatricolaSet(filterCategory(), text));
   if (xdsMain->State() == TZfDataSource::dsBrowse && xacEdit->isEnabled()) xacEditExecute();
   focusCagCode();
 }
 
 void TfrAnaBase::acCagcodeResetExecute() {
-  if (xacEdit->Locked()) return;
+  if (refuseReadOnly()) return;
+  if (!confirmNumbering(QStringLiteral("ripartirà da zero"))) return;
   dataModule()->dmAuxAna->NuovaMatricolaReset(filterCategory());
   acCagcodeGetExecute();
 }
@@ -365,6 +391,7 @@ void TfrAnaBase::buCFRecalcClick() {
 void TfrAnaBase::acCFComputeExecute() {
   if (!xdsMain->Enabled() || xdsMain->State() != TZfDataSource::dsBrowse || !DataSet() || !DataSet()->Active())
     return;
+  if (refuseReadOnly()) return;
   const QString question =
       QStringLiteral("Verrà calcolato il codice fiscale per tutti i soggetti del corrente elenco\nper i quali tale "
                      "dato risulta non assegnato.\n\nL'attuale elenco è definito dal filtro:\n\n") +
@@ -515,11 +542,8 @@ int TfrAnaBase::RicercaSoggetto() {
   IZfSearchDialog *form = ZfCreateSearchDialog(QStringLiteral("TfmZfSearch"), nullptr);
   QDialog *dialog = form->Dialog();
   const auto release = qScopeGuard([dialog] { delete dialog; });
-  QString text = DeleteDblSpaces(list->CommandText().replace(QLatin1Char('\r'), QLatin1Char(' '))
-                                     .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                                     .toUpper());
-  const qsizetype order = text.indexOf(QLatin1String("ORDER BY"));
-  text = (order >= 0 ? text.left(order) : QString()) + QStringLiteral(" ORDER BY ") + QStringLiteral("##ORDERBY##");
+  // The list's own ordering gives way to the dialog's; its text, literals included, stays as written.
+  const QString text = ZfSearchCommandText(list->CommandText());
   form->SetDBConnection(list->Connection());
   form->SetCommandText(text);
   form->GetDataSet()->CloneCursor(list, true);

@@ -13,15 +13,8 @@
 TExtraLookup::TExtraLookup() : SearchFormClass(QStringLiteral("TfmQpaSearch")), SelectedRow{QVariant()} {}
 
 QString TExtraLookup::DialogCommandText(const QString &sql) {
-  QString text = QString(sql).replace(QStringLiteral("##WHERE##"), QStringLiteral("1=1"));
-  const QString upper = text.toUpper();
-  const qsizetype order = upper.indexOf(QLatin1String("ORDER"));
-  const qsizetype by = order >= 0 ? upper.indexOf(QLatin1String("BY"), order + 1) : -1;
-  if (by < 0) return text + QStringLiteral(" ORDER BY ") + QStringLiteral("##ORDERBY##");
-  QString kept = text.left(by + 3);
-  // A statement that ends right after BY still needs the blank before the placeholder.
-  if (kept.size() < by + 3) kept += QLatin1Char(' ');
-  return kept + QStringLiteral("##ORDERBY##");
+  // Only the statement's own ORDER BY clause goes: not a word that holds "ORDER", nor the clause of a subquery.
+  return ZfSearchCommandText(QString(sql).replace(QStringLiteral("##WHERE##"), QStringLiteral("1=1")));
 }
 
 void TExtraLookup::ExecLookup(QObject *owner, int startColumn, const QString &caption, const QStringList &titles) {

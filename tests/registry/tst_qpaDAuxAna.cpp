@@ -686,7 +686,8 @@ class TestDAuxAna : public QObject {
     TdmAuxAna rules;
     rules.AssegnaConnessione(c.get());
     QCOMPARE(rules.NuovaMatricolaGet(afi_CAG_Alunni), QStringLiteral("0000000000"));
-    QCOMPARE(rules.NuovaMatricolaSet(afi_CAG_Alunni, QStringLiteral("5")), QStringLiteral("0000000005"));
+    // A counter that cannot be set is an error, never a code shown as set.
+    QVERIFY_THROWS_EXCEPTION(EZfError, rules.NuovaMatricolaSet(afi_CAG_Alunni, QStringLiteral("5")));
     QVERIFY(!c->InTransaction());
   }
 };

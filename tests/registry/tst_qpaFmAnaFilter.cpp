@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -415,6 +416,43 @@ class TestAnaFilter : public QObject {
     if (condition != QLatin1String("1 = 0")) QVERIFY(!want.isEmpty());
     QCOMPARE(idsOf(filter), want);
     QVERIFY(!idsOf(filter).contains(staffId("0000000015")));
+  }
+
+  // An institute setting the staff step cannot use is reported and the step is not left; the surname typed stays
+  // and goes into the filter once the setting is right.
+  void staffWithAnInstituteThatIsNoNumber() {
+    const auto restore = qScopeGuard([] { xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), 2); });
+    xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), QStringLiteral("2x"));
+    const auto specifics = specificsOf(afi_CAG_Personale, TAnaFilterSpecifics{});
+    QStringList walked;
+    QStringList shown;
+    QString stayed;
+    QString fragment;
+    TAnaFilter filter;
+    QVERIFY(run({afi_CAG_Alunni, afi_CAG_Personale}, specifics.get(),
+                [&](TfmAnaFilter *w) {
+                  startWith(w, afi_CAG_Personale, 1, &walked);
+                  next(w, &walked);
+                  QTest::keyClicks(w->edCognome, QStringLiteral("ros"));
+                  {
+                    TZfScriptedInteraction answers;
+                    next(w);
+                    shown = answers.MessageTexts();
+                  }
+                  stayed = page(w);
+                  xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), 2);
+                  next(w, &walked);
+                  fragment = w->FragmentSlots().value(3);
+                  finish(w, &walked);
+                },
+                &filter));
+    QCOMPARE(shown, QStringList{QStringLiteral("Impossibile filtrare il personale per istituto: l'istituto corrente "
+                                               "(\"2x\") non è un codice numerico.\nVerificare le impostazioni del "
+                                               "programma.")});
+    QCOMPARE(stayed, QStringLiteral("TsPer"));
+    QVERIFY2(fragment.contains(QLatin1String("LIKE UPPER('ros%')")), qPrintable(fragment));
+    QVERIFY2(fragment.endsWith(QLatin1String(" AND (ANAPER.IDWGID= 1) ")), qPrintable(fragment));
+    QCOMPARE(idsOf(filter), staffWhere(QStringLiteral("UPPER(a.sAnaCognome) STARTING WITH 'ROS'")));
   }
 
   void skippedFinancialYear_data() {

@@ -174,6 +174,7 @@ class TestRAnaBase : public QObject {
     TZfSQLConnection *c = module.connection.get();
     const int before = generator(c, afi_CAG_Tutori);
     QVERIFY(frame->xdeAnaCagCode->SetValue(typed));
+    module.answers.QueueAnswer(IDYES);
     frame->acCagcodeSet->trigger();
     if (!accepted) {
       QCOMPARE(module.answers.MessageTexts().value(0),
@@ -181,7 +182,10 @@ class TestRAnaBase : public QObject {
       QCOMPARE(generator(c, afi_CAG_Tutori), before);
       return;
     }
-    QVERIFY(module.answers.Messages().isEmpty());
+    QCOMPARE(module.answers.MessageTexts(),
+             QStringList{QStringLiteral("La numerazione dei codici anagrafici della categoria GENITORI / TUTORI sarà "
+                                        "impostata al valore %1.\n\nConfermi operazione ?")
+                             .arg(typed)});
     QCOMPARE(frame->xdeAnaCagCode->text(), code(typed.toLongLong()));
     QCOMPARE(generator(c, afi_CAG_Tutori), typed.toInt());
     frame->acCagcodeGet->trigger();
@@ -189,14 +193,35 @@ class TestRAnaBase : public QObject {
     QVERIFY(frame->xdeAnaCagCode->text().size() == 10);
   }
 
+  void numberingRestartsFromZero_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("confirmed") << int(IDYES);
+    QTest::newRow("refused") << int(IDNO);
+  }
+
+  // The counter moves only when the user confirms it.
   void numberingRestartsFromZero() {
+    QFETCH(int, answer);
     Module module(*db);
     TfmAnaBase *form = module.Open(Tutori());
     QVERIFY(form);
+    TZfSQLConnection *c = module.connection.get();
+    const int before = generator(c, afi_CAG_Tutori);
+    const QString shown = form->frAnaSubject->xdeAnaCagCode->text();
+    module.answers.QueueAnswer(answer);
     form->frAnaSubject->acCagcodeReset->trigger();
+    QCOMPARE(module.answers.MessageTexts(),
+             QStringList{QStringLiteral("La numerazione dei codici anagrafici della categoria GENITORI / TUTORI "
+                                        "ripartirà da zero.\n\nConfermi operazione ?")});
+    if (answer != IDYES) {
+      QCOMPARE(generator(c, afi_CAG_Tutori), before);
+      QCOMPARE(form->frAnaSubject->xdeAnaCagCode->text(), shown);
+      QCOMPARE(form->frAnaSubject->xdsMain->State(), TZfDataSource::dsBrowse);
+      return;
+    }
     QCOMPARE(form->frAnaSubject->xdeAnaCagCode->text(), code(1));
     QCOMPARE(form->frAnaSubject->xdsMain->State(), TZfDataSource::dsEdit);
-    QCOMPARE(generator(module.connection.get(), afi_CAG_Tutori), 1);
+    QCOMPARE(generator(c, afi_CAG_Tutori), 1);
   }
 
   void taxCodeIndicator_data() {
@@ -404,6 +429,91 @@ class TestRAnaBase : public QObject {
     QCOMPARE(title, qpaUKonst::_qpa_01002());
     module.answers.QueueModal([](QDialog *) { return IDCANCEL; });
     QCOMPARE(form->frAnaSubject->RicercaSoggetto(), -1);
+  }
+
+  // A list without its own ORDER BY is searched with the dialog's order; its conditions, literals included, stay
+  // as written.
+  void subjectSearchOfAListWithoutOrder() {
+    Module module(*db);
+    TAnaFilter filter = Tutori();
+    filter.SqlWhere = QStringLiteral(" AND (CAG.iCagId = 2 ) AND (ANA.sAnaCognome >= 'a') ");
+    TfmAnaBase *form = module.Open(filter);
+    QVERIFY(form);
+    QString text;
+    module.answers.QueueModal([&](QDialog *dialog) {
+      if (auto *search = dynamic_cast<TfmZfSearch *>(dialog)) text = search->CommandText();
+      return IDCANCEL;
+    });
+    QCOMPARE(form->frAnaSubject->RicercaSoggetto(), -1);
+    QVERIFY2(text.startsWith(QLatin1String("SELECT ")), qPrintable(text));
+    QVERIFY2(text.endsWith(QLatin1String("AND (ANA.sAnaCognome >= 'a') ORDER BY ##ORDERBY##")), qPrintable(text));
+  }
+
+  // With the category's deny set read-only (staff here), the window writes nothing: no tax codes, no numbering.
+  void aReadOnlyListWritesNothing() {
+    Module module(*db);
+    TZfSQLConnection *c = module.connection.get();
+    ZfTest::exec(c, "UPDATE TANA_ANAGRAFICHE SET sAnaCodFiscale = NULL WHERE iAnaId IN (SELECT FIRST 5 ac.iAnaId "
+                    "FROM TANACAG ac WHERE ac.iCagId = 3 ORDER BY ac.iAnaId)");
+    const QString missing = QStringLiteral(
+        "SELECT COUNT(*) FROM TANA_ANAGRAFICHE a INNER JOIN TANACAG ac ON ac.iAnaId = a.iAnaId WHERE ac.iCagId = 3 "
+        "AND a.dDelete IS NULL AND a.sAnaCodFiscale IS NULL");
+    QCOMPARE(scalar(c, missing).toInt(), 5);
+    TfmAnaBase *form = module.Open(Staff());
+    QVERIFY(form);
+    TfrAnaBase *frame = form->frAnaSubject;
+    QVERIFY(frame->xdsMain->ReadOnly());
+    for (QAction *action : {frame->acCFCompute, frame->acCagcodeReset, frame->acCagcodeSet, frame->acCagcodeGet})
+      QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    const int counter = generator(c, afi_CAG_Personale);
+    // Whatever reaches the commands is refused, questions or not.
+    for (int i = 0; i < 6; ++i) module.answers.QueueAnswer(IDYES);
+    frame->xdeAnaCagCode->setText(QStringLiteral("1"));
+    frame->acCFComputeExecute();
+    frame->acCagcodeResetExecute();
+    frame->acCagcodeSetExecute();
+    frame->acCagcodeGetExecute();
+    const QString refused = QStringLiteral("L'elenco corrente è in sola lettura: operazione non consentita.");
+    QCOMPARE(module.answers.MessageTexts(), (QStringList{refused, refused, refused, refused}));
+    QCOMPARE(scalar(c, missing).toInt(), 5);
+    QCOMPARE(generator(c, afi_CAG_Personale), counter);
+    QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsBrowse);
+  }
+
+  // A pupils list whose classes are joined without a year meets each pupil once per class; it still shows each
+  // pupil once, in the first packet as in the later ones.
+  void onePupilRowInEveryPacket() {
+    Module module(*db);
+    TZfSQLConnection *c = module.connection.get();
+    const QString pupils = QStringLiteral(
+        "SELECT COUNT(*) FROM TANA_ANAGRAFICHE a INNER JOIN TANACAG ac ON ac.iAnaId = a.iAnaId WHERE ac.iCagId = 1 "
+        "AND a.dDelete IS NULL");
+    const QString placed = QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT s.iAnaId FROM TSIT_SITUAZIONI s INNER JOIN TANA_ANAGRAFICHE a ON a.iAnaId = "
+        "s.iAnaId WHERE a.dDelete IS NULL GROUP BY s.iAnaId HAVING COUNT(*) > 1)");
+    QVERIFY(scalar(c, placed).toInt() > 25);  // more than a packet of pupils in several classes
+    TfmAnaBase *form = module.Open(Described(
+        qpaTestFilters::CategoryFilter(afi_CAG_Alunni, qpaTestFilters::PupilSelect()), QStringLiteral("CATEGORIA=Alunni")));
+    QVERIFY(form);
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    // The persons of the rows read so far, without reading more.
+    const auto keys = [list] {
+      QList<int> out;
+      list->First();
+      for (int i = 0; i < list->RecordCount(); ++i) {
+        out << list->FieldByName(QStringLiteral("iAnaId")).AsInteger();
+        if (i + 1 < list->RecordCount()) list->Next();
+      }
+      return out;
+    };
+    QVERIFY(list->CanFetchMore());
+    const QList<int> first = keys();
+    QCOMPARE(QSet<int>(first.begin(), first.end()).size(), first.size());
+    list->FetchAll();
+    const QList<int> all = keys();
+    QCOMPARE(QSet<int>(all.begin(), all.end()).size(), all.size());
+    QCOMPARE(all.size(), scalar(c, pupils).toInt());
+    QCOMPARE(form->frAnaSubject->grFrame->model()->rowCount(), all.size());
   }
 
   // The lists whose keys prove that no row can come twice run without DISTINCT, with the same rows in the same

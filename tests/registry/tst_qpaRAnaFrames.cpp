@@ -12,7 +12,9 @@
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUUnitInit.h"
+#include "registry/data/qpaDAuxAbt.h"
 #include "registry/data/qpaDAuxGpt.h"
+#include "registry/filter/qpaFmSearch.h"
 #include "registry/frames/qpaRAnaAbt.h"
 #include "registry/frames/qpaRAnaCA.h"
 #include "registry/frames/qpaRAnaCAG.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -62,6 +65,34 @@ struct Window : Registry {
     return frame;
   }
 };
+
+// The persons a subject chooser offers, as "key surname", and its columns as "caption" (hidden ones as "-").
+struct Offered {
+  QString title;
+  int width = 0;
+  QStringList columns;
+  QStringList persons;
+};
+
+Offered offeredBy(TfmZfSearch *search) {
+  Offered offered{search->windowTitle(), search->width(), {}, {}};
+  for (int i = 0; i < 5; ++i) {
+    const TZfSearchField &field = search->GetFields(i);
+    offered.columns << (field.Visible ? field.Caption : QStringLiteral("-"));
+  }
+  TZfQueryCollection *rows = search->GetDataSet();
+  for (rows->First(); !rows->Eof(); rows->Next())
+    offered.persons << rows->Fields(0).AsString() + QLatin1Char(' ') + rows->Fields(1).AsString();
+  return offered;
+}
+
+// What the persons of the history fixture and the family have at Via Roma 1: "person|type|ended" rows.
+QString viaRoma(const Registry &r) {
+  return r.rows(QStringLiteral(
+      "SELECT anaabt.iAnaId, abtloc.iLocId, CASE WHEN abtloc.dEnd IS NULL THEN 'current' ELSE 'ended' END FROM "
+      "TANAABT anaabt INNER JOIN TABTLOC abtloc ON abtloc.iAnaAbtId = anaabt.iAnaAbtId WHERE anaabt.iAbtId = 2701 "
+      "ORDER BY anaabt.iAnaId, abtloc.iAbtLocId"));
+}
 
 void type(QLineEdit *edit, const QString &text) {
   edit->setFocus();
@@ -400,6 +431,178 @@ class TestRAnaFrames : public QObject {
     QVERIFY(list->RecordCount() >= 4);
     for (list->First(); !list->Eof(); list->Next())
       QVERIFY(list->FieldByName(QStringLiteral("ICAGID")).AsInteger() != 4);
+  }
+
+  void changingAnAddressSomeoneLeft_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("streets");  // of Luca, Maria, Paolo, Ada Neri (left in 2020), Pietro Bruno (removed)
+    QTest::newRow("for everyone living there")
+        << int(IDYES) << "2001|VIA NUOVA 2 2002|VIA NUOVA 2 2003|VIA NUOVA 2 5001|Via Roma 1 5002|Via Roma 1";
+    QTest::newRow("for the pupil only")
+        << int(IDNO) << "2001|Via Roma 1 2002|VIA NUOVA 2 2003|Via Roma 1 5001|Via Roma 1 5002|Via Roma 1";
+  }
+
+  // Pupils of two school years, listed with their classes but no year: each live pupil once, in the first packet as
+  // in the later ones; the pupil removed from the registry not at all.
+  void eachPupilOnceInEveryPacket() {
+    Registry r(afi_CAG_Alunni, qpaTestFilters::PupilSelect());
+    r.db.Load(QStringLiteral("registry_history.sql"));
+    TZfQueryCollection *list = r.dm->xqcAnaBase;
+    list->Close();
+    list->Open();
+    const auto held = [list] {
+      QList<int> keys;
+      list->First();
+      for (int i = 0; i < list->RecordCount(); ++i) {
+        keys << list->FieldByName(QStringLiteral("iAnaId")).AsInteger();
+        if (i + 1 < list->RecordCount()) list->Next();
+      }
+      return keys;
+    };
+    QVERIFY(list->CanFetchMore());
+    const QList<int> first = held();
+    QCOMPARE(QSet<int>(first.begin(), first.end()).size(), first.size());
+    list->FetchAll();
+    const QList<int> all = held();
+    QCOMPARE(QSet<int>(all.begin(), all.end()).size(), all.size());
+    QCOMPARE(all.size(), r.scalar("SELECT COUNT(*) FROM TANA_ANAGRAFICHE a INNER JOIN TANACAG ac ON ac.iAnaId = "
+                                  "a.iAnaId WHERE ac.iCagId = 1 AND a.dDelete IS NULL")
+                             .toInt());
+    QVERIFY(!all.contains(5002));
+  }
+
+  // The address page lists where the person lives now, not the domicile she left.
+  void theAddressPageShowsTheCurrentAddresses() {
+    Window w(afi_CAG_Tutori);
+    w.db.Load(QStringLiteral("registry_history.sql"));
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(maria);
+    QVERIFY(frame);
+    QStringList shown;
+    TZfQueryCollection *rows = frame->DataSet();
+    for (rows->First(); !rows->Eof(); rows->Next())
+      shown << rows->FieldByName(QStringLiteral("SABTINDIRIZZO")).AsString();
+    QCOMPARE(shown, QStringList{QStringLiteral("Via Roma 1")});
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANAABT WHERE iAnaId = 2001").toInt(), 2);
+  }
+
+  // Only those who live at the address now are asked about and follow a change; the history keeps the old street.
+  void changingAnAddressSomeoneLeft() {
+    QFETCH(int, answer);
+    QFETCH(QString, streets);
+    Window w;
+    w.db.Load(QStringLiteral("registry_history.sql"));
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    QStringList listed;
+    w.ui.QueueModal([&](QDialog *) {
+      TZfQueryCollection *shared = w.data()->dmAuxAbt->qcdAbtShared;
+      for (shared->First(); !shared->Eof(); shared->Next()) listed << shared->FieldByName(QStringLiteral("Nome")).AsString();
+      return answer;
+    });
+    frame->xacEdit->trigger();
+    type(frame->xdeIndi, QStringLiteral("via nuova 2"));
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.MessageTexts(), QStringList());
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"D'ANGELO PAOLO", "D'Angelo Maria"}));
+    QCOMPARE(w.rows("SELECT anaabt.iAnaId, abt.sAbtIndirizzo FROM TANAABT anaabt INNER JOIN TABT_ABITAZ abt ON "
+                    "abt.iAbtId = anaabt.iAbtId WHERE anaabt.iAnaId IN (2001, 2002, 2003, 5001, 5002) AND "
+                    "anaabt.iAbtId <> 5701 ORDER BY anaabt.iAnaId"),
+             streets);
+    QCOMPARE(w.rows("SELECT sAbtIndirizzo FROM TABT_ABITAZ WHERE iAbtId = 2701"), "Via Roma 1");
+  }
+
+  // With only past residents left, a change asks nothing and leaves them the old street.
+  void changingAnAddressOnlyThePastShares() {
+    Window w;
+    w.db.Load(QStringLiteral("registry_history.sql"));
+    ZfTest::exec(w.c.get(), "DELETE FROM TABTLOC WHERE iAbtLocId IN (2901, 2903)");
+    ZfTest::exec(w.c.get(), "DELETE FROM TANAABT WHERE iAnaAbtId IN (2801, 2803)");
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    frame->xacEdit->trigger();
+    type(frame->xdeIndi, QStringLiteral("via nuova 2"));
+    frame->xacPost->trigger();
+    QCOMPARE(w.ui.History().size(), 0);
+    QCOMPARE(w.rows("SELECT abt.sAbtIndirizzo FROM TANAABT anaabt INNER JOIN TABT_ABITAZ abt ON abt.iAbtId = "
+                    "anaabt.iAbtId WHERE anaabt.iAnaId = 2002"),
+             "VIA NUOVA 2");
+    QCOMPARE(w.rows("SELECT sAbtIndirizzo FROM TABT_ABITAZ WHERE iAbtId = 2701"), "Via Roma 1");
+    QCOMPARE(viaRoma(w), "5001|1|ended 5002|1|current");
+  }
+
+  // Deleting for everyone takes the type from those who live there now, never from the history.
+  void deletingASharedAddressSparesThePast() {
+    Window w;
+    w.db.Load(QStringLiteral("registry_history.sql"));
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    QStringList listed;
+    w.ui.QueueAnswer(IDYES);  // "Cancellare?"
+    w.ui.QueueModal([&](QDialog *) {
+      TZfQueryCollection *shared = w.data()->dmAuxAbt->qcdAbtShared;
+      for (shared->First(); !shared->Eof(); shared->Next()) listed << shared->Fields(0).AsString();
+      return int(IDYES);
+    });
+    frame->xacDelete->trigger();
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"2001", "2003"}));
+    QCOMPARE(viaRoma(w), "5001|1|ended 5002|1|current");
+  }
+
+  // "Acquisisci da altri soggetti": the subject chooser offers live persons only, and an address the person has left
+  // is not taken.
+  void acquiringOnlyACurrentAddress() {
+    Window w;
+    w.db.Load(QStringLiteral("registry_history.sql"));
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    const int links = w.scalar("SELECT COUNT(*) FROM TANAABT").toInt();
+    w.ui.QueueModal([](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      return search && search->GetDataSet()->Locate(QStringLiteral("ILOCID"), 2) ? int(IDOK) : int(IDCANCEL);
+    });
+    Offered offered;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *chooser = qobject_cast<TfmQpaSearch *>(dialog);
+      if (!chooser) return int(IDCANCEL);
+      offered = offeredBy(chooser);
+      return chooser->GetDataSet()->Locate(QStringLiteral("IANAID"), maria) ? int(IDOK) : int(IDCANCEL);
+    });
+    frame->acGetAddress->trigger();
+    QCOMPARE(offered.title, qpaUKonst::_qpa_01017());
+    QCOMPARE(offered.width, 650);
+    QCOMPARE(offered.columns, (QStringList{"-", "Cognome", "Nome", "Data nascita", "Luogo nascita"}));
+    QVERIFY(offered.persons.contains(QStringLiteral("2001 D'Angelo")));
+    QVERIFY(!offered.persons.contains(QStringLiteral("2002 D'Angelo")));
+    QVERIFY(!offered.persons.contains(QStringLiteral("5002 BRUNO")));
+    QCOMPARE(w.ui.MessageTexts(), QStringList{qpaUKonst::_qpa_01019()});
+    QCOMPARE(w.scalar("SELECT COUNT(*) FROM TANAABT").toInt(), links);
+  }
+
+  // "Condividi con altri soggetti" through the subject chooser: a person who left comes back to live there, her
+  // past stay kept apart.
+  void sharingWithAPersonWhoLeft() {
+    Window w;
+    w.db.Load(QStringLiteral("registry_history.sql"));
+    TfrAnaAbt *frame = w.page<TfrAnaAbt>(luca);
+    QVERIFY(frame);
+    Offered offered;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *chooser = qobject_cast<TfmQpaSearch *>(dialog);
+      if (!chooser) return int(IDCANCEL);
+      offered = offeredBy(chooser);
+      return chooser->GetDataSet()->Locate(QStringLiteral("IANAID"), 5001) ? int(IDOK) : int(IDCANCEL);
+    });
+    frame->acSharedAddress->trigger();
+    QCOMPARE(offered.title, qpaUKonst::_qpa_01006());
+    QCOMPARE(offered.columns, (QStringList{"-", "Cognome", "Nome", "Data nascita", "Luogo nascita"}));
+    QVERIFY(!offered.persons.contains(QStringLiteral("5002 BRUNO")));
+    QCOMPARE(w.ui.MessageTexts(), QStringList());
+    QCOMPARE(w.rows("SELECT abtloc.iLocId, COALESCE(CAST(abtloc.dEnd AS VARCHAR(10)), 'current') FROM TANAABT anaabt "
+                    "INNER JOIN TABTLOC abtloc ON abtloc.iAnaAbtId = anaabt.iAnaAbtId WHERE anaabt.iAnaId = 5001 "
+                    "AND anaabt.iAbtId = 2701 ORDER BY abtloc.iAbtLocId"),
+             "1|2020-06-30 1|current");
   }
 
   void extraFieldsOfAPupil() {

@@ -70,6 +70,14 @@ class TestExtLookup : public QObject {
     QTest::newRow("lower-case clause") << "select a from t order by a" << "select a from t order by ##ORDERBY##";
     QTest::newRow("no order") << "SELECT a FROM t" << "SELECT a FROM t ORDER BY ##ORDERBY##";
     QTest::newRow("ends with BY") << "SELECT a FROM t ORDER BY" << "SELECT a FROM t ORDER BY ##ORDERBY##";
+    QTest::newRow("ORDER inside names and literals")
+        << "SELECT o.sByCode, o.sOrderBy FROM t o WHERE o.x = 'BORDERBYX' ORDER BY o.sByCode"
+        << "SELECT o.sByCode, o.sOrderBy FROM t o WHERE o.x = 'BORDERBYX' ORDER BY ##ORDERBY##";
+    QTest::newRow("ORDER inside a name, no clause")
+        << "SELECT o.sOrderBy FROM t o" << "SELECT o.sOrderBy FROM t o ORDER BY ##ORDERBY##";
+    QTest::newRow("ordered subquery")
+        << "SELECT a, (SELECT FIRST 1 b FROM u ORDER BY b) AS c FROM t WHERE ##WHERE##"
+        << "SELECT a, (SELECT FIRST 1 b FROM u ORDER BY b) AS c FROM t WHERE 1=1 ORDER BY ##ORDERBY##";
   }
 
   void commandText() {
