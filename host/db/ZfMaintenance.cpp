@@ -238,6 +238,25 @@ QString dropOnServer(const ServerDatabase &server, const QString &path, const QS
   }
 }
 
+// The database's file on the server: the path of the name, or for an alias of databases.conf the file the server
+// reports, so scratch databases and backups go beside it.
+QString fileOnServer(const ServerDatabase &server, const QString &user, const QString &password) {
+  if (server.path.startsWith(QLatin1Char('/'))) return server.path;
+  TZfSQLConnection connection;
+  connection.SetCheckBeforeOpen(false);
+  connection.SetDatabase(server.host + QLatin1Char(':') + server.path);
+  connection.SetUserName(user.isEmpty() ? QStringLiteral("SYSDBA") : user);
+  connection.SetPassword(password);
+  connection.Open();
+  TZfQuery q(&connection);
+  q.SetSQL(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"));
+  q.Open();
+  const QString file = q.Fields(0).AsString().trimmed();
+  q.Close();
+  connection.Close();
+  return file;
+}
+
 QStringList validationProblems(const QString &output, bool summaryOnly);
 
 // Restores a backup into a database of the server through the services (the backup is the server's file, or this
@@ -354,6 +373,12 @@ void TZfMaintenance::Backup(const QString &database, const QString &backupFile, 
       const ServerDatabase server = onServer(database);
       RunOptions streamed = serverOptions(user, password, timeoutSeconds);
       streamed.outputFile = partial;
+      // The stream's file is opened by this process: made first, for its owner only, before any byte arrives.
+      QFile made(partial);
+      if (!made.open(QIODevice::WriteOnly) ||
+          !made.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw EZfError(QStringLiteral("Impossibile scrivere il file %1.").arg(backupFile));
+      made.close();
       run(QStringLiteral("fbsvcmgr"),
           {server.manager, QStringLiteral("action_backup"), QStringLiteral("dbname"), server.path,
            QStringLiteral("bkp_file"), QStringLiteral("stdout")},
@@ -510,7 +535,7 @@ void TZfMaintenance::CheckBackup(const QString &backupFile, int timeoutSeconds) 
 QString TZfMaintenance::ServerBackup(const QString &database, const QString &user, const QString &password,
                                      const QString &serverFolder, int timeoutSeconds) {
   const ServerDatabase server = onServer(database);
-  const QString folder = serverFolder.isEmpty() ? QFileInfo(server.path).path() : serverFolder;
+  const QString folder = serverFolder.isEmpty() ? QFileInfo(fileOnServer(server, user, password)).path() : serverFolder;
   const QString file = TZfBackupFolder(folder, database).NewFileName();
   const RunOptions options = serverOptions(user, password, timeoutSeconds);
   run(QStringLiteral("fbsvcmgr"),
@@ -544,7 +569,7 @@ void TZfMaintenance::ServerRestore(const QString &backupFile, const QString &dat
   RefuseWhileInUse(database, QStringLiteral("Il ripristino"), user, password);
   const RunOptions options = serverOptions(user, password, timeoutSeconds);
   // First into a scratch database beside the target, validated there: a damaged backup never reaches the target.
-  const QString scratch = server.path + QStringLiteral(".restoring");
+  const QString scratch = fileOnServer(server, user, password) + QStringLiteral(".restoring");
   try {
     restoreOnServer(server, backupFile, true, scratch, options, QStringLiteral("Ripristino"));
   } catch (const EZfError &e) {
