@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -20,16 +21,21 @@ namespace {
 // Hands the tool's lines to the dialog on the user-interface thread and passes its Annulla on to the tool.
 class TProgressMonitor : public TZfMaintenanceMonitor {
  public:
-  TProgressMonitor(QObject *receiver, std::function<void(const QString &)> show, const std::atomic<bool> &cancelled)
-      : receiver(receiver), show(std::move(show)), cancelled(cancelled) {}
+  TProgressMonitor(QObject *receiver, std::function<void(const QString &)> show,
+                   std::function<void(qint64)> received, const std::atomic<bool> &cancelled)
+      : receiver(receiver), show(std::move(show)), received(std::move(received)), cancelled(cancelled) {}
   void Line(const QString &line) override {
     QMetaObject::invokeMethod(receiver, [show = show, line] { show(line); }, Qt::QueuedConnection);
+  }
+  void Received(qint64 bytes) override {
+    QMetaObject::invokeMethod(receiver, [received = received, bytes] { received(bytes); }, Qt::QueuedConnection);
   }
   bool Cancelled() const override { return cancelled.load(); }
 
  private:
   QObject *receiver;
   std::function<void(const QString &)> show;
+  std::function<void(qint64)> received;
   const std::atomic<bool> &cancelled;
 };
 
@@ -95,6 +101,12 @@ void TfmZfMaintenanceProgress::addLine(const QString &line) {
   pbAvanzamento->setValue(std::min(99, steps * 100 / expectedSteps));
 }
 
+void TfmZfMaintenanceProgress::showReceived(qint64 bytes) {
+  if (cancelled) return;
+  laFase->setText(QStringLiteral("Copia dal server: ricevuti %1")
+                      .arg(QLocale(QLocale::Italian).formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat)));
+}
+
 void TfmZfMaintenanceProgress::cancel() {
   if (finished) return;
   cancelled = true;
@@ -122,8 +134,9 @@ void TfmZfMaintenanceProgress::Run(const QString &title, int expectedSteps, cons
   TfmZfMaintenanceProgress dialog(title, expectedSteps, owner);
   std::exception_ptr failure;
   std::unique_ptr<QThread> thread(QThread::create([&dialog, &work, &failure] {
-    const TProgressMonitor monitor(&dialog, [&dialog](const QString &line) { dialog.addLine(line); },
-                                   dialog.cancelled);
+    const TProgressMonitor monitor(
+        &dialog, [&dialog](const QString &line) { dialog.addLine(line); },
+        [&dialog](qint64 bytes) { dialog.showReceived(bytes); }, dialog.cancelled);
     try {
       work();
     } catch (...) {

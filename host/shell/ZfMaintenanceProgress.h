@@ -33,6 +33,7 @@ class ZFHOST_EXPORT TfmZfMaintenanceProgress : public QDialog {
  private:
   TfmZfMaintenanceProgress(const QString &title, int expectedSteps, QWidget *owner);
   void addLine(const QString &line);
+  void showReceived(qint64 bytes);
   void cancel();
   void finishWork();
 

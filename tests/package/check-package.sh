@@ -31,7 +31,9 @@ unset LD_LIBRARY_PATH
 admin=$work/root/usr/bin/segreteria-admin
 ldd "$admin" | grep libzfhost.so | grep -q "=> $work/root/usr/"
 "$admin" db create "$work/scuola.fdb" > /dev/null
+# The place data and the report templates come with the libraries; the admin tool finds the modules too.
 "$admin" places find Roma --database "$work/scuola.fdb" | grep -q H501
+"$admin" report QVR classi --template --database "$work/scuola.fdb" | grep -qi '<'
 started=$("$work/root/usr/bin/segreteria" --database "$work/scuola.fdb" --quit-after-start 2> "$work/err.log") || {
   cat "$work/err.log" >&2
   exit 1
