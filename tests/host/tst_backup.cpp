@@ -2,6 +2,7 @@
 // progress, a stop, a refusal while another connection is open, a damaged backup, the restored data and windows,
 // and the status bar's reminder.
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestProgress.h"
 #include "../support/ZfTestQueries.h"
 
 #include "host/db/ZfBackupFolder.h"
@@ -57,32 +58,6 @@ QString independentMarker(const QString &path) {
   return marker(&c);
 }
 
-// What the progress dialog showed while it ran on its own to the end.
-struct Watched {
-  int highest = 0;
-  QString details;
-  bool sawDialog = false;
-};
-
-TZfScriptedInteraction::ModalDriver watchToTheEnd(Watched &watched, bool cancelAtFirstStep = false) {
-  return [&watched, cancelAtFirstStep](QDialog *dialog) {
-    QPointer<QDialog> guarded(dialog);
-    auto *progress = qobject_cast<TfmZfMaintenanceProgress *>(dialog);
-    watched.sawDialog = progress != nullptr;
-    if (!progress) return int(IDCANCEL);
-    QElapsedTimer timer;
-    timer.start();
-    while (guarded && guarded->isVisible() && timer.elapsed() < 300000) {
-      watched.highest = std::max(watched.highest, progress->pbAvanzamento->value());
-      watched.details = progress->meDettagli->toPlainText();
-      if (cancelAtFirstStep && !watched.details.isEmpty() && progress->buAnnulla->isEnabled())
-        QTest::mouseClick(progress->buAnnulla, Qt::LeftButton);
-      QTest::qWait(10);
-    }
-    return int(IDOK);
-  };
-}
-
 QStringList filesIn(const QString &folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
@@ -118,8 +93,8 @@ class TestBackup : public QObject {
     QVERIFY(!window.laCopiaSicurezza->isHidden());
     script.Clear();
     script.QueueFileName(folder.filePath(QStringLiteral("qualunque.fbk")));
-    Watched watched;
-    script.QueueModal(watchToTheEnd(watched));
+    ZfWatchedProgress watched;
+    script.QueueModal(ZfWatchProgress(watched));
     window.acCopiaSicurezza->trigger();
     QVERIFY(watched.sawDialog);
     QCOMPARE(TZfHostSettings::BackupFolder(), QDir(folder.path()).absolutePath());
@@ -142,8 +117,8 @@ class TestBackup : public QObject {
     QVERIFY(window.laCopiaSicurezza->isHidden());
     // The next backup goes to the same folder without a question.
     script.Clear();
-    Watched again;
-    script.QueueModal(watchToTheEnd(again));
+    ZfWatchedProgress again;
+    script.QueueModal(ZfWatchProgress(again));
     window.acCopiaSicurezza->trigger();
     QCOMPARE(script.History().first().kind, TZfScriptedInteraction::Kind::Modal);
     QCOMPARE(filesIn(folder.path()).size(), 2);
@@ -159,8 +134,8 @@ class TestBackup : public QObject {
     TZfMainWindow window;
     QVERIFY(window.Start(embedded(db.Path())));
     script.Clear();
-    Watched watched;
-    script.QueueModal(watchToTheEnd(watched, true));
+    ZfWatchedProgress watched;
+    script.QueueModal(ZfWatchProgress(watched, true));
     window.acCopiaSicurezza->trigger();
     QVERIFY(watched.sawDialog);
     QVERIFY(!watched.details.isEmpty());
@@ -208,8 +183,8 @@ class TestBackup : public QObject {
       return restore && restore->lvCopie->topLevelItemCount() == 1 ? int(IDOK) : int(IDCANCEL);
     });
     script.QueueAnswer(IDYES);
-    Watched watched;
-    script.QueueModal(watchToTheEnd(watched));
+    ZfWatchedProgress watched;
+    script.QueueModal(ZfWatchProgress(watched));
     window.acRipristina->trigger();
     const QStringList texts = script.MessageTexts();
     QVERIFY2(texts.size() >= 2 && texts.at(1).startsWith(message), qPrintable(texts.join(QStringLiteral("\n--\n"))));
@@ -233,8 +208,8 @@ class TestBackup : public QObject {
     QVERIFY(window.Start(embedded(db.Path())));
     setMarker(window.Connection(), QStringLiteral("NELLA COPIA"));
     script.Clear();
-    Watched backup;
-    script.QueueModal(watchToTheEnd(backup));
+    ZfWatchedProgress backup;
+    script.QueueModal(ZfWatchProgress(backup));
     window.acCopiaSicurezza->trigger();
     QCOMPARE(filesIn(folder.path()).size(), 1);
     setMarker(window.Connection(), QStringLiteral("DOPO LA COPIA"));
@@ -250,8 +225,8 @@ class TestBackup : public QObject {
                  : int(IDCANCEL);
     });
     script.QueueAnswer(IDYES);
-    Watched restore;
-    script.QueueModal(watchToTheEnd(restore));
+    ZfWatchedProgress restore;
+    script.QueueModal(ZfWatchProgress(restore));
     window.acRipristina->trigger();
     QVERIFY2(script.Last().text.startsWith(QStringLiteral("Base dati %1 ripristinata").arg(db.Path())),
              qPrintable(script.MessageTexts().join('\n')));
