@@ -233,7 +233,8 @@ QString dropOnServer(const ServerDatabase &server, const QString &path, const QS
     connection.Open();
     connection.DropDatabase();
     return {};
-  } catch (const EZfError &) {
+  } catch (const EZfError &e) {
+    if (e.Kind() == TZfErrorKind::DatabaseMissing) return {};
     return QStringLiteral(" Sul server resta il file %1, da rimuovere.").arg(path);
   }
 }

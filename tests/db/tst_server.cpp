@@ -292,6 +292,9 @@ class TestServer : public QObject {
     r = ZfRunAdmin({QStringLiteral("restore"), damaged, database, QStringLiteral("--replace"),
                     QStringLiteral("--password-file"), server.PasswordFile()});
     QCOMPARE(r.exit, 1);
+    QVERIFY2(!r.err.contains(QStringLiteral("Sul server resta")), qPrintable(r.err));
+    const QString scratch = QString(database).mid(database.indexOf(QLatin1Char(':')) + 1) + QStringLiteral(".restoring");
+    QVERIFY(!QFile::exists(scratch));
     QCOMPARE(scalar(server.Connect(database).get(), QStringLiteral("SELECT SPRFSDESC FROM TPRF_PROFESSIONI WHERE IPRFID = 900004"))
                  .toString(),
              QStringLiteral("DOPO LA COPIA"));
@@ -301,7 +304,7 @@ class TestServer : public QObject {
     QCOMPARE(scalar(server.Connect(database).get(), QStringLiteral("SELECT SPRFSDESC FROM TPRF_PROFESSIONI WHERE IPRFID = 900004"))
                  .toString(),
              QStringLiteral("NELLA COPIA"));
-    QVERIFY(!QFile::exists(QString(database).mid(database.indexOf(QLatin1Char(':')) + 1) + QStringLiteral(".restoring")));
+    QVERIFY(!QFile::exists(scratch));
   }
 
   // A row another workstation is changing: the save waits for the lock timeout, then says so.
