@@ -340,11 +340,17 @@ QStringList TZfMaintenance::Validate(const QString &database, int timeoutSeconds
     return {full.output.isEmpty() ? QStringLiteral("La validazione non è stata possibile.") : full.output};
   lastNote = QStringLiteral("La base dati è aperta da altri programmi: eseguita la validazione in linea, meno "
                             "completa. Per quella completa chiudere gli altri programmi.");
-  const QString online = run(QStringLiteral("fbsvcmgr"),
-                             service({QStringLiteral("action_validate"), QStringLiteral("dbname"), absolute(database)}),
-                             options, QStringLiteral("Controllo della base dati"),
-                             QStringLiteral("Controllo della base dati non riuscito."));
-  return validationProblems(online, false);
+  const RunResult online =
+      runTool(QStringLiteral("fbsvcmgr"),
+              service({QStringLiteral("action_validate"), QStringLiteral("dbname"), absolute(database)}), options,
+              QStringLiteral("Controllo della base dati"));
+  // fbsvcmgr of Firebird 3 sometimes crashes while it ends, after the validation has finished and been reported
+  // in full: that report stands.
+  const bool crashedAfterTheEnd = online.exitCode == -1 && online.output.contains(QLatin1String("Validation finished"));
+  if (online.exitCode != 0 && !crashedAfterTheEnd)
+    throw EZfError(QStringLiteral("Controllo della base dati non riuscito."), online.exitCode, TZfErrorKind::General,
+                   {}, online.output);
+  return validationProblems(online.output, false);
 }
 
 void TZfMaintenance::Backup(const QString &database, const QString &backupFile, int timeoutSeconds) {
