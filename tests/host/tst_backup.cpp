@@ -13,12 +13,16 @@
 #include "host/shell/ZfMainWindow.h"
 #include "host/shell/ZfMaintenanceProgress.h"
 #include "host/shell/ZfModuleLoader.h"
+#include "host/shell/ZfOptionsDialog.h"
 #include "host/shell/ZfRestoreDialog.h"
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -265,6 +269,39 @@ class TestBackup : public QObject {
     QCOMPARE(!window.buCopiaSicurezza->isHidden(), shown);
     if (daysAgo > 0)
       QCOMPARE(window.laCopiaSicurezza->text(), QStringLiteral("L'ultima copia di sicurezza è di %1 giorni fa.").arg(daysAgo));
+    window.close();
+  }
+
+  // The options keep this workstation's backup folder, reminder days and count; a folder that does not exist is
+  // refused with the options left as they were.
+  void optionsKeepTheBackupSettings() {
+    ZfTestDatabase db;
+    QTemporaryDir folder;
+    TZfScriptedInteraction script;
+    TZfMainWindow window;
+    QVERIFY(window.Start(embedded(db.Path())));
+    script.Clear();
+    script.QueueModal([&folder](QDialog *dialog) {
+      auto *options = qobject_cast<TfmZfOptions *>(dialog);
+      if (!options) return int(IDCANCEL);
+      options->edCartellaCopie->setText(folder.filePath(QStringLiteral("manca")));
+      options->seGiorniPromemoria->setValue(3);
+      options->seCopieDaTenere->setValue(4);
+      QTest::mouseClick(options->buOk, Qt::LeftButton);
+      if (!options->isVisible()) return int(IDOK);
+      options->edCartellaCopie->setText(folder.path());
+      options->edCartellaServer->setText(QStringLiteral("/srv/copie"));
+      QTest::mouseClick(options->buOk, Qt::LeftButton);
+      return int(IDCANCEL);
+    });
+    window.findChild<QAction *>(QStringLiteral("acOpzioni"))->trigger();
+    QCOMPARE(script.MessageTexts(),
+             QStringList{QStringLiteral("La cartella delle copie di sicurezza %1 non esiste.")
+                             .arg(folder.filePath(QStringLiteral("manca")))});
+    QCOMPARE(TZfHostSettings::BackupFolder(), QDir(folder.path()).absolutePath());
+    QCOMPARE(TZfHostSettings::ServerBackupFolder(), QStringLiteral("/srv/copie"));
+    QCOMPARE(TZfHostSettings::BackupReminderDays(), 3);
+    QCOMPARE(TZfHostSettings::BackupsKept(), 4);
     window.close();
   }
 
