@@ -82,6 +82,8 @@ case "$command" in
     if running; then echo "127.0.0.1/$(port_of)"; exit 0; fi
     [ -x "$server_binary" ] || { echo "fbserver: $server_binary is missing (package firebird3.0-server)" >&2; exit 1; }
     prepare
+    # As docs/installare-il-server.md sets the service up: the server's backups and databases are its own only.
+    umask 077
     FIREBIRD=$root FIREBIRD_LOCK=$home/lock FIREBIRD_TMP=$home/lock \
       nohup "$server_binary" > "$home/log/server.out" 2>&1 < /dev/null &
     echo $! > "$home/server.pid"

@@ -23,6 +23,8 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra poppler-utils
   # benchmarks
   libbenchmark-dev
+  # the Debian package (scripts/package.sh) and its checks
+  dpkg-dev lintian desktop-file-utils
 )
 
 # Installing the server package may start and enable the system's own server: the only server the project runs is

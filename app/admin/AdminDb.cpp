@@ -2,6 +2,8 @@
 
 #include "app/admin/AdminCredentials.h"
 #include "app/admin/AdminMessages.h"
+#include "host/db/ZfBackupFolder.h"
+#include "host/db/ZfBackupHistory.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
@@ -9,6 +11,7 @@
 #include "host/db/ZfSchema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -134,26 +137,99 @@ int runDatabaseCommand(const QStringList &args, QTextStream &out, QTextStream &e
   return usage(err);
 }
 
+namespace {
+
+// The backup's date goes into the database itself, so every workstation's reminder sees it. A database of an
+// older schema has no place for it yet: the backup stands, the user is told.
+void recordBackup(const QString &database, const TAdminCredentials &credentials, const QString &file,
+                  QTextStream &err) {
+  try {
+    TZfSQLConnection connection;
+    connection.SetDatabase(database);
+    ApplyCredentials(connection, credentials);
+    connection.Open();
+    if (TZfSchema::Version(&connection) < TZfSchema::LatestVersion()) {
+      adminError(err) << "la data della copia non è stata registrata: la base dati va aggiornata (segreteria-admin "
+                         "db upgrade "
+                      << database << ").\n";
+      return;
+    }
+    TZfBackupHistory::Record(&connection, file, QFileInfo(file).size());
+    connection.Close();
+  } catch (const EZfError &e) {
+    adminError(err) << "la data della copia non è stata registrata nella base dati: " << e.Message() << "\n";
+  }
+}
+
+}  // namespace
+
 int runBackupCommand(const QStringList &arguments, QTextStream &out, QTextStream &err) {
   QStringList args = arguments;
   TAdminCredentials credentials = TakeCredentials(args);
-  if (args.size() != 2) {
-    adminError(err) << "uso: segreteria-admin backup PATH FILE (PATH anche host[/porta]:percorso, con --user e "
-                       "--password-file)\n";
+  int keep = 0;
+  const bool keepGiven = args.contains(QStringLiteral("--keep"));
+  const bool onServer = args.removeAll(QStringLiteral("--on-server")) > 0;
+  const QString serverFolder = TakeOption(args, QStringLiteral("--server-folder"));
+  if (!takeNumber(args, QStringLiteral("--keep"), keep) || args.size() != (onServer ? 1 : 2) ||
+      (onServer && (keepGiven || TZfSQLConnection::IsEmbeddedName(args.at(0))))) {
+    adminError(err) << "uso: segreteria-admin backup PATH FILE|CARTELLA [--keep N] | backup SERVER --on-server "
+                       "[--server-folder CARTELLA] (SERVER: host[/porta]:percorso, con --user e --password-file)\n";
     return adminUsage;
   }
-  CompleteCredentials(credentials, args.at(0), err);
-  TZfMaintenance::Backup(args.at(0), args.at(1), credentials.user, credentials.password);
-  out << "Copia di sicurezza scritta in " << args.at(1) << "\n";
+  const QString database = args.at(0);
+  if (onServer) {
+    CompleteCredentials(credentials, database, err);
+    const QString file = TZfMaintenance::ServerBackup(database, credentials.user, credentials.password, serverFolder);
+    out << "Copia di sicurezza scritta sul server " << database.left(database.indexOf(QLatin1Char(':'))) << " in "
+        << file << " e controllata.\n";
+    recordBackup(database, credentials, file, err);
+    return 0;
+  }
+  const bool intoFolder = QFileInfo(args.at(1)).isDir();
+  if (keepGiven && !intoFolder) {
+    adminError(err) << "--keep vale per una cartella di copie: " << args.at(1) << " non è una cartella.\n";
+    return adminUsage;
+  }
+  CompleteCredentials(credentials, database, err);
+  const TZfBackupFolder folder(intoFolder ? args.at(1) : QFileInfo(args.at(1)).absolutePath(), database);
+  const QString file = intoFolder ? folder.NewFileName() : QFileInfo(args.at(1)).absoluteFilePath();
+  TZfMaintenance::Backup(database, file, credentials.user, credentials.password);
+  out << "Copia di sicurezza scritta in " << file << "\n";
+  out.flush();
+  // Older copies go only once the new one has been restored and checked.
+  try {
+    TZfMaintenance::CheckBackup(file);
+  } catch (const EZfError &) {
+    QFile::remove(file);
+    throw;
+  }
+  out << "Copia controllata: si ripristina e supera la validazione.\n";
+  recordBackup(database, credentials, file, err);
+  if (keepGiven)
+    for (const QString &old : folder.Prune(keep, file)) out << "Rimossa la copia più vecchia " << old << "\n";
   return 0;
 }
 
 int runRestoreCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
   QStringList positional = args;
+  TAdminCredentials credentials = TakeCredentials(positional);
   const bool replace = positional.removeAll(QStringLiteral("--replace")) > 0;
   if (positional.size() != 2) {
-    adminError(err) << "uso: segreteria-admin restore FILE PATH [--replace]\n";
+    adminError(err) << "uso: segreteria-admin restore FILE PATH [--replace] (PATH anche host[/porta]:percorso, "
+                       "con --user e --password-file)\n";
     return adminUsage;
+  }
+  if (!TZfSQLConnection::IsEmbeddedName(positional.at(1))) {
+    // A server database is replaced through the server's services; it exists already (db create makes it).
+    if (!replace) {
+      adminError(err) << "il ripristino su un server sostituisce la base dati " << positional.at(1)
+                      << ": indicare --replace.\n";
+      return adminUsage;
+    }
+    CompleteCredentials(credentials, positional.at(1), err);
+    TZfMaintenance::ServerRestore(positional.at(0), positional.at(1), credentials.user, credentials.password);
+    out << "Base dati ripristinata sul server in " << positional.at(1) << "\n";
+    return 0;
   }
   TZfMaintenance::Restore(positional.at(0), positional.at(1), replace);
   out << "Base dati ripristinata in " << positional.at(1) << "\n";

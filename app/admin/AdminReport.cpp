@@ -78,7 +78,7 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
       (args.size() == 2) != (!pdf.isEmpty() || showTemplate) || (showTemplate && !pdf.isEmpty()))
     return usage(err);
   if (plugins.isEmpty())
-    plugins = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../plugins"));
+    plugins = TZfModuleLoader::DefaultDirectory();
   if (!QFileInfo(plugins).isDir()) throw EZfError(QStringLiteral("La cartella dei moduli %1 non esiste.").arg(plugins));
 
   CompleteCredentials(credentials, database, err);

@@ -124,9 +124,7 @@ int main(int argc, char **argv) {
   TZfStartOptions options;
   options.passwordStore = &keychain;
   options.pluginDirectory =
-      parser.isSet(plugins)
-          ? parser.value(plugins)
-          : QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../plugins"));
+      parser.isSet(plugins) ? parser.value(plugins) : TZfModuleLoader::DefaultDirectory();
   if (!demoPath.isEmpty()) {
     TZfDatabaseChoice choice = TZfHostSettings::Database();
     choice.kind = TZfDatabaseChoice::Embedded;

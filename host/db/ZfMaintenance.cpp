@@ -1,7 +1,9 @@
 #include "host/db/ZfMaintenance.h"
 
+#include "host/db/ZfBackupFolder.h"
 #include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfMaintenanceMonitor.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <csignal>
 #include <cstdio>
@@ -37,6 +40,17 @@ void reinstallHandlers() {
 }
 
 QString lastNote;
+
+// A signal, or the user through the monitor of this thread, asked the running operation to stop.
+bool stopAsked() {
+  const TZfMaintenanceMonitor *monitor = TZfMaintenanceMonitor::Current();
+  return interruptSignal > 0 || (monitor && monitor->Cancelled());
+}
+
+// A followed tool reports each step ("-v"); the lines go to the monitor as they come.
+QStringList verbose() {
+  return TZfMaintenanceMonitor::Current() ? QStringList{QStringLiteral("-v")} : QStringList{};
+}
 
 QString tool(const QString &name) {
   for (const QString &candidate : {name, name + QStringLiteral("-fb")}) {
@@ -68,6 +82,10 @@ struct RunOptions {
   /// the machine could read it.
   QString user;
   QString password;
+  /// The tool's standard output goes to this file (a backup streamed from a server), its errors are read instead.
+  QString outputFile;
+  /// The tool's standard input comes from this file (a backup streamed to a server).
+  QString inputFile;
 };
 
 struct RunResult {
@@ -81,8 +99,13 @@ RunResult runTool(const QString &program, const QStringList &args, const RunOpti
   QProcess process;
   process.setProgram(tool(program));
   process.setArguments(args);
-  process.setStandardInputFile(QProcess::nullDevice());
-  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.setStandardInputFile(options.inputFile.isEmpty() ? QProcess::nullDevice() : options.inputFile);
+  if (options.outputFile.isEmpty()) {
+    process.setProcessChannelMode(QProcess::MergedChannels);
+  } else {
+    process.setStandardOutputFile(options.outputFile, QIODevice::Truncate);
+    process.setReadChannel(QProcess::StandardError);
+  }
   if (!options.user.isEmpty()) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("ISC_USER"), options.user);
@@ -104,11 +127,26 @@ RunResult runTool(const QString &program, const QStringList &args, const RunOpti
   });
   process.start();
   if (!process.waitForStarted(10000)) throw EZfError(QStringLiteral("Impossibile avviare %1.").arg(program));
+  TZfMaintenanceMonitor *monitor = TZfMaintenanceMonitor::Current();
+  QByteArray seen;
+  QByteArray pending;
+  const auto follow = [&] {
+    if (!monitor) return;
+    pending += process.readAll();
+    for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+      const QByteArray line = pending.left(end);
+      pending.remove(0, end + 1);
+      seen += line + '\n';
+      monitor->Line(QString::fromLocal8Bit(line).trimmed());
+    }
+  };
   QElapsedTimer timer;
   timer.start();
   while (!process.waitForFinished(100)) {
+    follow();
+    if (monitor && !options.outputFile.isEmpty()) monitor->Received(QFileInfo(options.outputFile).size());
     const bool late = timer.elapsed() > qint64(options.timeoutSeconds) * 1000;
-    const bool stop = options.interruptible && interruptSignal > 0;
+    const bool stop = options.interruptible && stopAsked();
     if (!late && !stop) continue;
     // SIGKILL: a tool busy in the engine does not answer SIGTERM.
     process.kill();
@@ -118,9 +156,10 @@ RunResult runTool(const QString &program, const QStringList &args, const RunOpti
                        ? QStringLiteral("%1: tempo scaduto dopo %2 secondi.").arg(what).arg(options.timeoutSeconds)
                        : options.timeoutMessage);
   }
-  if (options.interruptible && interruptSignal > 0) throw EZfError(QStringLiteral("%1: operazione interrotta.").arg(what));
+  if (options.interruptible && stopAsked()) throw EZfError(QStringLiteral("%1: operazione interrotta.").arg(what));
+  follow();
   RunResult result;
-  result.output = QString::fromLocal8Bit(process.readAll()).trimmed();
+  result.output = QString::fromLocal8Bit(seen + pending + process.readAll()).trimmed();
   result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   return result;
 }
@@ -160,6 +199,91 @@ bool bringOnline(const QString &database) {
                           QStringLiteral("prp_online_mode"), QStringLiteral("prp_sm_normal")}),
                  options, QStringLiteral("Riapertura della base dati"))
              .exitCode == 0;
+}
+
+// "host[/port]:path" as the services see it: the server's service manager and the database's path on the server.
+struct ServerDatabase {
+  QString host;
+  QString manager;
+  QString path;
+};
+
+ServerDatabase onServer(const QString &database) {
+  const qsizetype colon = database.indexOf(QLatin1Char(':'));
+  const QString host = database.left(colon);
+  return {host, host + QStringLiteral(":service_mgr"), database.mid(colon + 1)};
+}
+
+RunOptions serverOptions(const QString &user, const QString &password, int timeoutSeconds) {
+  RunOptions options;
+  options.timeoutSeconds = timeoutSeconds;
+  options.user = user.isEmpty() ? QStringLiteral("SYSDBA") : user;
+  options.password = password;
+  return options;
+}
+
+// A scratch database of the server (a check's or a restore's) goes again; what cannot be dropped is named.
+QString dropOnServer(const ServerDatabase &server, const QString &path, const QString &user, const QString &password) {
+  TZfSQLConnection connection;
+  connection.SetCheckBeforeOpen(false);
+  connection.SetDatabase(server.host + QLatin1Char(':') + path);
+  connection.SetUserName(user.isEmpty() ? QStringLiteral("SYSDBA") : user);
+  connection.SetPassword(password);
+  try {
+    connection.Open();
+    connection.DropDatabase();
+    return {};
+  } catch (const EZfError &e) {
+    if (e.Kind() == TZfErrorKind::DatabaseMissing) return {};
+    return QStringLiteral(" Sul server resta il file %1, da rimuovere.").arg(path);
+  }
+}
+
+// The database's file on the server: the path of the name, or for an alias of databases.conf the file the server
+// reports, so scratch databases and backups go beside it.
+QString fileOnServer(const ServerDatabase &server, const QString &user, const QString &password) {
+  if (server.path.startsWith(QLatin1Char('/'))) return server.path;
+  TZfSQLConnection connection;
+  connection.SetCheckBeforeOpen(false);
+  connection.SetDatabase(server.host + QLatin1Char(':') + server.path);
+  connection.SetUserName(user.isEmpty() ? QStringLiteral("SYSDBA") : user);
+  connection.SetPassword(password);
+  connection.Open();
+  TZfQuery q(&connection);
+  q.SetSQL(QStringLiteral("SELECT MON$DATABASE_NAME FROM MON$DATABASE"));
+  q.Open();
+  const QString file = q.Fields(0).AsString().trimmed();
+  q.Close();
+  connection.Close();
+  return file;
+}
+
+QStringList validationProblems(const QString &output, bool summaryOnly);
+
+// Restores a backup into a database of the server through the services (the backup is the server's file, or this
+// workstation's streamed through the services when local), then validates it there.
+void restoreOnServer(const ServerDatabase &server, const QString &backup, bool local, const QString &path,
+                     const RunOptions &login, const QString &what) {
+  RunOptions options = login;
+  if (local) options.inputFile = backup;
+  run(QStringLiteral("fbsvcmgr"),
+      QStringList{server.manager, QStringLiteral("action_restore"), QStringLiteral("bkp_file"),
+                  local ? QStringLiteral("stdin") : backup, QStringLiteral("dbname"), path,
+                  QStringLiteral("res_replace")} +
+          (verbose().isEmpty() ? QStringList{} : QStringList{QStringLiteral("verbose")}),
+      options, what, QStringLiteral("%1 non riuscito: la copia di sicurezza è danneggiata o incompleta.").arg(what));
+  RunOptions check = login;
+  check.quiet = true;
+  const QString output = run(QStringLiteral("fbsvcmgr"),
+                             {server.manager, QStringLiteral("action_repair"), QStringLiteral("dbname"), path,
+                              QStringLiteral("rpr_validate_db"), QStringLiteral("rpr_full"),
+                              QStringLiteral("rpr_check_db")},
+                             check, QStringLiteral("Controllo della base dati"),
+                             QStringLiteral("Controllo della base dati ripristinata non riuscito."));
+  const QStringList problems = validationProblems(output, false);
+  if (!problems.isEmpty())
+    throw EZfError(QStringLiteral("La base dati ripristinata non supera il controllo."), 0,
+                   TZfErrorKind::DatabaseDamaged, {}, problems.join(QLatin1Char('\n')));
 }
 
 QStringList validationProblems(const QString &output, bool summaryOnly) {
@@ -216,11 +340,17 @@ QStringList TZfMaintenance::Validate(const QString &database, int timeoutSeconds
     return {full.output.isEmpty() ? QStringLiteral("La validazione non è stata possibile.") : full.output};
   lastNote = QStringLiteral("La base dati è aperta da altri programmi: eseguita la validazione in linea, meno "
                             "completa. Per quella completa chiudere gli altri programmi.");
-  const QString online = run(QStringLiteral("fbsvcmgr"),
-                             service({QStringLiteral("action_validate"), QStringLiteral("dbname"), absolute(database)}),
-                             options, QStringLiteral("Controllo della base dati"),
-                             QStringLiteral("Controllo della base dati non riuscito."));
-  return validationProblems(online, false);
+  const RunResult online =
+      runTool(QStringLiteral("fbsvcmgr"),
+              service({QStringLiteral("action_validate"), QStringLiteral("dbname"), absolute(database)}), options,
+              QStringLiteral("Controllo della base dati"));
+  // fbsvcmgr of Firebird 3 sometimes crashes while it ends, after the validation has finished and been reported
+  // in full: that report stands.
+  const bool crashedAfterTheEnd = online.exitCode == -1 && online.output.contains(QLatin1String("Validation finished"));
+  if (online.exitCode != 0 && !crashedAfterTheEnd)
+    throw EZfError(QStringLiteral("Controllo della base dati non riuscito."), online.exitCode, TZfErrorKind::General,
+                   {}, online.output);
+  return validationProblems(online.output, false);
 }
 
 void TZfMaintenance::Backup(const QString &database, const QString &backupFile, int timeoutSeconds) {
@@ -238,20 +368,33 @@ void TZfMaintenance::Backup(const QString &database, const QString &backupFile, 
   QFile::remove(partial);
   RunOptions options;
   options.timeoutSeconds = timeoutSeconds;
-  // A server database is read by its server, through the connection: its file is the server's.
-  if (!embedded) {
-    options.user = user.isEmpty() ? QStringLiteral("SYSDBA") : user;
-    options.password = password;
-  }
-  const QStringList login = embedded ? QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA")} : QStringList{};
   try {
-    run(QStringLiteral("gbak"),
-        QStringList{QStringLiteral("-b")} + login + QStringList{embedded ? absolute(database) : database, partial},
-        options, QStringLiteral("Copia di sicurezza"), QStringLiteral("Copia di sicurezza non riuscita."));
-    if (Interrupted()) throw EZfError(QStringLiteral("Copia di sicurezza interrotta."));
+    if (embedded) {
+      run(QStringLiteral("gbak"),
+          QStringList{QStringLiteral("-b")} + verbose() +
+              QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA"), absolute(database), partial},
+          options, QStringLiteral("Copia di sicurezza"), QStringLiteral("Copia di sicurezza non riuscita."));
+    } else {
+      // The server writes the backup itself and streams it through the services: a few round trips, not one for
+      // every row.
+      const ServerDatabase server = onServer(database);
+      RunOptions streamed = serverOptions(user, password, timeoutSeconds);
+      streamed.outputFile = partial;
+      // The stream's file is opened by this process: made first, for its owner only, before any byte arrives.
+      QFile made(partial);
+      if (!made.open(QIODevice::WriteOnly) ||
+          !made.setPermissions(QFile::ReadOwner | QFile::WriteOwner))
+        throw EZfError(QStringLiteral("Impossibile scrivere il file %1.").arg(backupFile));
+      made.close();
+      run(QStringLiteral("fbsvcmgr"),
+          {server.manager, QStringLiteral("action_backup"), QStringLiteral("dbname"), server.path,
+           QStringLiteral("bkp_file"), QStringLiteral("stdout")},
+          streamed, QStringLiteral("Copia di sicurezza"), QStringLiteral("Copia di sicurezza non riuscita."));
+    }
+    if (stopAsked()) throw EZfError(QStringLiteral("Copia di sicurezza interrotta."));
   } catch (const EZfError &e) {
     QFile::remove(partial);
-    if (Interrupted())
+    if (stopAsked())
       throw EZfError(QStringLiteral("Copia di sicurezza interrotta: nessun file scritto."), 0, TZfErrorKind::General,
                      {}, e.Details());
     throw;
@@ -263,10 +406,16 @@ void TZfMaintenance::Backup(const QString &database, const QString &backupFile, 
   }
 }
 
-QList<TZfAttachmentInfo> TZfMaintenance::OtherAttachments(const QString &database) {
+QList<TZfAttachmentInfo> TZfMaintenance::OtherAttachments(const QString &database, const QString &user,
+                                                           const QString &password) {
   TZfSQLConnection connection;
   connection.SetCheckBeforeOpen(false);
-  connection.SetDatabase(absolute(database));
+  const bool embedded = TZfSQLConnection::IsEmbeddedName(database);
+  connection.SetDatabase(embedded ? absolute(database) : database);
+  if (!embedded) {
+    connection.SetUserName(user.isEmpty() ? QStringLiteral("SYSDBA") : user);
+    connection.SetPassword(password);
+  }
   try {
     connection.Open();
   } catch (const EZfError &e) {
@@ -293,8 +442,9 @@ QList<TZfAttachmentInfo> TZfMaintenance::OtherAttachments(const QString &databas
   return found;
 }
 
-void TZfMaintenance::RefuseWhileInUse(const QString &database, const QString &what) {
-  const QList<TZfAttachmentInfo> others = OtherAttachments(database);
+void TZfMaintenance::RefuseWhileInUse(const QString &database, const QString &what, const QString &user,
+                                      const QString &password) {
+  const QList<TZfAttachmentInfo> others = OtherAttachments(database, user, password);
   if (others.isEmpty()) return;
   QStringList who;
   for (const TZfAttachmentInfo &info : others) {
@@ -327,17 +477,18 @@ void TZfMaintenance::Restore(const QString &backupFile, const QString &database,
   options.timeoutSeconds = timeoutSeconds;
   try {
     run(QStringLiteral("gbak"),
-        {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), absolute(backupFile), temporary},
+        QStringList{QStringLiteral("-c")} + verbose() +
+            QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA"), absolute(backupFile), temporary},
         options, QStringLiteral("Ripristino"), QStringLiteral("Ripristino non riuscito."));
     const QStringList problems = Validate(temporary, timeoutSeconds);
     if (!problems.isEmpty())
       throw EZfError(QStringLiteral("La base dati ripristinata non supera il controllo."), 0,
                      TZfErrorKind::DatabaseDamaged, {}, problems.join(QLatin1Char('\n')));
-    if (Interrupted()) throw EZfError(QStringLiteral("Ripristino interrotto."));
+    if (stopAsked()) throw EZfError(QStringLiteral("Ripristino interrotto."));
     QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner);
   } catch (const EZfError &e) {
     QFile::remove(temporary);
-    if (Interrupted())
+    if (stopAsked())
       throw EZfError(QStringLiteral("Ripristino interrotto: la base dati %1 non è stata toccata.").arg(database), 0,
                      TZfErrorKind::General, {}, e.Details());
     throw;
@@ -367,4 +518,90 @@ void TZfMaintenance::Restore(const QString &backupFile, const QString &database,
     throw EZfError(QStringLiteral("La base dati %1 è stata ripristinata ma è rimasta chiusa: riaprirla con "
                                   "\"gfix -online %1\".")
                        .arg(database));
+}
+
+void TZfMaintenance::CheckBackup(const QString &backupFile, int timeoutSeconds) {
+  if (!QFileInfo::exists(backupFile))
+    throw EZfError(QStringLiteral("La copia di sicurezza %1 non esiste.").arg(backupFile));
+  QTemporaryDir scratch;
+  if (!scratch.isValid()) throw EZfError(QStringLiteral("Impossibile creare una cartella temporanea per il controllo."));
+  const QString database = scratch.filePath(QStringLiteral("controllo.fdb"));
+  RunOptions options;
+  options.timeoutSeconds = timeoutSeconds;
+  run(QStringLiteral("gbak"),
+      QStringList{QStringLiteral("-c")} + verbose() +
+          QStringList{QStringLiteral("-user"), QStringLiteral("SYSDBA"), absolute(backupFile), database},
+      options, QStringLiteral("Controllo della copia di sicurezza"),
+      QStringLiteral("La copia di sicurezza %1 non si può ripristinare: è danneggiata o incompleta.").arg(backupFile));
+  const QStringList problems = Validate(database, timeoutSeconds);
+  if (!problems.isEmpty())
+    throw EZfError(QStringLiteral("La copia di sicurezza %1 non supera il controllo.").arg(backupFile), 0,
+                   TZfErrorKind::DatabaseDamaged, {}, problems.join(QLatin1Char('\n')));
+}
+
+QString TZfMaintenance::ServerBackup(const QString &database, const QString &user, const QString &password,
+                                     const QString &serverFolder, int timeoutSeconds) {
+  const ServerDatabase server = onServer(database);
+  const QString folder = serverFolder.isEmpty() ? QFileInfo(fileOnServer(server, user, password)).path() : serverFolder;
+  const QString file = TZfBackupFolder(folder, database).NewFileName();
+  const RunOptions options = serverOptions(user, password, timeoutSeconds);
+  run(QStringLiteral("fbsvcmgr"),
+      QStringList{server.manager, QStringLiteral("action_backup"), QStringLiteral("dbname"), server.path,
+                  QStringLiteral("bkp_file"), file} +
+          (verbose().isEmpty() ? QStringList{} : QStringList{QStringLiteral("verbose")}),
+      options, QStringLiteral("Copia di sicurezza"),
+      QStringLiteral("Copia di sicurezza sul server non riuscita (la cartella %1 deve esistere sul server ed essere "
+                     "scrivibile dal servizio Firebird).")
+          .arg(folder));
+  // The check restores the new backup beside it on the server and validates that, then drops it.
+  const QString scratch = file + QStringLiteral(".controllo.fdb");
+  try {
+    restoreOnServer(server, file, false, scratch, options, QStringLiteral("Controllo della copia di sicurezza"));
+  } catch (const EZfError &e) {
+    const QString left = dropOnServer(server, scratch, user, password);
+    throw EZfError(QStringLiteral("La copia di sicurezza %1 scritta sul server non supera il controllo.%2")
+                       .arg(file, left),
+                   0, TZfErrorKind::DatabaseDamaged, {}, e.Message() + QLatin1Char('\n') + e.Details());
+  }
+  if (const QString left = dropOnServer(server, scratch, user, password); !left.isEmpty())
+    throw EZfError(QStringLiteral("Copia di sicurezza scritta sul server in %1 e controllata.%2").arg(file, left));
+  return file;
+}
+
+void TZfMaintenance::ServerRestore(const QString &backupFile, const QString &database, const QString &user,
+                                   const QString &password, int timeoutSeconds) {
+  if (!QFileInfo::exists(backupFile))
+    throw EZfError(QStringLiteral("La copia di sicurezza %1 non esiste.").arg(backupFile));
+  const ServerDatabase server = onServer(database);
+  RefuseWhileInUse(database, QStringLiteral("Il ripristino"), user, password);
+  const RunOptions options = serverOptions(user, password, timeoutSeconds);
+  // First into a scratch database beside the target, validated there: a damaged backup never reaches the target.
+  const QString scratch = fileOnServer(server, user, password) + QStringLiteral(".restoring");
+  try {
+    restoreOnServer(server, backupFile, true, scratch, options, QStringLiteral("Ripristino"));
+  } catch (const EZfError &e) {
+    const QString left = dropOnServer(server, scratch, user, password);
+    if (stopAsked())
+      throw EZfError(QStringLiteral("Ripristino interrotto: la base dati %1 non è stata toccata.%2").arg(database, left),
+                     0, TZfErrorKind::General, {}, e.Details());
+    throw EZfError(e.Message() + left, e.Number(), e.Kind(), {}, e.Details());
+  }
+  // The services cannot rename a server's file: the checked backup is restored once more over the target, which
+  // nobody may have open meanwhile.
+  try {
+    RefuseWhileInUse(database, QStringLiteral("Il ripristino"), user, password);
+    RunOptions replace = options;
+    replace.inputFile = backupFile;
+    run(QStringLiteral("fbsvcmgr"),
+        {server.manager, QStringLiteral("action_restore"), QStringLiteral("bkp_file"), QStringLiteral("stdin"),
+         QStringLiteral("dbname"), server.path, QStringLiteral("res_replace")},
+        replace, QStringLiteral("Ripristino"), QStringLiteral("Ripristino non riuscito."));
+  } catch (const EZfError &e) {
+    if (e.Kind() == TZfErrorKind::DatabaseInUse) dropOnServer(server, scratch, user, password);
+    if (e.Kind() == TZfErrorKind::DatabaseInUse) throw;
+    throw EZfError(QStringLiteral("Ripristino non riuscito: la base dati ripristinata e controllata è sul server in %1.")
+                       .arg(scratch),
+                   0, TZfErrorKind::General, {}, e.Details());
+  }
+  dropOnServer(server, scratch, user, password);
 }

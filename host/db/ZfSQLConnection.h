@@ -33,6 +33,8 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
   QString UserName() const { return userName; }
   /// Kept in memory only; never logged or shown.
   void SetPassword(const QString &password);
+  /// For the engine's services on the same server (backups) only; never logged or shown.
+  QString Password() const { return QString::fromUtf8(password); }
   /// Seconds a save waits for a row another user is changing (default 10).
   void SetLockTimeout(int seconds) { lockTimeout = seconds; }
   int LockTimeout() const { return lockTimeout; }

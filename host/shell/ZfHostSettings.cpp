@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 QString TZfHostSettings::DefaultDatabasePath() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
@@ -37,6 +38,34 @@ int TZfHostSettings::LockTimeout() { return QSettings().value(QStringLiteral("da
 void TZfHostSettings::SetLockTimeout(int seconds) {
   QSettings().setValue(QStringLiteral("database/lockTimeout"), seconds);
 }
+
+QString TZfHostSettings::BackupFolder() { return QSettings().value(QStringLiteral("copie/cartella")).toString(); }
+
+void TZfHostSettings::SetBackupFolder(const QString &folder) {
+  QSettings().setValue(QStringLiteral("copie/cartella"), folder);
+}
+
+QString TZfHostSettings::ServerBackupFolder() {
+  return QSettings().value(QStringLiteral("copie/cartellaServer")).toString();
+}
+
+void TZfHostSettings::SetServerBackupFolder(const QString &folder) {
+  QSettings().setValue(QStringLiteral("copie/cartellaServer"), folder);
+}
+
+int TZfHostSettings::BackupReminderDays() {
+  return std::max(1, QSettings().value(QStringLiteral("copie/giorniPromemoria"), 7).toInt());
+}
+
+void TZfHostSettings::SetBackupReminderDays(int days) {
+  QSettings().setValue(QStringLiteral("copie/giorniPromemoria"), days);
+}
+
+int TZfHostSettings::BackupsKept() {
+  return std::max(1, QSettings().value(QStringLiteral("copie/daTenere"), 10).toInt());
+}
+
+void TZfHostSettings::SetBackupsKept(int count) { QSettings().setValue(QStringLiteral("copie/daTenere"), count); }
 
 QVariantMap TZfHostSettings::ModuleValues(const QString &moduleName) {
   QSettings settings;

@@ -34,6 +34,18 @@ class ZFHOST_EXPORT TZfHostSettings {
   /// Seconds a save waits for a row another user is changing (default 10).
   static int LockTimeout();
   static void SetLockTimeout(int seconds);
+  /// The folder this workstation's backups go to, chosen at the first backup; empty until then.
+  static QString BackupFolder();
+  static void SetBackupFolder(const QString &folder);
+  /// The folder on the server where a server database's backups go (empty: the database's own folder).
+  static QString ServerBackupFolder();
+  static void SetServerBackupFolder(const QString &folder);
+  /// Days after the last backup of the database when the status bar reminds of the next (default 7).
+  static int BackupReminderDays();
+  static void SetBackupReminderDays(int days);
+  /// Backups of a database kept in the folder; older ones go once a new one has been checked (default 10).
+  static int BackupsKept();
+  static void SetBackupsKept(int count);
   /// The values of the settings group of one module ("moduli/<name>").
   static QVariantMap ModuleValues(const QString &moduleName);
 };

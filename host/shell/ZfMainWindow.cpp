@@ -3,6 +3,7 @@
 #include "host/controls/ZfImages.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
+#include "host/db/ZfBackupHistory.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -13,6 +14,7 @@
 #include "host/interaction/ZfHelp.h"
 #include "host/interaction/ZfInteraction.h"
 #include "host/interaction/ZfLog.h"
+#include "host/shell/ZfBackupCommands.h"
 #include "host/shell/ZfContextBar.h"
 #include "host/shell/ZfDatabaseDialog.h"
 #include "host/shell/ZfDatabaseOpener.h"
@@ -33,6 +35,7 @@
 #include <QScopeGuard>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
 #include <QThread>
@@ -83,6 +86,16 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
   addToolBar(tbContesto);
   connect(tbContesto, &TZfContextBar::Changed, this, &TZfMainWindow::updateStatus);
 
+  laCopiaSicurezza = new QLabel(statusBar());
+  laCopiaSicurezza->setObjectName(QStringLiteral("laCopiaSicurezza"));
+  statusBar()->addWidget(laCopiaSicurezza);
+  buCopiaSicurezza = new QPushButton(QStringLiteral("Fai la copia ora"), statusBar());
+  buCopiaSicurezza->setObjectName(QStringLiteral("buCopiaSicurezza"));
+  buCopiaSicurezza->setFlat(true);
+  statusBar()->addWidget(buCopiaSicurezza);
+  laCopiaSicurezza->hide();
+  buCopiaSicurezza->hide();
+  connect(buCopiaSicurezza, &QPushButton::clicked, this, &TZfMainWindow::BackupDatabase);
   laDatabase = statusLabel(statusBar(), QStringLiteral("laDatabase"));
   laUtente = statusLabel(statusBar(), QStringLiteral("laUtente"));
   laAnnoScolastico = statusLabel(statusBar(), QStringLiteral("laAnnoScolastico"));
@@ -133,6 +146,12 @@ void TZfMainWindow::buildMenus() {
   open->setObjectName(QStringLiteral("acApriBaseDati"));
   QAction *optionsAction = mnFile->addAction(QStringLiteral("&Opzioni..."), this, &TZfMainWindow::showOptions);
   optionsAction->setObjectName(QStringLiteral("acOpzioni"));
+  mnFile->addSeparator();
+  acCopiaSicurezza =
+      mnFile->addAction(QStringLiteral("&Copia di sicurezza..."), this, &TZfMainWindow::BackupDatabase);
+  acCopiaSicurezza->setObjectName(QStringLiteral("acCopiaSicurezza"));
+  acRipristina = mnFile->addAction(QStringLiteral("&Ripristina..."), this, &TZfMainWindow::RestoreDatabase);
+  acRipristina->setObjectName(QStringLiteral("acRipristina"));
   mnFile->addSeparator();
   QAction *quit = mnFile->addAction(QStringLiteral("&Esci"), this, &QWidget::close);
   quit->setObjectName(QStringLiteral("acEsci"));
@@ -210,6 +229,7 @@ void TZfMainWindow::openDatabase(TZfDatabaseChoice choice) {
   ZfTry([this] { tbContesto->Reload(connection.get()); });
   startModules();
   updateStatus();
+  UpdateBackupReminder();
 }
 
 bool TZfMainWindow::closeDatabase() {
@@ -387,6 +407,12 @@ void TZfMainWindow::updateStatus() {
   laIstituto->setText(QStringLiteral("Istituto: %1").arg(shownText(tbContesto->cbIstituto)));
   laAnnoFinanziario->setText(QStringLiteral("A.F. %1").arg(shownText(tbContesto->cbAnnoFinanziario)));
   tbContesto->setEnabled(open);
+  acCopiaSicurezza->setEnabled(open);
+  acRipristina->setEnabled(open);
+  if (!open) {
+    laCopiaSicurezza->hide();
+    buCopiaSicurezza->hide();
+  }
   updateTitle();
 }
 
@@ -518,4 +544,74 @@ void TZfMainWindow::shutDown() {
   ZfTry([] { xgvmGlobalVar.SetConnection(nullptr); });
   ZfTry([this] { connection->Close(); });
   connection.reset();
+}
+
+void TZfMainWindow::UpdateBackupReminder() {
+  bool due = false;
+  QString text;
+  if (connection && connection->Connected()) {
+    try {
+      const std::optional<int> days = TZfBackupHistory::DaysSinceLast(connection.get());
+      due = !days || *days > TZfHostSettings::BackupReminderDays();
+      text = !days ? QStringLiteral("Nessuna copia di sicurezza di questa base dati.")
+                   : QStringLiteral("L'ultima copia di sicurezza è di %1 giorni fa.").arg(*days);
+    } catch (const EZfError &e) {
+      ZfLog(e.Message());
+    }
+  }
+  laCopiaSicurezza->setText(text);
+  laCopiaSicurezza->setVisible(due);
+  buCopiaSicurezza->setVisible(due);
+}
+
+void TZfMainWindow::BackupDatabase() {
+  if (!connection || !connection->Connected()) return;
+  ZfTry([this] {
+    if (!TZfBackupCommands::Backup(connection.get(), this).isEmpty()) UpdateBackupReminder();
+  });
+}
+
+QList<std::tuple<QString, QString, int>> TZfMainWindow::openWindows() const {
+  QList<std::tuple<QString, QString, int>> open;
+  for (const TZfLoadedModule &module : modules->Modules()) {
+    if (!module.initialized) continue;
+    for (TZfAttBase *command : module.module->Commands())
+      if (auto *form = qobject_cast<TZfAttForm *>(command); form && !form->Forms().isEmpty())
+        open.append({module.name, form->objectName(), int(form->Forms().size())});
+  }
+  return open;
+}
+
+void TZfMainWindow::reopenWindows(const QList<std::tuple<QString, QString, int>> &windows) {
+  for (const auto &[moduleName, commandName, count] : windows)
+    for (const TZfLoadedModule &module : modules->Modules()) {
+      if (module.name != moduleName || !module.initialized) continue;
+      for (TZfAttBase *command : module.module->Commands())
+        if (command->objectName() == commandName)
+          for (int i = 0; i < count; ++i) ExecuteCommand(command);
+    }
+}
+
+void TZfMainWindow::RestoreDatabase() {
+  if (!connection || !connection->Connected()) return;
+  const TZfDatabaseChoice database = current;
+  QString file;
+  int tables = 0;
+  const QString password = connection->Password();
+  if (!ZfTry([&] {
+        file = TZfBackupCommands::ChooseRestore(database, this);
+        tables = TZfBackupCommands::TableCount(connection.get());
+      }) ||
+      file.isEmpty())
+    return;
+  const QList<std::tuple<QString, QString, int>> windows = openWindows();
+  // A window that keeps unsaved edits keeps the database as it is.
+  if (!closeDatabase()) return;
+  const bool restored = ZfTry([&] { TZfBackupCommands::Restore(file, database, password, tables, this); });
+  openDatabase(database);
+  if (!connection) return;
+  reopenWindows(windows);
+  if (restored)
+    ZfMessageBox(QStringLiteral("Base dati %1 ripristinata dalla copia %2.").arg(database.Database(), file),
+                 MB_OK | MB_ICONINFORMATION);
 }

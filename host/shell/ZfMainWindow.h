@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class QDockWidget;
 class QLabel;
@@ -13,6 +14,7 @@ class EZfError;
 class QMdiArea;
 class QMenu;
 class QPlainTextEdit;
+class QPushButton;
 class TZfAttBase;
 class TZfContextBar;
 class TZfFormsHost;
@@ -61,6 +63,15 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   /// Closes the windows (their unsaved edits are asked about first), the modules and the database, then opens
   /// the choice and starts the modules on it. False when a window stayed open or the choice could not be opened.
   bool SwitchDatabase(const TZfDatabaseChoice &choice);
+  /// "Copia di sicurezza...": a backup of the open database in the backup folder (asked the first time), under a
+  /// dated name, with its progress; checked, recorded in the database, and the oldest beyond the count kept removed.
+  void BackupDatabase();
+  /// "Ripristina...": the backup chosen from the folder's list replaces the open database once it has passed the
+  /// check, refused while other programs have it open; the windows open before come back on the restored database.
+  void RestoreDatabase();
+  /// The status bar's reminder of the backup, from the date of the last one recorded in the database.
+  void UpdateBackupReminder();
+
   /// The text of "Informazioni": program, schema and engine versions, modules, place data licences.
   QString AboutText() const;
 
@@ -74,6 +85,10 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   QLabel *laAnnoScolastico;
   QLabel *laIstituto;
   QLabel *laAnnoFinanziario;
+  QLabel *laCopiaSicurezza;
+  QPushButton *buCopiaSicurezza;
+  QAction *acCopiaSicurezza;
+  QAction *acRipristina;
   QDockWidget *dwLog;
   QPlainTextEdit *meLog;
 
@@ -101,6 +116,10 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   void shutDown();
   bool reconnecting = false;
   void closeOwnWindows();
+  /// The commands whose windows are open (module, command, how many windows), to open them again.
+  QList<std::tuple<QString, QString, int>> openWindows() const;
+  void reopenWindows(const QList<std::tuple<QString, QString, int>> &windows);
+  QString chooseBackupFolder();
 
   TZfStartOptions options;
   std::unique_ptr<TZfSQLConnection> connection;

@@ -4,7 +4,9 @@
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPluginLoader>
@@ -112,4 +114,11 @@ void TZfModuleLoader::FinalizeAll() {
       ZfHandleException();
     }
   }
+}
+
+QString TZfModuleLoader::DefaultDirectory() {
+  const QDir bin(QCoreApplication::applicationDirPath());
+  const QString built = bin.absoluteFilePath(QStringLiteral("../plugins"));
+  if (QFileInfo(built).isDir()) return built;
+  return QDir::cleanPath(bin.absoluteFilePath(QStringLiteral("../" ZF_INSTALLED_PLUGINS)));
 }

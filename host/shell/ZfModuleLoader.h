@@ -35,6 +35,9 @@ class ZFHOST_EXPORT TZfModuleLoader {
   /// Loads every module of the directory in file-name order; a refused module, a missing directory and one
   /// without modules each leave a message in Refused() and in the message log.
   void LoadDirectory(const QString &directory);
+  /// The program's modules: build/plugins beside the built program's bin, otherwise the installed program's
+  /// private folder below the same prefix (lib/<architecture>/segreteria/plugins).
+  static QString DefaultDirectory();
   /// Initializes the loaded modules, each with its own settings; a module whose Initialize fails is reported
   /// through the interaction service and left out.
   void InitializeAll(const TZfModuleContext &context,

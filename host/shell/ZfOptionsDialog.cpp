@@ -6,7 +6,9 @@
 #include "host/interaction/ZfInteraction.h"
 #include "host/shell/ZfDatabaseChoicePanel.h"
 
+#include <QFileInfo>
 #include <QFrame>
+#include <QLineEdit>
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -55,6 +57,30 @@ TfmZfOptions::TfmZfOptions(TZfSQLConnection *connection, QWidget *owner) : TfmZf
   general->addRow(QStringLiteral("Attesa per i dati in modifica da un altro utente"), seLockTimeout);
   pcOptions->addTab(tsGenerale, QStringLiteral("Generale"));
 
+  auto *tsCopie = new QWidget(pcOptions);
+  tsCopie->setObjectName(QStringLiteral("tsCopie"));
+  auto *backups = new QFormLayout(tsCopie);
+  edCartellaCopie = new QLineEdit(TZfHostSettings::BackupFolder(), tsCopie);
+  edCartellaCopie->setObjectName(QStringLiteral("edCartellaCopie"));
+  edCartellaCopie->setPlaceholderText(QStringLiteral("chiesta alla prima copia di sicurezza"));
+  backups->addRow(QStringLiteral("Cartella delle copie di sicurezza"), edCartellaCopie);
+  edCartellaServer = new QLineEdit(TZfHostSettings::ServerBackupFolder(), tsCopie);
+  edCartellaServer->setObjectName(QStringLiteral("edCartellaServer"));
+  edCartellaServer->setPlaceholderText(QStringLiteral("la cartella della base dati"));
+  backups->addRow(QStringLiteral("Cartella sul server (base dati di un server)"), edCartellaServer);
+  seGiorniPromemoria = new QSpinBox(tsCopie);
+  seGiorniPromemoria->setObjectName(QStringLiteral("seGiorniPromemoria"));
+  seGiorniPromemoria->setRange(1, 365);
+  seGiorniPromemoria->setSuffix(QStringLiteral(" giorni"));
+  seGiorniPromemoria->setValue(TZfHostSettings::BackupReminderDays());
+  backups->addRow(QStringLiteral("Ricordare la copia dopo"), seGiorniPromemoria);
+  seCopieDaTenere = new QSpinBox(tsCopie);
+  seCopieDaTenere->setObjectName(QStringLiteral("seCopieDaTenere"));
+  seCopieDaTenere->setRange(1, 1000);
+  seCopieDaTenere->setValue(TZfHostSettings::BackupsKept());
+  backups->addRow(QStringLiteral("Copie da tenere"), seCopieDaTenere);
+  pcOptions->addTab(tsCopie, QStringLiteral("Copie di sicurezza"));
+
   auto *tsAnagrafe = new QWidget(pcOptions);
   tsAnagrafe->setObjectName(QStringLiteral("tsAnagrafe"));
   auto *registry = new QVBoxLayout(tsAnagrafe);
@@ -85,6 +111,12 @@ TfmZfOptions::TfmZfOptions(TZfSQLConnection *connection, QWidget *owner) : TfmZf
 void TfmZfOptions::FormCloseQuery(bool &canClose) {
   TfmZfDialog::FormCloseQuery(canClose);
   if (ModalResult() != IDOK) return;
+  if (const QString folder = edCartellaCopie->text().trimmed(); !folder.isEmpty() && !QFileInfo(folder).isDir()) {
+    ZfMessageBox(QStringLiteral("La cartella delle copie di sicurezza %1 non esiste.").arg(folder),
+                 MB_OK | MB_ICONWARNING);
+    canClose = false;
+    return;
+  }
   if (paDatabaseChoice->Choice().Database().isEmpty()) {
     ZfMessageBox(QStringLiteral("Indicare la base dati da aprire."), MB_OK | MB_ICONWARNING);
     canClose = false;
@@ -98,6 +130,11 @@ void TfmZfOptions::save() {
   databaseChanged = !(choice == TZfHostSettings::Database());
   TZfHostSettings::SetDatabase(choice);
   TZfHostSettings::SetLockTimeout(seLockTimeout->value());
+  const QString folder = edCartellaCopie->text().trimmed();
+  TZfHostSettings::SetBackupFolder(folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath());
+  TZfHostSettings::SetServerBackupFolder(edCartellaServer->text().trimmed());
+  TZfHostSettings::SetBackupReminderDays(seGiorniPromemoria->value());
+  TZfHostSettings::SetBackupsKept(seCopieDaTenere->value());
   if (!connection || !connection->Connected()) return;
   connection->SetLockTimeout(seLockTimeout->value());
   auto onOff = [](QCheckBox *box) { return box->isChecked() ? QStringLiteral("SI") : QStringLiteral("NO"); };

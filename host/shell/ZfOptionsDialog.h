@@ -4,12 +4,14 @@
 #include "host/shell/ZfHostSettings.h"
 
 class QCheckBox;
+class QLineEdit;
 class QSpinBox;
 class QTabWidget;
 class TZfDatabaseChoicePanel;
 class TZfSQLConnection;
 
-/// The host's options: the database to open (this workstation), the lock timeout (this workstation) and the
+/// The host's options: the database to open, the lock timeout and the backups' folder, reminder and count (this
+/// workstation), and the
 /// registry options (the whole school, kept in the database; only with an open database). OK saves them.
 class ZFHOST_EXPORT TfmZfOptions : public TfmZfDialog {
   Q_OBJECT
@@ -23,6 +25,10 @@ class ZFHOST_EXPORT TfmZfOptions : public TfmZfDialog {
   QTabWidget *pcOptions;
   TZfDatabaseChoicePanel *paDatabaseChoice;
   QSpinBox *seLockTimeout;
+  QLineEdit *edCartellaCopie;
+  QLineEdit *edCartellaServer;
+  QSpinBox *seGiorniPromemoria;
+  QSpinBox *seCopieDaTenere;
   QCheckBox *ckOnlyAlphaNames;
   QCheckBox *ckLowCaseNames;
   QPushButton *buCancel;

@@ -7,6 +7,7 @@
 #include "host/db/ZfError.h"
 #include "host/db/ZfMaintenance.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -158,6 +159,47 @@ class TestMaintenance : public QObject {
     QVERIFY2(r.exit == 0, qPrintable(r.err));
     QCOMPARE(QFileInfo(backup).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
              QFile::ReadOwner | QFile::WriteOwner);
+  }
+
+  // --keep N: the new backup goes into the folder under a dated name, is checked and recorded in the database,
+  // and only then the oldest go, so that N remain; other files of the folder stay.
+  void keepRemovesOnlyTheOldest() {
+    ZfTestDatabase db;
+    QTemporaryDir dir;
+    const QString stem = QFileInfo(db.Path()).completeBaseName();
+    const QStringList old = {stem + QStringLiteral("-2020-01-01-0900.fbk"), stem + QStringLiteral("-2020-02-01-0900.fbk"),
+                             stem + QStringLiteral("-2020-03-01-0900.fbk"), stem + QStringLiteral("-2020-03-01-0900-2.fbk")};
+    for (const QString &name : old + QStringList{QStringLiteral("altra-2019-01-01-0900.fbk"), QStringLiteral("note.txt")}) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("x");
+    }
+    const ZfAdminResult r = ZfRunAdmin({"backup", db.Path(), dir.path(), "--keep", "3"});
+    QVERIFY2(r.exit == 0, qPrintable(r.out + r.err));
+    const QStringList left = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(left.size(), 5);
+    QVERIFY(left.contains(QStringLiteral("altra-2019-01-01-0900.fbk")));
+    QVERIFY(left.contains(QStringLiteral("note.txt")));
+    QVERIFY(left.contains(old.at(2)));
+    QVERIFY(left.contains(old.at(3)));
+    QVERIFY(!left.contains(old.at(0)));
+    QVERIFY(!left.contains(old.at(1)));
+    QVERIFY2(r.out.contains(QStringLiteral("Rimossa la copia più vecchia %1").arg(dir.filePath(old.at(0)))),
+             qPrintable(r.out));
+    TZfSQLConnection c;
+    c.SetDatabase(db.Path());
+    c.Open();
+    QCOMPARE(ZfTest::scalar(&c, QStringLiteral("SELECT COUNT(*) FROM TZFB_COPIESICUREZZA WHERE sZfbFile STARTING WITH :d"),
+                            {dir.path()})
+                 .toInt(),
+             1);
+    c.Close();
+    // A backup that fails removes nothing: a file the engine cannot read as a database gives none.
+    const ZfAdminResult bad = ZfRunAdmin({"backup", dir.filePath(QStringLiteral("note.txt")), dir.path(), "--keep", "1"});
+    QCOMPARE(bad.exit, 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 5);
+    // --keep wants a folder.
+    QCOMPARE(ZfRunAdmin({"backup", db.Path(), dir.filePath(QStringLiteral("una.fbk")), "--keep", "3"}).exit, 2);
   }
 
   void interruptedBackupLeavesNothing_data() {

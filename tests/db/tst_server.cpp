@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <thread>
@@ -448,6 +449,59 @@ class TestServer : public QObject {
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("no.fbk"))));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("no.fbk.partial"))));
     QVERIFY(!wrong.err.contains(QStringLiteral("errata")));
+  }
+
+  // The server writes the backup itself, readable by its account only, and checks it; a copy streamed to the
+  // workstation restores through the services over the server database, which then holds the rows of the copy.
+  void backupAndRestoreByTheServer() {
+    std::unique_ptr<TZfSQLConnection> c = server.Connect(database);
+    exec(c.get(), QStringLiteral("UPDATE OR INSERT INTO TPRF_PROFESSIONI (IPRFID, SPRFSDESC) VALUES (900004, 'NELLA COPIA')"));
+    const ZfAdminResult onServer = ZfRunAdmin({QStringLiteral("backup"), database, QStringLiteral("--on-server"),
+                                               QStringLiteral("--password-file"), server.PasswordFile()});
+    QVERIFY2(onServer.exit == 0, qPrintable(onServer.out + onServer.err));
+    const QRegularExpressionMatch written =
+        QRegularExpression(QStringLiteral(" in (/\\S+\\.fbk) e controllata")).match(onServer.out);
+    QVERIFY2(written.hasMatch(), qPrintable(onServer.out));
+    const QString serverFile = written.captured(1);
+    QVERIFY(QFile::exists(serverFile));
+    QCOMPARE(QFile::permissions(serverFile) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QVERIFY(!QFile::exists(serverFile + QStringLiteral(".controllo.fdb")));
+    QCOMPARE(ZfTest::scalar(c.get(), QStringLiteral("SELECT COUNT(*) FROM TZFB_COPIESICUREZZA WHERE sZfbFile = :f"),
+                            {serverFile})
+                 .toInt(),
+             1);
+
+    const QString copy = dir.filePath(QStringLiteral("dal-server.fbk"));
+    QCOMPARE(ZfRunAdmin({QStringLiteral("backup"), database, copy, QStringLiteral("--password-file"),
+                         server.PasswordFile()}).exit,
+             0);
+    exec(c.get(), QStringLiteral("UPDATE TPRF_PROFESSIONI SET SPRFSDESC = 'DOPO LA COPIA' WHERE IPRFID = 900004"));
+    // Refused while a connection is open, naming it; the database keeps its rows.
+    ZfAdminResult r = ZfRunAdmin({QStringLiteral("restore"), copy, database, QStringLiteral("--replace"),
+                                  QStringLiteral("--password-file"), server.PasswordFile()});
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Il ripristino non è possibile")), qPrintable(r.err));
+    c.reset();
+    // A damaged copy is refused before the database is touched.
+    const QString damaged = dir.filePath(QStringLiteral("danneggiata.fbk"));
+    QFile::copy(copy, damaged);
+    QVERIFY(QFile::resize(damaged, QFileInfo(copy).size() / 2));
+    r = ZfRunAdmin({QStringLiteral("restore"), damaged, database, QStringLiteral("--replace"),
+                    QStringLiteral("--password-file"), server.PasswordFile()});
+    QCOMPARE(r.exit, 1);
+    QVERIFY2(!r.err.contains(QStringLiteral("Sul server resta")), qPrintable(r.err));
+    const QString scratch = QString(database).mid(database.indexOf(QLatin1Char(':')) + 1) + QStringLiteral(".restoring");
+    QVERIFY(!QFile::exists(scratch));
+    QCOMPARE(scalar(server.Connect(database).get(), QStringLiteral("SELECT SPRFSDESC FROM TPRF_PROFESSIONI WHERE IPRFID = 900004"))
+                 .toString(),
+             QStringLiteral("DOPO LA COPIA"));
+    r = ZfRunAdmin({QStringLiteral("restore"), copy, database, QStringLiteral("--replace"),
+                    QStringLiteral("--password-file"), server.PasswordFile()});
+    QVERIFY2(r.exit == 0, qPrintable(r.out + r.err));
+    QCOMPARE(scalar(server.Connect(database).get(), QStringLiteral("SELECT SPRFSDESC FROM TPRF_PROFESSIONI WHERE IPRFID = 900004"))
+                 .toString(),
+             QStringLiteral("NELLA COPIA"));
+    QVERIFY(!QFile::exists(scratch));
   }
 
   // A row another workstation is changing: the save waits for the lock timeout, then says so.

@@ -180,7 +180,8 @@ class TestMainWindow : public QObject {
     QFile::remove(path);
     TZfMainWindow window;
     TZfStartOptions options;
-    QVERIFY(window.Start(options));
+    const bool started = window.Start(options);
+    QVERIFY2(started, qPrintable(script.MessageTexts().join('\n')));
     QCOMPARE(window.Connection()->Database(), path);
     QVERIFY(QFile::exists(path));
     window.close();
