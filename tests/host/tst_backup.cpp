@@ -307,12 +307,7 @@ class TestBackup : public QObject {
 
   // A database of the first schema version gets the backup history through the upgrade.
   void upgradeAddsTheBackupHistory() {
-    ZfTestDatabase db;
-    {
-      std::unique_ptr<TZfSQLConnection> c = db.Connect();
-      ZfTest::exec(c.get(), QStringLiteral("DROP TABLE TZFB_COPIESICUREZZA"));
-      ZfTest::exec(c.get(), QStringLiteral("DELETE FROM TZF_SCHEMAVERSION WHERE IVERSION >= 2"));
-    }
+    ZfTestDatabase db(ZfTestDatabase::FirstVersionScript());
     std::unique_ptr<TZfSQLConnection> c = db.Connect();
     QCOMPARE(TZfSchema::Version(c.get()), 1);
     QVERIFY(TZfSchema::Upgrade(c.get()) >= 1);
