@@ -21,6 +21,7 @@
 #include "host/shell/ZfModuleLoader.h"
 #include "host/shell/ZfOptionsDialog.h"
 #include "host/shell/ZfSignalHandler.h"
+#include "host/shell/ZfWindowSize.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,6 +129,8 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
       sub->showMaximized();
     } else if (const QRect place = QSettings().value(placeKey.arg(name)).toRect(); !name.isEmpty() && place.isValid()) {
       sub->setGeometry(place);
+    } else if (!sub->isMaximized()) {
+      sub->resize(ZfFittingSize(sub, mdiArea->viewport()->size()));
     }
     if (!name.isEmpty()) sub->installEventFilter(this);
   });
@@ -446,7 +449,9 @@ void TZfMainWindow::rememberLayout() {
 
 void TZfMainWindow::restoreLayout() {
   const QSettings settings;
-  restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray());
+  // The first time, the program takes the whole screen; afterwards it opens as it was left.
+  if (!restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray()))
+    setWindowState(windowState() | Qt::WindowMaximized);
   restoreState(settings.value(QLatin1String(stateKey)).toByteArray());
 }
 

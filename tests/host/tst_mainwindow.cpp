@@ -41,6 +41,8 @@
 #include <QTimer>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QTest>
 
 namespace {
@@ -338,6 +340,30 @@ class TestMainWindow : public QObject {
   }
 
   // A window opens where the last window of its kind was left.
+  // The first start takes the whole screen; a window opened the first time shows its list's columns whole.
+  void firstStartFillsTheScreenAndWindowsFitTheirLists() {
+    TZfScriptedInteraction script;
+    ZfTestDatabase db;
+    TZfMainWindow window;
+    QVERIFY(window.windowState() & Qt::WindowMaximized);
+    window.show();
+    QVERIFY(window.Start(embedded(db.Path())));
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1600, 1000);
+    auto *form = new TfmZfChildDB;
+    form->setObjectName(QStringLiteral("fmProvaColonne"));
+    auto *list = new QTableWidget(3, 4, form);
+    for (int column = 0; column < 4; ++column) list->setColumnWidth(column, 260);
+    auto *layout = new QVBoxLayout(form);
+    layout->addWidget(list);
+    ZfShowChildForm(form);
+    QMdiSubWindow *sub = window.mdiArea->activeSubWindow();
+    QVERIFY(sub);
+    QVERIFY2(list->viewport()->width() >= 4 * 260, qPrintable(QString::number(list->viewport()->width())));
+    QVERIFY(sub->width() <= window.mdiArea->viewport()->width());
+    window.close();
+  }
+
   void aWindowOpensWhereItWasLeft() {
     TZfScriptedInteraction script;
     ZfTestDatabase db;
