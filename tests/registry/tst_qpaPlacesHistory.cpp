@@ -18,8 +18,10 @@
 #include "registry/frames/qpaRAnaAbt.h"
 #include "registry/frames/qpaRAnaBase.h"
 #include "registry/geo/qpaFComuniEsteri.h"
+#include "registry/geo/qpaFProvincie.h"
 #include "registry/geo/qpaFSearchLoco.h"
 #include "registry/geo/qpaRComEsteri.h"
+#include "registry/geo/qpaRProvincie.h"
 #include "registry/shell/qpaFcAnaBase.h"
 
 #include <QAction>
@@ -484,6 +486,36 @@ class TestPlacesHistory : public QObject {
              qPrintable(w.ui.MessageTexts().first()));
     QCOMPARE(fr->xdsMain->State(), int(TZfDataSource::dsInsert));
     QCOMPARE(holders(), before);
+  }
+
+  // A province's sign is in the label of each of its places: it changes only while none of them is named.
+  void provinceSignStaysWhileItsPlacesAreNamed_data() {
+    QTest::addColumn<bool>("named");
+    QTest::newRow("a place of it is a birth place") << true;
+    QTest::newRow("no place of it is named") << false;
+  }
+
+  void provinceSignStaysWhileItsPlacesAreNamed() {
+    QFETCH(bool, named);
+    Window w;
+    ZfTest::exec(w.c.get(), "INSERT INTO TPRO_PROVINCE (iProId, sProDesc, sProSigla, iLocked) VALUES (990, 'VALLI', "
+                            "'QV', 0)");
+    ZfTest::exec(w.c.get(), QStringLiteral("UPDATE TSRPC SET iProId = 990 WHERE iSrpcId = %1").arg(valliUnite));
+    if (named)
+      ZfTest::exec(w.c.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET iSrpcId = %1 WHERE iAnaId = %2")
+                                  .arg(valliUnite)
+                                  .arg(maria));
+    TfmQpaProvincie editor;
+    TfrProvincie *fr = editor.frProvincie_on_fmProvincie;
+    QVERIFY(editor.qquMain->Locate(QStringLiteral("IPROID"), 990));
+    fr->xacEdit->trigger();
+    fr->xedSigla->selectAll();
+    QTest::keyClicks(fr->xedSigla, QStringLiteral("qw"));
+    fr->xacPost->trigger();
+    QCOMPARE(w.scalar(QStringLiteral("SELECT sProSigla FROM TPRO_PROVINCE WHERE iProId = 990")).toString(),
+             named ? QStringLiteral("QV") : QStringLiteral("QW"));
+    QCOMPARE(w.ui.MessageTexts().size(), named ? 1 : 0);
+    if (named) QVERIFY(w.ui.MessageTexts().first().contains(QStringLiteral("\"Termina e sostituisci\"")));
   }
 };
 
