@@ -23,6 +23,7 @@
 #include "registry/geo/qpaRComEsteri.h"
 #include "registry/geo/qpaRProvincie.h"
 #include "registry/shell/qpaFcAnaBase.h"
+#include "school/frames/qpsRSedi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -486,6 +487,41 @@ class TestPlacesHistory : public QObject {
              qPrintable(w.ui.MessageTexts().first()));
     QCOMPARE(fr->xdsMain->State(), int(TZfDataSource::dsInsert));
     QCOMPARE(holders(), before);
+  }
+
+  // The site's municipality, searched with the registry's place search when the program has it: the state chosen
+  // filters the list, and "roma" is Rome.
+  void siteSearchShowsTheStateChosen() {
+    Window w;
+    TfrqpsSedi frame;
+    frame.SetConnection(w.c.get());
+    frame.OpenList();
+    frame.xacInsert->trigger();
+    QStringList seen;
+    w.ui.QueueModal([&](QDialog *dialog) {
+      auto *search = qobject_cast<TfmQpaSearchLoco *>(dialog);
+      if (!search) return IDCANCEL;
+      for (int state : {germany, albania, italy}) {
+        search->cbStato->setCurrentIndex(search->cbStato->findData(state));
+        search->GetDataSet()->FetchAll();
+        seen << QString::number(search->GetDataSet()->RecordCount());
+      }
+      QTest::keyClicks(search->edValue, QStringLiteral("roma"));
+      return IDOK;
+    });
+    frame.xdliComCapId->setFocus();
+    QTest::keyClick(frame.xdliComCapId, Qt::Key_F8);
+    const int italian =
+        w.scalar(QStringLiteral("SELECT COUNT(*) FROM TCOMCAP comcap JOIN TSRPC srpc ON srpc.iSrpcId = comcap.iSrpcId "
+                                "WHERE srpc.iStaId = 1 AND srpc.iComId IS NOT NULL AND comcap.iCapId IS NULL AND "
+                                "comcap.iFraQuaId IS NULL AND srpc.dDelete IS NULL AND (srpc.dEnd IS NULL OR srpc.dEnd "
+                                ">= CURRENT_DATE) AND (comcap.dEnd IS NULL OR comcap.dEnd >= CURRENT_DATE)"))
+            .toInt();
+    QCOMPARE(seen, (QStringList{"1", "0", QString::number(italian)}));
+    QCOMPARE(w.scalar(QStringLiteral("SELECT iSrpcId FROM TCOMCAP WHERE iComCapId = %1")
+                          .arg(frame.xdliComCapId->KeyValue().toInt()))
+                 .toInt(),
+             rome);
   }
 
   // A province's sign is in the label of each of its places: it changes only while none of them is named.
