@@ -8,7 +8,8 @@ class TZfSQLConnection;
 // A municipality's history is kept by ending it and creating its successor, never by rewriting it: persons born
 // there and addresses written before the change keep the row they were written with.
 
-// The persons, addresses and sites that name the place (directly or through its postal links).
+// The persons, addresses and sites that name the place (directly or through its postal links), deleted ones too:
+// their history is kept as well.
 int QpaPlaceUses(TZfSQLConnection *connection, int srpcId);
 
 // Refuses (EZfError, CheckViolation) a cadastral code that a live municipality of the home state already has in
