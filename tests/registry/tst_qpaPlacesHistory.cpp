@@ -12,6 +12,7 @@
 #include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfHostServices.h"
+#include "host/db/ZfTransaction.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "host/support/ZfCodiceFiscale.h"
 #include "registry/data/qpaUUnitInit.h"
@@ -22,6 +23,7 @@
 #include "registry/geo/qpaFSearchLoco.h"
 #include "registry/geo/qpaRComEsteri.h"
 #include "registry/geo/qpaRProvincie.h"
+#include "registry/geo/qpaUPlaceSuccession.h"
 #include "registry/shell/qpaFcAnaBase.h"
 #include "school/frames/qpsRSedi.h"
 
@@ -292,6 +294,14 @@ class TestPlacesHistory : public QObject {
     QCOMPARE(frame->xdcLocoNas->KeyValue().toInt(), expected == bellagioOld ? bellagioNew : bellagioOld);
   }
 
+  // Typed text that no place begins with: the one place that holds it.
+  void typedTextHeldByOnePlaceFindsIt() {
+    Window w;
+    TfrAnaBase *frame = w.newPerson(QDate(2020, 1, 1));
+    typeIn(frame->xdcLocoNas, QStringLiteral("unite"));
+    QCOMPARE(frame->xdcLocoNas->KeyValue().toInt(), valliUnite);
+  }
+
   void typedAddressPlaceIsTheOneValidToday() {
     Window w;
     TfrAnaAbt *frame = w.addresses(luca);
@@ -487,6 +497,47 @@ class TestPlacesHistory : public QObject {
              qPrintable(w.ui.MessageTexts().first()));
     QCOMPARE(fr->xdsMain->State(), int(TZfDataSource::dsInsert));
     QCOMPARE(holders(), before);
+  }
+
+  // Two users writing the same code at once: the second waits for the first, then is refused.
+  void cadastralCodeCheckIsSerialised() {
+    Window w;
+    w.c->SetLockTimeout(1);
+    std::unique_ptr<TZfSQLConnection> other = w.db.Connect();
+    TZfTransaction first(other.get());
+    first.StartTransaction();
+    QpaCheckCadastralCodeFree(other.get(), 0, italy, QStringLiteral("M906"), {}, {});
+    ZfTest::exec(other.get(), "INSERT INTO TCOM_COMUNI (iComId, sComDesc, dStart, iLocked) VALUES (990010, "
+                              "'BORGO DELL''ALTRO', '0001-01-01', 0)");
+    ZfTest::exec(other.get(), "INSERT INTO TSRPC (iSrpcId, iStaId, iRegId, iProId, iComId, sSrpcCodCata, dStart, "
+                              "iLocked) VALUES (990010, 1, 12, 58, 990010, 'M906', '0001-01-01', 0)");
+    TfmQpaComuniEsteri editor;
+    editor.FillStates();
+    editor.SetStatoId(italy);
+    editor.xqcComuni->Open();
+    TfrQpaComEsteri *fr = editor.frQpaComEsteriDlg;
+    const auto save = [&] {
+      if (fr->xdsMain->State() == TZfDataSource::dsBrowse) {
+        fr->xacInsert->trigger();
+        QTest::keyClicks(fr->xedComune, QStringLiteral("nuovo borgo"));
+        QTest::keyClicks(fr->xedCat, QStringLiteral("M906"));
+        fr->xelProv->SetKeyValue(58);
+        fr->xelReg->SetKeyValue(12);
+      }
+      fr->xacPost->trigger();
+    };
+    save();
+    QCOMPARE(fr->xdsMain->State(), int(TZfDataSource::dsInsert));
+    QCOMPARE(w.ui.MessageTexts().size(), 1);
+    first.Commit();
+    w.ui.Clear();
+    save();
+    QCOMPARE(fr->xdsMain->State(), int(TZfDataSource::dsInsert));
+    QCOMPARE(w.ui.MessageTexts().size(), 1);
+    QVERIFY2(w.ui.MessageTexts().first().startsWith(
+                 QStringLiteral("Il codice catastale M906 è già del comune BORGO DELL'ALTRO")),
+             qPrintable(w.ui.MessageTexts().first()));
+    QCOMPARE(w.scalar(QStringLiteral("SELECT COUNT(*) FROM TSRPC WHERE sSrpcCodCata = 'M906'")).toInt(), 1);
   }
 
   // The site's municipality, searched with the registry's place search when the program has it: the state chosen
