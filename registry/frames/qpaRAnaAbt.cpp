@@ -19,7 +19,7 @@
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/frames/qpaDAuxAbt.h"
-#include "registry/geo/qpaUPlaceLists.h"
+#include "registry/data/qpaUPlaceLists.h"
 
 #include <QDialog>
 #include <QEvent>

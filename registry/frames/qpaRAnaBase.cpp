@@ -24,7 +24,7 @@
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUKonst.h"
-#include "registry/geo/qpaUPlaceLists.h"
+#include "registry/data/qpaUPlaceLists.h"
 #include "registry/shell/qpaFcAnaBase.h"
 #include "registry/shell/qpaMAtt.h"
 

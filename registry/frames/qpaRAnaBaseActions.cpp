@@ -22,7 +22,7 @@
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
-#include "registry/geo/qpaUPlaceLists.h"
+#include "registry/data/qpaUPlaceLists.h"
 #include "registry/shell/qpaFcAnaBase.h"
 #include "registry/shell/qpaMAtt.h"
 

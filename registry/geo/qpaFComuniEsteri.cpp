@@ -17,7 +17,7 @@
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/geo/qpaFProvincie.h"
 #include "registry/geo/qpaRComEsteri.h"
-#include "registry/geo/qpaUPlaceSuccession.h"
+#include "registry/data/qpaUPlaceSuccession.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
 #include <QAction>

@@ -23,7 +23,7 @@
 #include "registry/geo/qpaFSearchLoco.h"
 #include "registry/geo/qpaRComEsteri.h"
 #include "registry/geo/qpaRProvincie.h"
-#include "registry/geo/qpaUPlaceSuccession.h"
+#include "registry/data/qpaUPlaceSuccession.h"
 #include "registry/shell/qpaFcAnaBase.h"
 #include "school/frames/qpsRSedi.h"
 

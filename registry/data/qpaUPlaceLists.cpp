@@ -1,4 +1,4 @@
-#include "registry/geo/qpaUPlaceLists.h"
+#include "registry/data/qpaUPlaceLists.h"
 
 QString QpaStateCondition() { return QStringLiteral("(srpc.iStaId = :iStaId)"); }
 

@@ -1,4 +1,4 @@
-#include "registry/geo/qpaUPlaceSuccession.h"
+#include "registry/data/qpaUPlaceSuccession.h"
 
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
