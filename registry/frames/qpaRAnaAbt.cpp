@@ -16,10 +16,10 @@
 #include "host/support/ZfFormat.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUKonst.h"
+#include "registry/data/qpaUPlaceLists.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/frames/qpaDAuxAbt.h"
-#include "registry/data/qpaUPlaceLists.h"
 
 #include <QDialog>
 #include <QEvent>

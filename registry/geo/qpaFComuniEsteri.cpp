@@ -13,11 +13,11 @@
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
 #include "registry/data/qpaUGlobalVar.h"
+#include "registry/data/qpaUPlaceSuccession.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/geo/qpaFProvincie.h"
 #include "registry/geo/qpaRComEsteri.h"
-#include "registry/data/qpaUPlaceSuccession.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
 #include <QAction>

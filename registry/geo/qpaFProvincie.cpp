@@ -7,8 +7,8 @@
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/interaction/ZfInteraction.h"
-#include "registry/geo/qpaRProvincie.h"
 #include "registry/data/qpaUPlaceSuccession.h"
+#include "registry/geo/qpaRProvincie.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
 #include <QVBoxLayout>
