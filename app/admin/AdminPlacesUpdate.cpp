@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -214,14 +215,131 @@ void applyBareLink(TZfSQLConnection *connection, int srpcId, const QVariant &sta
   q.ExecSQL();
 }
 
+const QString postcodesFile = QStringLiteral("cap.csv");
+
+// A list of the folder given, else the one shipped with the program.
 TZfCsv loadList(const QString &dir, const QString &file) {
-  const QString path = dir.isEmpty() ? QStringLiteral(":/db/data/") + file : QDir(dir).filePath(file);
-  if (!dir.isEmpty() && !QFileInfo::exists(path))
-    throw EZfError(QStringLiteral("Elenco %1 non trovato.").arg(QDir::toNativeSeparators(path)));
-  return TZfCsv::Load(path);
+  const QString path = QDir(dir).filePath(file);
+  return TZfCsv::Load(!dir.isEmpty() && QFileInfo::exists(path) ? path : QStringLiteral(":/db/data/") + file);
+}
+
+void checkDataDir(const QString &dir) {
+  if (dir.isEmpty()) return;
+  for (const char *file : {"regions.csv", "provinces.csv", "states.csv", "municipalities.csv", "cap.csv"})
+    if (QFileInfo::exists(QDir(dir).filePath(QLatin1String(file)))) return;
+  throw EZfError(QStringLiteral("La cartella %1 non contiene elenchi di luoghi (regions.csv, provinces.csv, "
+                                "states.csv, municipalities.csv, cap.csv).")
+                     .arg(QDir::toNativeSeparators(dir)));
+}
+
+int drawKey(TZfSQLConnection *connection, const QString &table) {
+  TZfQuery q(connection);
+  q.SetSQL(QStringLiteral("SELECT L_ICNTID FROM PYSETGETID(:t, NULL)"));
+  q.ParamByName(QStringLiteral("t")).SetAsString(table);
+  q.Open();
+  const int key = q.Fields(0).AsInteger();
+  if (key <= 0) throw EZfError(QStringLiteral("Impossibile ottenere una nuova chiave per %1.").arg(table));
+  return key;
+}
+
+// The key of each live value of a table of postal codes or hamlets.
+QHash<QString, int> knownValues(TZfSQLConnection *connection, const QString &sql) {
+  QHash<QString, int> keys;
+  TZfQuery q(connection);
+  q.SetSQL(sql);
+  for (q.Open(); !q.Eof(); q.Next()) keys.insert(q.Fields(1).AsString().trimmed().toUpper(), q.Fields(0).AsInteger());
+  return keys;
+}
+
+// The postal codes of the school's file (cap.csv: sSrpcCodCata, sCapValue and, optional, sFraQuaDesc): each row
+// links a postal code, and the hamlet or district when given, to the municipality valid today with that cadastral
+// code. Links already there stay; rows that name no such municipality or no five-digit code are reported.
+void applyPostcodes(TZfSQLConnection *connection, const TZfCsv &list, QTextStream &out, Tally &tally) {
+  QHash<QString, std::pair<int, QVariant>> places;
+  {
+    TZfQuery q(connection);
+    q.SetSQL(QStringLiteral("SELECT sSrpcCodCata, iSrpcId, dStart FROM TSRPC WHERE iStaId = :home AND iComId IS NOT "
+                            "NULL AND dDelete IS NULL AND (dEnd IS NULL OR dEnd >= CURRENT_DATE) ORDER BY iSrpcId"));
+    q.ParamByName(QStringLiteral("home")).SetAsInteger(homeState);
+    for (q.Open(); !q.Eof(); q.Next())
+      if (!places.contains(q.Fields(0).AsString()))
+        places.insert(q.Fields(0).AsString(), {q.Fields(1).AsInteger(), q.Fields(2).Value()});
+  }
+  QHash<QString, int> caps =
+      knownValues(connection, QStringLiteral("SELECT iCapId, sCapValue FROM TCAP WHERE dDelete IS NULL ORDER BY 1 DESC"));
+  QHash<QString, int> hamlets = knownValues(
+      connection, QStringLiteral("SELECT iFraQuaId, sFraQuaDesc FROM TFRAQUA WHERE dDelete IS NULL ORDER BY 1 DESC"));
+  QSet<QString> links;
+  const auto linkKey = [](int srpc, int cap, int hamlet) { return QStringLiteral("%1|%2|%3").arg(srpc).arg(cap).arg(hamlet); };
+  {
+    TZfQuery q(connection);
+    q.SetSQL(QStringLiteral("SELECT iSrpcId, COALESCE(iCapId, 0), COALESCE(iFraQuaId, 0) FROM TCOMCAP "
+                            "WHERE dDelete IS NULL AND dEnd IS NULL"));
+    for (q.Open(); !q.Eof(); q.Next())
+      links.insert(linkKey(q.Fields(0).AsInteger(), q.Fields(1).AsInteger(), q.Fields(2).AsInteger()));
+  }
+  static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+  const auto insertValue = [connection](const QString &table, const QString &sql, const QString &value) {
+    const int key = drawKey(connection, table);
+    TZfQuery q(connection);
+    q.SetSQL(sql);
+    q.ParamByName(QStringLiteral("k")).SetAsInteger(key);
+    q.ParamByName(QStringLiteral("v")).SetAsString(value);
+    q.ExecSQL();
+    return key;
+  };
+  int added = 0, present = 0;
+  for (qsizetype r = 0; r < list.RowCount(); ++r) {
+    const QString code = list.Value(r, QStringLiteral("sSrpcCodCata")).trimmed().toUpper();
+    const QString cap = list.Value(r, QStringLiteral("sCapValue")).trimmed();
+    const QString hamlet = list.Value(r, QStringLiteral("sFraQuaDesc")).trimmed().toUpper();
+    const QString label = QStringLiteral("%1 %2%3").arg(code, cap, hamlet.isEmpty() ? QString() : QStringLiteral(" ") + hamlet);
+    const auto place = places.constFind(code);
+    if (place == places.constEnd() || !fiveDigits.match(cap).hasMatch()) {
+      out << "C.A.P. " << label << " (riga " << r + 2 << "): non applicato, "
+          << (place == places.constEnd() ? "nessun comune valido oggi ha questo codice catastale"
+                                         : "il C.A.P. deve avere cinque cifre")
+          << "\n";
+      ++tally.conflicts;
+      continue;
+    }
+    int capId = caps.value(cap);
+    if (capId == 0) {
+      capId = insertValue(QStringLiteral("TCAP"), QStringLiteral("INSERT INTO TCAP (iCapId, sCapValue) VALUES (:k, :v)"), cap);
+      caps.insert(cap, capId);
+    }
+    int hamletId = hamlet.isEmpty() ? 0 : hamlets.value(hamlet);
+    if (!hamlet.isEmpty() && hamletId == 0) {
+      hamletId = insertValue(QStringLiteral("TFRAQUA"),
+                             QStringLiteral("INSERT INTO TFRAQUA (iFraQuaId, sFraQuaDesc) VALUES (:k, :v)"), hamlet);
+      hamlets.insert(hamlet, hamletId);
+    }
+    const QString key = linkKey(place->first, capId, hamletId);
+    if (links.contains(key)) {
+      ++present;
+      continue;
+    }
+    TZfQuery link(connection);
+    link.SetSQL(QStringLiteral("INSERT INTO TCOMCAP (iComCapId, iSrpcId, iCapId, iFraQuaId, dStart, iLocked) "
+                               "VALUES (:k, :place, :cap, :hamlet, :start, 0)"));
+    link.ParamByName(QStringLiteral("k")).SetAsInteger(drawKey(connection, QStringLiteral("TCOMCAP")));
+    link.ParamByName(QStringLiteral("place")).SetAsInteger(place->first);
+    link.ParamByName(QStringLiteral("cap")).SetAsInteger(capId);
+    link.ParamByName(QStringLiteral("hamlet"))
+        .SetValue(hamletId == 0 ? ZfNullOf(TZfFieldType::Integer) : QVariant(hamletId));
+    link.ParamByName(QStringLiteral("start")).SetValue(place->second.isNull() ? QVariant(QDate(1, 1, 1)) : place->second);
+    link.ExecSQL();
+    links.insert(key);
+    ++added;
+  }
+  tally.inserted += added;
+  out << "C.A.P.: " << added << " collegamenti ai comuni aggiunti, " << present << " già presenti.\n";
 }
 
 int update(const QString &database, const QString &dataDir, QTextStream &out) {
+  checkDataDir(dataDir);
+  const bool withPostcodes = !dataDir.isEmpty() && QFileInfo::exists(QDir(dataDir).filePath(postcodesFile));
+  const TZfCsv postcodes = withPostcodes ? TZfCsv::Load(QDir(dataDir).filePath(postcodesFile)) : TZfCsv();
   const TZfCsv regions = loadList(dataDir, QStringLiteral("regions.csv"));
   const TZfCsv provinces = loadList(dataDir, QStringLiteral("provinces.csv"));
   const TZfCsv states = loadList(dataDir, QStringLiteral("states.csv"));
@@ -352,6 +470,7 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
       if (!listedPlaces.contains(id)) ++unlisted;
     if (unlisted > 0)
       out << unlisted << " luoghi forniti in precedenza non sono più negli elenchi: lasciati invariati.\n";
+    if (withPostcodes) applyPostcodes(&connection, postcodes, out, tally);
     transaction.Commit();
   } catch (...) {
     transaction.Rollback();

@@ -169,6 +169,10 @@ QList<int> TZfDBLookupEdit::matchingRows(const QString &text, bool *exact) const
     }
     if (value.startsWith(text, Qt::CaseInsensitive)) rows << row;
   }
+  if (!rows.isEmpty()) return rows;
+  // No row begins with the text: the rows that hold it.
+  for (int row = 0; row < xqcLookup->RecordCount(); ++row)
+    if (xqcLookup->RowValue(row, search).toString().contains(text, Qt::CaseInsensitive)) rows << row;
   return rows;
 }
 

@@ -21,8 +21,10 @@ enum TZfLookupIcon { xctNone, xctSelect, xctSelectIns };
 /// always bound as a parameter. F8 or the button opens the search form (a class registered by name, TfmZfSearch by
 /// default) positioned on the current key; OnSetSearchQuery may rewrite its statement first and OnShowSearchForm
 /// arrange its columns; choosing a row writes its key. Typing looks the text up in the search field of the whole
-/// list, on the rows read: with automatic seek the first row beginning with it is completed as the user types;
-/// leaving the edit takes the row the text names, Enter opens the search form when the text names none or many.
+/// list, on the rows read, in the list's order: the row it names exactly comes first, then the rows beginning with
+/// it, and only when none begins with it the rows holding it; with automatic seek the first row beginning with it
+/// is completed as the user types; leaving the edit takes the row the text names, Enter opens the search form when
+/// the text names none or many.
 /// OnChangeFKValue tells of every new key shown; LookupDataSet() stands on the key's row by then.
 class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   Q_OBJECT

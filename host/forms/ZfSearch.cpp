@@ -168,7 +168,17 @@ int TfmZfSearch::SearchColumn() const {
 bool TfmZfSearch::LocateValue(const QString &text) {
   const QString field = displayedField(SearchColumn());
   if (text.isEmpty() || field.isEmpty() || !xqcSearch->Active()) return false;
-  return xqcSearch->Locate(field, text, loCaseInsensitive | loPartialKey);
+  // The row called so first, then the first that begins so, then the first that holds the text.
+  if (xqcSearch->Locate(field, text, loCaseInsensitive)) return true;
+  if (xqcSearch->Locate(field, text, loCaseInsensitive | loPartialKey)) return true;
+  xqcSearch->FetchAll();
+  const int column = xqcSearch->FieldIndex(field);
+  for (int row = 0; column >= 0 && row < xqcSearch->RecordCount(); ++row)
+    if (xqcSearch->RowValue(row, column).toString().contains(text, Qt::CaseInsensitive)) {
+      xqcSearch->SetRecordNo(row + 1);
+      return true;
+    }
+  return false;
 }
 
 void TfmZfSearch::SetMaintenanceFormClass(const QString &name) {

@@ -18,7 +18,8 @@ class TZfSQLConnection;
 /// describes the columns (GetFields), may name the row to open on (initial key), and shows it; after OK,
 /// GetDataSet() is positioned on the chosen row. The user sorts by clicking the title of an indexed column
 /// ("##ORDERBY##" in the statement becomes that column's order clause) and types in edValue to move to the first
-/// row whose sort column begins with the text: the text is matched on the rows read, it never becomes SQL. A
+/// row whose sort column is the text, else begins with it, else holds it: the text is matched on the rows read, it
+/// never becomes SQL. A
 /// maintenance form class adds a button that opens that form (handed to OnMaintenance first) and reads the list
 /// again when it closes. With no visible column every column but the first (the key) is shown.
 class ZFHOST_EXPORT TfmZfSearch : public TfmZfDialog, public IZfSearchDialog {
@@ -52,7 +53,8 @@ class ZFHOST_EXPORT TfmZfSearch : public TfmZfDialog, public IZfSearchDialog {
   int OrderColumn() const { return orderColumn; }
   /// The item the typed value is looked for in: the sort column, else the first visible one.
   int SearchColumn() const;
-  /// Moves to the first row whose search column begins with the text (without regard to case).
+  /// Moves to the first row whose search column is the text, else to the first that begins with it, else to the
+  /// first that contains it (without regard to case).
   bool LocateValue(const QString &text);
 
   void SetMaintenanceFormClass(const QString &name);

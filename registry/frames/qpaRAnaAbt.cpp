@@ -16,6 +16,7 @@
 #include "host/support/ZfFormat.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUKonst.h"
+#include "registry/data/qpaUPlaceLists.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/data/qpaDAuxAbt.h"
@@ -30,14 +31,17 @@
 
 namespace {
 
-// The municipality list of the lookup; "##WHERE##" takes the lookup's condition.
-const QString municipalityList = QStringLiteral(
-    "SELECT srpc.isrpcid, com.scomdesc, pro.sprosigla, srpc.ssrpccodcata, stacom.scomstadesc sComProv, "
-    "nullcom.scomstadesc sComune, srpc.istaid , srpc.DEND, (srpc.DEND - srpc.DEND)+1 AS ISNOTACTIVE, NULL as "
-    "NullField FROM tsrpc srpc inner JOIN tpro_province pro ON pro.iproid = srpc.iproid inner join tsta_stati sta on "
-    "sta.istaid = srpc.istaid left JOIN tcom_comuni com ON com.icomid = srpc.icomid, pzfl_comsta(sta.sstaldesc, "
-    "pro.sprosigla, com.scomdesc) stacom, pzfl_comsta(sta.sstaldesc, null, com.scomdesc) nullcom WHERE (srpc.icomid "
-    "IS NOT NULL) AND (srpc.ddelete IS NULL) AND (##WHERE##) ORDER BY 2");
+// The municipality list of the lookup; "##WHERE##" takes the lookup's condition. Among the periods of a name the
+// one valid today comes first.
+const QString municipalityList =
+    QStringLiteral(
+        "SELECT srpc.isrpcid, com.scomdesc, pro.sprosigla, srpc.ssrpccodcata, stacom.scomstadesc sComProv, "
+        "nullcom.scomstadesc sComune, srpc.istaid , srpc.DSTART, srpc.DEND, (srpc.DEND - srpc.DEND)+1 AS ISNOTACTIVE, "
+        "NULL as NullField FROM tsrpc srpc inner JOIN tpro_province pro ON pro.iproid = srpc.iproid inner join "
+        "tsta_stati sta on sta.istaid = srpc.istaid left JOIN tcom_comuni com ON com.icomid = srpc.icomid, "
+        "pzfl_comsta(sta.sstaldesc, pro.sprosigla, com.scomdesc) stacom, pzfl_comsta(sta.sstaldesc, null, "
+        "com.scomdesc) nullcom WHERE (srpc.icomid IS NOT NULL) AND (srpc.ddelete IS NULL) AND (##WHERE##)") +
+    QpaPlaceOrder(QStringLiteral("CURRENT_DATE"));
 
 // The persons an address can be shared with or taken from: live ones other than the current person.
 const QString personChoice = QStringLiteral(
@@ -113,11 +117,15 @@ TfrAnaAbt::TfrAnaAbt(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrAn
   xdcCitta->OnShowSearchForm = [this, laCitta](TZfDBLookupEdit *, IZfSearchDialog *form) {
     form->Dialog()->setWindowTitle(laCitta->text());
     TZfSearchField &name = form->GetFields(1);
-    name = TZfSearchField{true, true, QStringLiteral("SCOMUNE"), laCitta->text(), 250, QStringLiteral("SCOMDESC")};
+    name = TZfSearchField{true, true, QStringLiteral("SCOMUNE"), laCitta->text(), 250,
+                          QpaPlaceOrderList(QStringLiteral("CURRENT_DATE"))};
     TZfSearchField &province = form->GetFields(2);
     province.Visible = province.Indexed = true;
     province.Caption = tr("Prov.");
-    form->Dialog()->resize(350, form->Dialog()->height());
+    // Other periods of a name show their dates.
+    form->GetFields(7) = TZfSearchField{true, false, QStringLiteral("DSTART"), tr("Valido dal"), 80, {}};
+    form->GetFields(8) = TZfSearchField{true, false, QStringLiteral("DEND"), tr("al"), 80, {}};
+    form->Dialog()->resize(510, form->Dialog()->height());
     if (TZfQueryCollection *rows = DataSet(); rows && rows->Active() && !rows->IsEmpty() && offers(form, "SetStatoId(int)"))
       QMetaObject::invokeMethod(form->Dialog(), "SetStatoId",
                                 Q_ARG(int, rows->FieldByName(QStringLiteral("ISTAID")).AsInteger()));
@@ -125,7 +133,7 @@ TfrAnaAbt::TfrAnaAbt(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrAn
   xdcCitta->OnSetSearchQuery = [](TZfDBLookupEdit *, IZfSearchDialog *form, QString &query) {
     // The locality search of the registry restricts the list to the row's state.
     if (offers(form, "SetStatoId(int)"))
-      query.replace(query.indexOf(QStringLiteral("##WHERE##")), 9, QStringLiteral("(srpc.iStaId = :iStaId)"));
+      query.replace(query.indexOf(QStringLiteral("##WHERE##")), 9, QpaStateCondition());
   };
   xdlTipo->OnShowSearchForm = [this](TZfDBLookupEdit *, IZfSearchDialog *form) {
     const QString caption = findChild<QLabel *>(QStringLiteral("laTipo"))->text();
@@ -279,12 +287,33 @@ bool TfrAnaAbt::municipalityAccepted(int place) {
   return true;
 }
 
+// No postal codes come with the program: the school loads its own list. Without one the lookup says how, and the
+// address is saved without a postal code or with the one typed.
+bool TfrAnaAbt::postcodesLoaded(int locality) {
+  TZfQuery q(AnaDB()->Connessione());
+  q.SetSQL(QStringLiteral("SELECT (SELECT COUNT(*) FROM TCOMCAP WHERE iSrpcId = :id AND iCapId IS NOT NULL AND "
+                          "dEnd IS NULL), (SELECT COUNT(*) FROM TCAP) FROM RDB$DATABASE"));
+  q.ParamByName(QStringLiteral("id")).SetAsInteger(locality);
+  q.Open();
+  if (q.Fields(0).AsInteger() > 0) return true;
+  const QString none = q.Fields(1).AsInteger() == 0 ? tr("Nella base dati non è caricato nessun C.A.P.")
+                                                    : tr("Per questo comune non è caricato nessun C.A.P.");
+  ZfMessageBox(none + tr("\n\nI C.A.P. non sono forniti con il programma. Si caricano dal file cap.csv che la scuola "
+                         "fornisce (una riga per C.A.P.: codice catastale, C.A.P., frazione o quartiere) con\n"
+                         "    segreteria-admin places update BASEDATI --data CARTELLA\n"
+                         "dove CARTELLA contiene cap.csv (vedere l'aiuto, \"C.A.P.\").\n\n"
+                         "L'indirizzo si può salvare senza C.A.P. o con il C.A.P. scritto a mano."),
+               MB_OK | MB_ICONINFORMATION);
+  return false;
+}
+
 void TfrAnaAbt::searchCapFrazione(bool byHamlet) {
   TZfQueryCollection *rows = DataSet();
   if (!rows || !rows->Active()) return;
   const int locality = rows->FieldByName(QStringLiteral("ISRPCID")).AsInteger();
   const QString cap = rows->FieldByName(QStringLiteral("SCAPVALUE")).AsString();
   const QString hamlet = rows->FieldByName(QStringLiteral("SFRAQUADESC")).AsString();
+  if (!byHamlet && locality > 0 && !postcodesLoaded(locality)) return;
   std::unique_ptr<IZfSearchDialog> search(ZfCreateSearchDialog(formClass(QStringLiteral("TfmQpaSearchFraCap")), this));
   search->SetDBConnection(AnaDB()->Connessione());
   if (offers(search.get(), "SetComuneId(int)")) {

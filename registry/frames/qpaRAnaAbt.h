@@ -53,6 +53,7 @@ class TfrAnaAbt : public TfrAnaDetail {
   void municipalityChanged();
   void validateMunicipality(bool &valid, QString &message);
   bool municipalityAccepted(int place);
+  bool postcodesLoaded(int locality);
   void searchCapFrazione(bool byHamlet);
   void acSameAddressExecute();
   void acSharedAddressExecute();

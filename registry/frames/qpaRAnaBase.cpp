@@ -9,6 +9,7 @@
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfRecordAction.h"
+#include "host/controls/ZfSearchDialogIntf.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
@@ -23,9 +24,11 @@
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUKonst.h"
+#include "registry/data/qpaUPlaceLists.h"
 #include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <functional>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -224,6 +227,11 @@ void TfrAnaBase::validateNotEmpty(TZfDBEdit *edit, const QString &message, bool 
   text = message;
 }
 
+QVariant TfrAnaBase::birthDate() const {
+  const QDate date = xdeDataNascita->Date();
+  return date.isValid() ? QVariant(date) : ZfNullOf(TZfFieldType::Date);
+}
+
 // A registry code is a number of at most ten digits.
 void TfrAnaBase::validateCagCode(bool &valid, QString &text) {
   static const QRegularExpression digits(QStringLiteral("^[0-9]{0,10}$"));
@@ -241,13 +249,25 @@ void TfrAnaBase::setupLookups() {
       "(stcold.ISTCOLDID = stcsex.ISTCOLDID) WHERE (##WHERE##)"));
   xdlStatoCivile->SetKeyField(QStringLiteral("stcsex.ISTCSEXID"));
   xdlStatoCivile->SetListField(QStringLiteral("SSTCOLDSDESC"));
-  // The statement qualifies the deletion mark through the alias its FROM declares.
-  xdcLocoNas->SetListSQL(QStringLiteral(
-      "SELECT srpc.isrpcid, com.scomdesc, pro.sprosigla, srpc.ssrpccodcata, stacom.scomstadesc sComProv, "
-      "nullcom.scomstadesc sComune, srpc.istaid FROM tsrpc srpc inner JOIN tpro_province pro ON pro.iproid = "
-      "srpc.iproid inner join tsta_stati sta on sta.istaid = srpc.istaid left JOIN tcom_comuni com ON com.icomid = "
-      "srpc.icomid, pzfl_comsta(sta.sstaldesc, pro.sprosigla, com.scomdesc) stacom, pzfl_comsta(sta.sstaldesc, "
-      "null, com.scomdesc) nullcom WHERE (srpc.ddelete IS NULL) AND ##WHERE## ORDER BY 2"));
+  // The statement qualifies the deletion mark through the alias its FROM declares. Among the periods of a name the
+  // one valid on the birth date comes first, so typing or searching the name takes it.
+  xdcLocoNas->SetListSQL(
+      QStringLiteral(
+          "SELECT srpc.isrpcid, com.scomdesc, pro.sprosigla, srpc.ssrpccodcata, stacom.scomstadesc sComProv, "
+          "nullcom.scomstadesc sComune, srpc.istaid, srpc.dstart, srpc.dend, (srpc.dend - srpc.dend) + 1 AS "
+          "ISNOTACTIVE FROM tsrpc srpc inner JOIN tpro_province pro ON pro.iproid = srpc.iproid inner join "
+          "tsta_stati sta on sta.istaid = srpc.istaid left JOIN tcom_comuni com ON com.icomid = srpc.icomid, "
+          "pzfl_comsta(sta.sstaldesc, pro.sprosigla, com.scomdesc) stacom, pzfl_comsta(sta.sstaldesc, null, "
+          "com.scomdesc) nullcom WHERE (srpc.ddelete IS NULL) AND ##WHERE##") +
+      QpaPlaceOrder(QStringLiteral("CAST(:%1 AS DATE)").arg(QpaBirthDateParam())));
+  xdcLocoNas->LookupDataSet()->BeforeOpen = [this](TZfQueryCollection *list) {
+    list->AddParam(QpaBirthDateParam(), TZfFieldType::Date).SetValue(birthDate());
+  };
+  // A birth date changed reorders the periods: the list is read again when next needed.
+  connect(xdeDataNascita->DataLink(), &TZfDataLink::ValueChanged, this, [this] {
+    TZfParam *bound = xdcLocoNas->LookupDataSet()->FindParam(QpaBirthDateParam());
+    if (bound && bound->Value() != birthDate()) xdcLocoNas->SetListSQL(xdcLocoNas->ListSQL());
+  });
   xdcLocoNas->SetKeyField(QStringLiteral("srpc.isrpcid"));
   xdcLocoNas->SetListField(QStringLiteral("SCOMPROV"));
   xdcLocoNas->SetSearchField(QStringLiteral("SCOMDESC"));
@@ -275,6 +295,11 @@ void TfrAnaBase::setupLookups() {
     lookup->OnShowSearchForm = [this](TZfDBLookupEdit *sender, IZfSearchDialog *form) {
       showTsdPrfSearchForm(sender, form);
     };
+  xdcLocoNas->OnSetSearchQuery = [](TZfDBLookupEdit *, IZfSearchDialog *form, QString &query) {
+    // The place search lists one state at a time: the state chosen above its list.
+    if (form->Dialog()->metaObject()->indexOfMethod("SetStatoId(int)") >= 0)
+      query.replace(query.indexOf(QStringLiteral("##WHERE##")), 9, QpaStateCondition());
+  };
   xdlSex->OnSetSearchQuery = [](TZfDBLookupEdit *, IZfSearchDialog *, QString &query) {
     query.replace(QStringLiteral("##WHERE##"), QStringLiteral("(1=1)"));
   };

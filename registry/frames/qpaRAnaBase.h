@@ -156,6 +156,8 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   void validateNotEmpty(TZfDBEdit *edit, const QString &message, bool &valid, QString &text);
   void validateCagCode(bool &valid, QString &text);
   void validateBirthDate(bool &valid, QString &text);
+  // The birth date typed (null when none): the date the birth place must be valid on.
+  QVariant birthDate() const;
   void checkBeforePost();
   bool savedRowLacksKeys();
   void showSearchForm(TZfDBLookupEdit *lookup, class IZfSearchDialog *form);

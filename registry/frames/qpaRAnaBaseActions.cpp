@@ -24,6 +24,7 @@
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUListSearch.h"
+#include "registry/data/qpaUPlaceLists.h"
 #include "registry/frames/qpaAnaBaseFormIntf.h"
 
 #include <QDialog>
@@ -465,15 +466,18 @@ void TfrAnaBase::showSearchForm(TZfDBLookupEdit *lookup, IZfSearchDialog *form) 
     TZfSearchField &place = form->GetFields(1);
     place.Caption = laLocoNas->text();
     place.FieldName = QStringLiteral("sComune");
-    place.OrderBy = QStringLiteral("sComDesc");
+    place.OrderBy = QpaPlaceOrderList(QStringLiteral("CAST(:%1 AS DATE)").arg(QpaBirthDateParam()));
     place.Indexed = place.Visible = true;
     TZfSearchField &province = form->GetFields(2);
     province.Caption = QStringLiteral("Prov.");
     province.Indexed = province.Visible = true;
-    // The locality search form narrows the list to the state of the person's birth place.
-    if (TZfQueryCollection *list = DataSet(); list && list->Active() && !list->IsEmpty())
-      QMetaObject::invokeMethod(dialog, "SetStatoId", Q_ARG(int, list->FieldByName(QStringLiteral("istaid")).AsInteger()));
-    if (search) search->SetWidth(350);
+    // Other periods of a name show their dates.
+    form->GetFields(7) = TZfSearchField{true, false, QStringLiteral("DSTART"), QStringLiteral("Valido dal"), 80, {}};
+    form->GetFields(8) = TZfSearchField{true, false, QStringLiteral("DEND"), QStringLiteral("al"), 80, {}};
+    // The period valid on the birth date comes first; the locality search form then opens on the state of the
+    // birth place shown (the home state when there is none).
+    form->GetDataSet()->AddParam(QpaBirthDateParam(), TZfFieldType::Date).SetValue(birthDate());
+    if (search) search->SetWidth(510);
   } else if (field == QLatin1String("ISRPCIDSTA")) {
     dialog->setWindowTitle(QString());
     TZfSearchField &column = form->GetFields(1);

@@ -13,18 +13,21 @@
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
 #include "registry/data/qpaUGlobalVar.h"
+#include "registry/data/qpaUPlaceSuccession.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/geo/qpaFProvincie.h"
 #include "registry/geo/qpaRComEsteri.h"
 #include "registry/geo/qpaUSuppliedRows.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -150,15 +153,97 @@ TfmQpaComuniEsteri::TfmQpaComuniEsteri(QWidget *owner) : TfmZfDialog(owner) {
       {QStringLiteral("SCOMDESC"), QStringLiteral("Città")},
       {QStringLiteral("SPROSIGLA"), QStringLiteral("Provincia")},
       {QStringLiteral("SSRPCCODCATA"), QStringLiteral("Cod. catastale")},
-      {QStringLiteral("USERDATA"), QStringLiteral("Ins.utente")}};
-  const int widths[] = {300, 90, 90, 100};
+      {QStringLiteral("USERDATA"), QStringLiteral("Ins.utente")},
+      {QStringLiteral("DSTART"), QStringLiteral("Valido dal")},
+      {QStringLiteral("DEND"), QStringLiteral("al")}};
+  const int widths[] = {300, 90, 90, 100, 90, 90};
   for (int i = 0; i < columns.size(); ++i) {
     const int at = grid->AddColumn(columns[i].first, columns[i].second, widths[i]);
     grid->AddColsIndex(at, columns[i].first, {}, ioUsable | ioBothDirections);
   }
   fr->ShowGrid();
 
+  acTerminaSostituisci = fr->xoaCustom->addAction(QStringLiteral("Termina e sostituisci"));
+  acTerminaSostituisci->setObjectName(QStringLiteral("acTerminaSostituisci"));
+  acTerminaSostituisci->setToolTip(
+      QStringLiteral("Chiude il comune in una data e crea il comune che lo sostituisce dal giorno dopo (nuovo nome, "
+                     "codice o provincia): i dati precedenti restano sul comune chiuso"));
+  connect(acTerminaSostituisci, &QAction::triggered, this, [this] { ZfTry([this] { acTerminaSostituisciExecute(); }); });
+  connect(fr->xdsMain, &TZfDataSource::DataChange, this, [this] { updateCommands(); });
+  connect(fr->xdsMain, &TZfDataSource::StateChange, this, [this] { updateCommands(); });
+  updateCommands();
+
   connect(cbStato, &QComboBox::currentIndexChanged, this, [this] { ZfTry([this] { cbStatoChange(); }); });
+}
+
+void TfmQpaComuniEsteri::updateCommands() {
+  const bool browsing = frQpaComEsteriDlg->xdsMain->State() == TZfDataSource::dsBrowse;
+  const bool row = xqcComuni->Active() && xqcComuni->RecordNo() > 0;
+  acTerminaSostituisci->setEnabled(browsing && row && !QpaRowSupplied(xqcComuni) &&
+                                   xqcComuni->FieldByName(QStringLiteral("DEND")).IsNull());
+}
+
+void TfmQpaComuniEsteri::acTerminaSostituisciExecute() {
+  if (!acTerminaSostituisci->isEnabled()) return;
+  const QString caption = acTerminaSostituisci->text();
+  const int srpcId = xqcComuni->FieldByName(QStringLiteral("ISRPCID")).AsInteger();
+  const QString oldName = xqcComuni->FieldByName(QStringLiteral("SCOMDESC")).AsString();
+  const QString oldSign = xqcComuni->FieldByName(QStringLiteral("SPROSIGLA")).AsString();
+  QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  if (!ZfInputQuery(caption, QStringLiteral("Ultimo giorno di validità di %1 (gg/mm/aaaa):").arg(oldName), day)) return;
+  TQpaSuccessor successor;
+  successor.srpcId = srpcId;
+  successor.lastDay = QDate::fromString(day.trimmed(), QStringLiteral("dd/MM/yyyy"));
+  if (!successor.lastDay.isValid()) {
+    ZfMessageBox(QStringLiteral("\"%1\" non è una data (gg/mm/aaaa).").arg(day.trimmed()), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const QString from = successor.lastDay.addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+  successor.name = oldName;
+  if (!ZfInputQuery(caption, QStringLiteral("Nome del comune dal %1:").arg(from), successor.name)) return;
+  successor.cadastral = xqcComuni->FieldByName(QStringLiteral("SSRPCCODCATA")).AsString();
+  if (!ZfInputQuery(caption, QStringLiteral("Codice catastale dal %1:").arg(from), successor.cadastral)) return;
+  successor.cadastral = successor.cadastral.trimmed().toUpper();
+  static const QRegularExpression cadastral(QStringLiteral("^[A-Z][0-9]{3}$"));
+  if (!successor.cadastral.isEmpty() && !cadastral.match(successor.cadastral).hasMatch()) {
+    ZfMessageBox(QStringLiteral("Il codice catastale è una lettera seguita da tre cifre (per esempio A001)."),
+                 MB_OK | MB_ICONWARNING);
+    return;
+  }
+  QString sign = oldSign;
+  if (statoId == nQpaStandardNationId) {
+    if (!ZfInputQuery(caption, QStringLiteral("Sigla della provincia dal %1:").arg(from), sign)) return;
+    sign = sign.trimmed().toUpper();
+    TZfQuery q(xqcComuni->Connection());
+    q.SetSQL(QStringLiteral("SELECT iProId FROM TPRO_PROVINCE WHERE UPPER(sProSigla) = :sign"));
+    q.ParamByName(QStringLiteral("sign")).SetAsString(sign);
+    q.Open();
+    if (q.Eof()) {
+      ZfMessageBox(QStringLiteral("Nessuna provincia ha la sigla \"%1\".").arg(sign), MB_OK | MB_ICONWARNING);
+      return;
+    }
+    successor.proId = q.Fields(0).AsInteger();
+  }
+  const QString newName = successor.name.trimmed().toUpper();
+  if (newName.isEmpty()) {
+    ZfMessageBox(QStringLiteral("Indicare il nome del comune."), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  const QString question =
+      QStringLiteral("%1 resta valido fino al %2.\nDal %3 il comune è %4%5, codice catastale %6.\n\nLe persone nate e "
+                     "gli indirizzi scritti fino al %2 restano sul comune attuale.\n\nConfermi?")
+          .arg(oldName, day.trimmed(), from, newName, sign.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(sign),
+               successor.cadastral.isEmpty() ? QStringLiteral("nessuno") : successor.cadastral);
+  if (ZfMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  int moved = 0;
+  const int created = QpaEndAndReplace(xqcComuni->Connection(), successor, &moved);
+  xqcComuni->Refresh();
+  xqcComuni->Locate(QStringLiteral("ISRPCID"), created);
+  if (moved > 0)
+    ZfMessageBox(QStringLiteral("%1 persone nate dopo il %2 hanno ora come luogo di nascita %3.")
+                     .arg(moved)
+                     .arg(day.trimmed(), newName),
+                 MB_OK | MB_ICONINFORMATION);
 }
 
 void TfmQpaComuniEsteri::FillStates() {
@@ -251,6 +336,33 @@ void TfmQpaComuniEsteri::xqcComuniBeforePost(TZfQueryCollection *dataSet) {
                  MB_OK | MB_ICONWARNING);
     ZfAbort();
   }
+  if (dataSet->State() == TZfDataSetState::Edit) refuseRewritingHistory(dataSet);
+}
+
+// A municipality that persons, addresses or sites already name keeps what they were written with: a change of its
+// name, code or province is a new period ("Termina e sostituisci"), never an edit of the old one.
+void TfmQpaComuniEsteri::refuseRewritingHistory(TZfQueryCollection *dataSet) {
+  const int srpcId = dataSet->FieldByName(QStringLiteral("ISRPCID")).AsInteger();
+  TZfQuery q(dataSet->Connection());
+  q.SetSQL(QStringLiteral("SELECT com.sComDesc, srpc.sSrpcCodCata, srpc.iProId FROM TSRPC srpc "
+                          "JOIN TCOM_COMUNI com ON com.iComId = srpc.iComId WHERE srpc.iSrpcId = :id"));
+  q.ParamByName(QStringLiteral("id")).SetAsInteger(srpcId);
+  q.Open();
+  if (q.Eof()) return;
+  const auto text = [](const QVariant &v) { return v.isNull() ? QString() : v.toString().trimmed().toUpper(); };
+  const bool changed =
+      text(q.Fields(0).Value()) != text(dataSet->FieldByName(QStringLiteral("SCOMDESC")).Value()) ||
+      text(q.Fields(1).Value()) != text(dataSet->FieldByName(QStringLiteral("SSRPCCODCATA")).Value()) ||
+      (statoId == nQpaStandardNationId &&
+       text(q.Fields(2).Value()) != text(dataSet->FieldByName(QStringLiteral("IPROID")).Value()));
+  q.Close();
+  if (!changed || QpaPlaceUses(dataSet->Connection(), srpcId) == 0) return;
+  ZfMessageBox(QStringLiteral("Il comune è già indicato da persone, indirizzi o sedi: cambiarne il nome, il codice "
+                              "catastale o la provincia cambierebbe anche i loro dati passati.\n"
+                              "Per registrare un cambio di nome, una fusione o un cambio di provincia usare "
+                              "\"Termina e sostituisci\"."),
+               MB_OK | MB_ICONWARNING);
+  ZfAbort();
 }
 
 int TfmQpaComuniEsteri::drawKey(const QString &table) const {
@@ -271,6 +383,20 @@ int TfmQpaComuniEsteri::bareLink(int srpcId) const {
   return q.Eof() ? 0 : q.Fields(0).AsInteger();
 }
 
+// Inside the save's transaction: the check locks the home state's row until the save ends.
+void TfmQpaComuniEsteri::checkCadastralCode(int self, TZfFieldValue &values) {
+  try {
+    QpaCheckCadastralCodeFree(xqcComuni->Connection(), self, statoId,
+                              values.GetValByNames(QStringLiteral("SSRPCCODCATA")).toString(),
+                              xqcComuni->FieldByName(QStringLiteral("DSTART")).AsDate(),
+                              xqcComuni->FieldByName(QStringLiteral("DEND")).AsDate());
+  } catch (const EZfError &error) {
+    if (error.Kind() != TZfErrorKind::CheckViolation) throw;
+    ZfMessageBox(error.Message(), MB_OK | MB_ICONWARNING);
+    ZfAbort();
+  }
+}
+
 void TfmQpaComuniEsteri::xqcComuniZfBeforeExec(TZfQueryProp &prop, bool first, bool &execute) {
   QpaRefuseSuppliedRow(prop, first);
   TZfFieldValue &values = prop.Values();
@@ -283,6 +409,7 @@ void TfmQpaComuniEsteri::xqcComuniZfBeforeExec(TZfQueryProp &prop, bool first, b
         newSrpcId = drawKey(QStringLiteral("TSRPC"));
         values.Add(QStringLiteral("ISRPCID"), newSrpcId);
       } else if (table == QLatin1String("TSRPC")) {
+        checkCadastralCode(0, values);
         values.Add(QStringLiteral("ZFGENID"), newSrpcId);
         values.Add(QStringLiteral("istaid"), statoId);
         values.Add(QStringLiteral("icomid"), newComId);
@@ -297,6 +424,7 @@ void TfmQpaComuniEsteri::xqcComuniZfBeforeExec(TZfQueryProp &prop, bool first, b
       break;
     case TZfQueryProp::Update:
       if (table == QLatin1String("TSRPC")) {
+        checkCadastralCode(values.GetValByNames(QStringLiteral("ZFCURRID")).toInt(), values);
         values.Add(QStringLiteral("istaid"), statoId);
         values.Add(QStringLiteral("icomid"), newComId);
         if (!home) {

@@ -5,9 +5,11 @@
 
 #include <QPointer>
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
+class TZfFieldValue;
 class TZfQueryProp;
 class TfrQpaComEsteri;
 
@@ -29,12 +31,17 @@ class TfmQpaComuniEsteri : public TfmZfDialog {
   // Fills cbStato with every state (description, key).
   void FillStates();
   void buOkClick();
+  // "Termina e sostituisci": ends the current user municipality on a day asked for and creates its successor with
+  // the name, cadastral code and province asked for, valid from the next day. Supplied municipalities change only
+  // through the update of the place lists.
+  void acTerminaSostituisciExecute();
 
   QFrame *paTop;
   QLabel *laStato;
   QComboBox *cbStato;
   TfrQpaComEsteri *frQpaComEsteriDlg;
   TZfQueryCollection *xqcComuni;
+  QAction *acTerminaSostituisci;
 
  protected:
   void FormCloseQuery(bool &canClose) override;
@@ -50,6 +57,9 @@ class TfmQpaComuniEsteri : public TfmZfDialog {
   void applyStateDefaults(int state);
   int bareLink(int srpcId) const;
   int drawKey(const QString &table) const;
+  void updateCommands();
+  void refuseRewritingHistory(TZfQueryCollection *dataSet);
+  void checkCadastralCode(int self, TZfFieldValue &values);
 
   int statoId = 0;
   int newComId = 0;

@@ -3,6 +3,7 @@
 #include "host/controls/ZfDBGrid.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -88,7 +89,14 @@ void TfmQpaSearchLoco::SetStatoId(int id) {
 void TfmQpaSearchLoco::RefreshComuni(int id) {
   TZfQueryCollection *result = GetDataSet();
   result->Close();
-  if (TZfParam *param = result->FindParam(stateParam)) param->SetValue(id);
+  // A list that cannot take the state would show every state's places as if one had been chosen.
+  TZfParam *param = result->FindParam(stateParam);
+  if (!param)
+    throw EZfInternalError(
+        QStringLiteral("L'elenco dei luoghi non ha il parametro %1: non può mostrare i luoghi dello stato scelto.")
+            .arg(stateParam));
+  param->SetDataType(TZfFieldType::Integer);
+  param->SetValue(id);
   if (!result->Connection()) return;
   result->Open();
 }

@@ -2,12 +2,16 @@
 
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBLookupEdit.h"
+#include "host/controls/ZfSearchDialogIntf.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
+#include "host/interaction/ZfClassRegistry.h"
 #include "school/data/qpsDNewSchool.h"
 #include "school/data/qpsDRules.h"
+
+#include <QDialog>
 
 namespace {
 
@@ -18,6 +22,37 @@ QString dateText(const QDate &date) { return date.isValid() ? date.toString(QStr
 // The municipality search of the site's place: the bare municipality rows of the places, as the lookup lists them.
 QString municipalityList() {
   return QpsMunicipalitySearchSQL().replace(QStringLiteral("ORDER BY"), QStringLiteral("AND ##WHERE## ORDER BY"));
+}
+
+// The state of the site's place, or 0 (the search then shows the home state).
+int stateOfLink(TZfSQLConnection *connection, const QVariant &comCapId) {
+  if (!connection || comCapId.isNull()) return 0;
+  TZfQuery q(connection);
+  q.SetSQL(QStringLiteral("SELECT srpc.iStaId FROM TCOMCAP comcap JOIN TSRPC srpc ON srpc.iSrpcId = comcap.iSrpcId "
+                          "WHERE comcap.iComCapId = :id"));
+  q.ParamByName(QStringLiteral("id")).SetValue(comCapId);
+  q.Open();
+  return q.Eof() ? 0 : q.Fields(0).AsInteger();
+}
+
+// With the registry's place search, when the program has it, the site's place is chosen one state at a time.
+void searchByState(TZfDBLookupEdit *lookup) {
+  const QString placeSearch = QStringLiteral("TfmQpaSearchLoco");
+  if (!GetClass(placeSearch)) return;
+  lookup->SetSearchFormClass(placeSearch);
+  lookup->OnSetSearchQuery = [](TZfDBLookupEdit *, IZfSearchDialog *, QString &query) {
+    query.replace(query.indexOf(QStringLiteral("##WHERE##")), 9, QStringLiteral("(srpc.iStaId = :iStaId)"));
+  };
+  lookup->OnShowSearchForm = [](TZfDBLookupEdit *sender, IZfSearchDialog *form) {
+    form->Dialog()->setWindowTitle(QStringLiteral("Comune della sede"));
+    TZfSearchField &name = form->GetFields(1);
+    name = TZfSearchField{true, true, QStringLiteral("sComune"), QStringLiteral("Comune"), 260, {}};
+    form->GetFields(2) = TZfSearchField{true, true, QStringLiteral("sSrpcCodCata"), QStringLiteral("Codice catastale"),
+                                        110, {}};
+    // The place search otherwise reads the state from its key, which here is the postal link, not the place.
+    QMetaObject::invokeMethod(form->Dialog(), "SetStatoId",
+                              Q_ARG(int, stateOfLink(sender->Connection(), sender->KeyValue())));
+  };
 }
 
 }  // namespace
@@ -52,6 +87,7 @@ TfrqpsSedi::TfrqpsSedi(QWidget *owner) : TfrqpsEditGrid(owner) {
   AddText(QStringLiteral("sSedNomSDesc"), QStringLiteral("Nome breve"), 200);
   xdliComCapId = AddLookup(QStringLiteral("iComCapId"), QStringLiteral("Comune"), municipalityList(),
                            QStringLiteral("comcap.iComCapId"), QStringLiteral("sComune"), 300);
+  searchByState(xdliComCapId);
   AddDate(QStringLiteral("dStart"), QStringLiteral("Attiva dal"));
   AddDate(QStringLiteral("dEnd"), QStringLiteral("Attiva fino al"));
   xqcMain->ZfAfterInsert = xqcMain->ZfAfterUpdate = [this](TZfQueryCollection *dataSet) {

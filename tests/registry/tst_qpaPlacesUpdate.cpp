@@ -130,6 +130,38 @@ class TestPlacesUpdate : public QObject {
     QVERIFY(scalar(c.get(), "SELECT iCntValue FROM TCNT_CONTATORI WHERE sCntTableName = 'TSRPC'").toInt() >= 990001);
   }
 
+  // The school's postal codes from a folder holding cap.csv alone: each linked to the municipality valid today with
+  // that cadastral code, the place lists taken from the program's; a second run adds nothing; rows naming no such
+  // municipality or no five-digit code are reported and change nothing.
+  void loadsThePostalCodesOfTheSchoolsFile() {
+    QTemporaryDir folder;
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("cap.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("sSrpcCodCata,sCapValue,sFraQuaDesc\nF205,20121,\nF205,20122,\nA001,35031,monteortone\n"
+               "Q999,00100,\nF205,2012X,\n");
+    file.close();
+    c->Close();
+
+    const Run first = update({db->Path(), QStringLiteral("--data"), folder.path()});
+    QCOMPARE(first.rc, 1);
+    QVERIFY2(first.out.contains(QStringLiteral("C.A.P. Q999 00100 (riga 5): non applicato, nessun comune valido oggi "
+                                               "ha questo codice catastale")),
+             qPrintable(first.out));
+    QVERIFY(first.out.contains(QStringLiteral("C.A.P. F205 2012X (riga 6): non applicato, il C.A.P. deve avere cinque "
+                                              "cifre")));
+    QVERIFY(first.out.contains(QStringLiteral("C.A.P.: 3 collegamenti ai comuni aggiunti, 0 già presenti.")));
+    const Run second = update({db->Path(), QStringLiteral("--data"), folder.path()});
+    QVERIFY2(second.out.contains(QStringLiteral("C.A.P.: 0 collegamenti ai comuni aggiunti, 3 già presenti.")),
+             qPrintable(second.out));
+
+    c = db->Connect();
+    QCOMPARE(rows(c.get(), "SELECT s.sSrpcCodCata, cap.sCapValue, f.sFraQuaDesc, cc.dStart FROM TCOMCAP cc JOIN TSRPC "
+                           "s ON s.iSrpcId = cc.iSrpcId JOIN TCAP cap ON cap.iCapId = cc.iCapId LEFT JOIN TFRAQUA f ON "
+                           "f.iFraQuaId = cc.iFraQuaId ORDER BY cap.sCapValue"),
+             QStringLiteral("F205|20121|-|23/06/1873 F205|20122|-|23/06/1873 A001|35031|MONTEORTONE|19/11/1866"));
+    QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCAP").toInt(), 3);
+  }
+
   void refusesBadArguments_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("no path") << QStringList();
