@@ -208,7 +208,9 @@ QString Personale() {
              "CASE per.iStabPerId WHEN 1 THEN 'sì' ELSE 'no' END sInServizio, %1 "
              "FROM TANAPER_PERSONALE per JOIN TANACAG ac ON ac.iAnaCagId = per.iAnaCagId AND ac.iCagId = 3 "
              "JOIN TANA_ANAGRAFICHE a ON a.iAnaId = ac.iAnaId LEFT JOIN TDCT_DOCENTEATA dct ON dct.iDctId = per.iDctId "
-             "WHERE per.iDwgId = :iDwgId AND a.dDelete IS NULL "
+             "WHERE per.iDwgId IN (SELECT d.iDwgId FROM TDWG_DATAOWNERGRP mine JOIN TDWG_DATAOWNERGRP d ON "
+             "d.iDowId_P = mine.iDowId_P AND (d.iDwgId = mine.iDwgId OR d.iDowId IS NULL) WHERE mine.iDwgId = :iDwgId) "
+             "AND a.dDelete IS NULL "
              "ORDER BY dct.iDctCodice, a.sAnaCognome, a.sAnaNome, a.iAnaId")
       .arg(allContacts(QStringLiteral("a.iAnaId")));
 }

@@ -25,7 +25,7 @@ QString SchedaCittadinanze(const QString &persons);
 QString Classi();
 QString AlunniClassi();
 QString GenitoriAlunni();
-// The institute's staff, with type and contacts.
+// The institute's staff (its own, and those kept under its main institute as a whole), with type and contacts.
 QString Personale();
 // The pupils of the institute's classes of the year lacking a tax code, a birth place, a current address or a
 // parent or guardian (a live relation with parental authority or guardianship).
