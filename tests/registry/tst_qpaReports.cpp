@@ -9,14 +9,18 @@
 #include "host/report/ZfReportChooser.h"
 #include "host/report/ZfReportPreview.h"
 #include "host/report/ZfReportService.h"
+#include "registry/reports/qpaMRptDataSets.h"
 #include "registry/reports/qpaRptReports.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <tuple>
 
 using namespace qpaTestWindow;
 
@@ -73,6 +77,9 @@ class TestQpaReports : public QObject {
   int removed = 0;    // relative of `moved` through a removed relation
   QString oldStreet = QStringLiteral("Vicolo Vecchio 1");
   QString newStreet = QStringLiteral("Via Nuova 22");
+  QString oldDomicile = QStringLiteral("Via del Domicilio Vecchio 3");
+  QString newDomicile = QStringLiteral("Via del Domicilio Nuovo 4");
+  QString endedMailing = QStringLiteral("Via del Recapito Chiuso 5");
 
   TZfSQLConnection *c() const { return module->connection.get(); }
   QVariant value(const QString &sql, const QVariantList &args = {}) const {
@@ -127,6 +134,20 @@ class TestQpaReports : public QObject {
     exec(QStringLiteral("INSERT INTO TABTLOC (iAbtLocId, iAnaAbtId, iLocId, dStart) VALUES (?, ?, 1, CURRENT_DATE - "
                         "30)"),
          {abtLoc, anaAbt});
+    // Two domiciles both open, the later one current; a mailing address that ended, with no other of its type.
+    int key = abt + 1, link = anaAbt + 1, use = abtLoc + 1;
+    for (const auto &[street, type, started, ended] :
+         {std::tuple{oldDomicile, 2, 400, QVariant()}, std::tuple{newDomicile, 2, 10, QVariant()},
+          std::tuple{endedMailing, 3, 300, QVariant(QDate::currentDate().addDays(-5))}}) {
+      const QDate since = QDate::currentDate().addDays(-started);
+      exec(QStringLiteral("INSERT INTO TABT_ABITAZ (iAbtId, sAbtIndirizzo, dStart) VALUES (?, ?, ?)"),
+           {key, street, since});
+      exec(QStringLiteral("INSERT INTO TANAABT (iAnaAbtId, iAnaId, iAbtId, dStart) VALUES (?, ?, ?, ?)"),
+           {link, moved, key, since});
+      exec(QStringLiteral("INSERT INTO TABTLOC (iAbtLocId, iAnaAbtId, iLocId, dStart, dEnd) VALUES (?, ?, ?, ?, ?)"),
+           {use++, link++, type, since, ended});
+      ++key;
+    }
     exec(QStringLiteral("UPDATE TANAGPT SET dEnd = CURRENT_DATE - 1 WHERE iAnaId = ?"), {orphan});
     // Two adults of the demo who are nobody's relatives yet.
     const QStringList adults = column(
@@ -308,6 +329,9 @@ class TestQpaReports : public QObject {
     const QString text = words(report(QStringLiteral("scheda")));
     QVERIFY2(text.contains(newStreet), qPrintable(text));
     QVERIFY(!text.contains(oldStreet));
+    QVERIFY(text.contains(newDomicile));
+    QVERIFY(!text.contains(oldDomicile));
+    QVERIFY(!text.contains(endedMailing));
     QVERIFY(!text.contains(name(grandpa)));
     QVERIFY(!text.contains(name(removed)));
     const QStringList relatives = column(
@@ -389,6 +413,48 @@ class TestQpaReports : public QObject {
             .arg(QString::fromLatin1(pupilsOfYear)),
         {institute, year});
     QVERIFY2(text.contains(QStringLiteral("Alunni: %1").arg(lacking)), qPrintable(QString::number(lacking) + text));
+  }
+
+  // One statement per dataset for the whole report, however many persons or classes: each page still shows only
+  // its own person's rows.
+  void eachDetailIsReadOnceForTheWholeReport() {
+    const QList<int> chosen = pupils(4);
+    TZfReportService::SetPersons(chosen);
+    TdmqpaRptDataSets *d = QpaRptDataSets();
+    QMap<QString, int> opens;
+    for (TZfQueryCollection *q : d->DataSets()) q->AfterOpen = [&opens](TZfQueryCollection *q) { ++opens[q->objectName()]; };
+    const auto reset = qScopeGuard([d] {
+      for (TZfQueryCollection *q : d->DataSets()) q->AfterOpen = nullptr;
+    });
+    const QStringList pages = report(QStringLiteral("scheda")).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    words(report(QStringLiteral("genitori")));
+    for (const char *name : {"qquScheda", "qquSchedaCategorie", "qquSchedaIndirizzi", "qquSchedaParenti",
+                             "qquSchedaTelefoni", "qquSchedaEmail", "qquSchedaCittadinanze", "qquClassi",
+                             "qquAlunniClassi", "qquGenitoriAlunni"})
+      QVERIFY2(opens.value(QLatin1String(name)) == 1, name);
+    QCOMPARE(pages.size(), chosen.size());
+    const auto relativesOf = [this](int p) {
+      return column(c(), QStringLiteral("SELECT r.sAnaCognome || ' ' || r.sAnaNome FROM TANAGPT g JOIN TANA_ANAGRAFICHE r "
+                                        "ON r.iAnaId = g.iAnaId_P WHERE g.iAnaId = ? AND g.dEnd IS NULL AND g.dDelete IS "
+                                        "NULL"),
+                    {p});
+    };
+    for (const QString &page : pages) {
+      // The page's person, told by the tax code; its relatives listed, the other persons' relatives not.
+      const QString text = words(page);
+      QList<int> on;
+      for (int p : chosen)
+        if (text.contains(value(QStringLiteral("SELECT sAnaCodFiscale FROM TANA_ANAGRAFICHE WHERE iAnaId = ?"), {p})
+                              .toString()))
+          on << p;
+      QCOMPARE(on.size(), 1);
+      const QStringList own = relativesOf(on.first());
+      QVERIFY(!own.isEmpty());
+      for (const QString &relative : own) QVERIFY2(text.contains(relative), qPrintable(relative));
+      for (int p : chosen)
+        for (const QString &relative : relativesOf(p))
+          if (!own.contains(relative)) QVERIFY2(!text.contains(relative), qPrintable(relative));
+    }
   }
 
   void aUserTemplateOverridesTheShippedOne() {
