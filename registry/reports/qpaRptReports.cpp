@@ -42,8 +42,12 @@ void prepare(bool forPersons) {
   d->SetInstituteYear(hostValue(QStringLiteral("ZFUP_DwgId")), hostValue(QStringLiteral("ZFUP_AnsId")));
 }
 
-// The protocol number of a certificate, typed by the user before it prints (or given beforehand).
+// The protocol number of a certificate, typed by the user before it prints (or given beforehand); nothing is asked
+// when none of the persons has a certificate to print.
 QMap<QString, QString> protocol(const QString &title) {
+  TZfQueryCollection *certificates = QpaRptDataSets()->qquCertificati;
+  if (!certificates->Active()) certificates->Open();
+  if (certificates->IsEmpty()) return {{QStringLiteral("protocollo"), QString()}};
   QString number;
   if (const std::optional<QString> given = TZfReportService::Answer(QStringLiteral("protocollo"))) {
     number = *given;

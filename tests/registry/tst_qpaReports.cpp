@@ -2,6 +2,7 @@
 // old one ended), a pupil whose relations all ended (no guardian left), an ended relation and a removed one. Each
 // report's PDF is checked against independent queries; the certificates come from the registry window, one page a
 // pupil selected, through the preview.
+#include "../support/ZfTestAdmin.h"
 #include "../support/ZfTestPdf.h"
 #include "qpaTestWindow.h"
 
@@ -470,9 +471,40 @@ class TestQpaReports : public QObject {
     QVERIFY(words(report(QStringLiteral("personale"))).contains(QStringLiteral("Cognome e nome")));
   }
 
+  // segreteria-admin prints a certificate for the persons given, with the protocol given; without it, it says so.
+  void theCommandLineWritesACertificate() {
+    const QString file = dir.filePath(QStringLiteral("riga-di-comando.pdf"));
+    const QStringList common{"report", "QPA", "frequenza", "--database", db->Path(), "--plugins",
+                             QStringLiteral(ZF_PLUGIN_DIR), "--institute", QString::number(institute), "--year",
+                             QString::number(year), "--person", QStringLiteral("%1,%2").arg(moved).arg(orphan),
+                             "--pdf", file};
+    const ZfAdminResult refused = ZfRunAdmin(common);
+    QCOMPARE(refused.exit, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("--value")), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(file));
+    const ZfAdminResult written = ZfRunAdmin(common + QStringList{"--value", "protocollo=9/B"});
+    QVERIFY2(written.exit == 0, qPrintable(written.err));
+    const QStringList pages = ZfTestPdfText(file).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 2);
+    for (const QString &page : pages) {
+      QVERIFY(words(page).contains(legalSentence));
+      QVERIFY(words(page).contains(QStringLiteral("Prot. n. 9/B")));
+    }
+  }
+
   void aPersonReportWithoutPersonsSaysSo() {
     TZfReportService::SetPersons({});
     QVERIFY_THROWS_EXCEPTION(EZfError, report(QStringLiteral("scheda")));
+  }
+
+  // A certificate for a person who is in no class this year: nothing to certify, no protocol asked.
+  void aCertificateNeedsAPupilOfTheYear() {
+    TZfReportService::SetAnswers({});
+    TZfReportService::SetPersons({grandpa});
+    const QString text = words(report(QStringLiteral("iscrizione")));
+    QVERIFY(text.contains(QStringLiteral("Nessuno degli alunni scelti è iscritto a una classe")));
+    QVERIFY(!text.contains(legalSentence));
+    QCOMPARE(module->answers.History().size(), 0);
   }
 };
 
