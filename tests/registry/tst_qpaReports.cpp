@@ -294,6 +294,22 @@ class TestQpaReports : public QObject {
     }
   }
 
+  // Cancelling the protocol number prints nothing: no preview opens.
+  void cancellingTheProtocolPrintsNothing() {
+    const int start = scalar(QStringLiteral("SELECT EXTRACT(YEAR FROM dAnsZefroInizio) FROM TANS_ANNISCOLAST WHERE "
+                                            "iAnsId = ?"),
+                             {year});
+    TfmAnaBase *window = module->Open(PupilsOfYear(start));
+    QVERIFY(window);
+    TZfReportService::SetAnswers({});
+    module->answers.QueueInputCancel();
+    bool previewed = false;
+    printFromWindow(window, QStringLiteral("frequenza"), [&](TfmZfReportPreview *) { previewed = true; });
+    QVERIFY(!previewed);
+    QCOMPARE(module->answers.PendingAnswers(), 1);  // the preview's, never asked for
+    QVERIFY(module->answers.MessageTexts().isEmpty());
+  }
+
   void thePreviewZooms_data() {
     QTest::addColumn<QString>("choice");
     QTest::addColumn<qreal>("factor");
