@@ -2,13 +2,13 @@
 // configures it from the module's settings (the configuration shipped with the program unless the administrator
 // names another file), and undoes all of it when the host finalizes the module.
 
-#include "host/forms/ZfAttForm.h"
 #include "host/db/ZfError.h"
+#include "host/forms/ZfAttForm.h"
+#include "host/forms/ZfFormsHost.h"
 #include "host/interaction/ZfInteraction.h"
+#include "host/report/ZfReportService.h"
 #include "host/shell/ZfModuleInterface.h"
 #include "registry/data/qpaUUnitInit.h"
-#include "host/forms/ZfFormsHost.h"
-#include "host/report/ZfReportService.h"
 #include "registry/reference/qpaMTabelle.h"
 #include "registry/reports/qpaRptReports.h"
 #include "registry/shell/qpaAnaCfgDefault.h"
@@ -17,7 +17,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-
 #include <QObject>
 #include <memory>
 
