@@ -4,19 +4,13 @@
 
 #include "host/db/ZfError.h"
 #include "host/forms/ZfAttForm.h"
-#include "host/forms/ZfFormsHost.h"
 #include "host/interaction/ZfInteraction.h"
-#include "host/report/ZfReportService.h"
 #include "host/shell/ZfModuleInterface.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/reference/qpaMTabelle.h"
-#include "registry/reports/qpaRptReports.h"
 #include "registry/shell/qpaAnaCfgDefault.h"
-#include "registry/shell/qpaFcAnaBase.h"
 #include "registry/shell/qpaMAtt.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QObject>
 #include <memory>
 
@@ -43,16 +37,10 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
     }
     configuration.Apply(module.get());
     tabelle = std::make_unique<TdmQpaTabelle>();
-    reports = std::make_unique<TZfAttReport>();
-    reports->setObjectName(QStringLiteral("xarReport"));
-    reports->SetCodAppl(qpaRptCodAppl);
-    reports->SetOrder(0);
-    reports->SetHelpFile(QStringLiteral("Anagrafe"));
-    reports->BeforeExecute = [](TZfAttReport *) { TZfReportService::SetPersons(personsOfActiveWindow()); };
+    module->xarReport->SetHelpFile(QStringLiteral("Anagrafe"));
   }
 
   void Finalize() override {
-    reports.reset();
     tabelle.reset();
     module.reset();
     QpaRunUnitFinalizations();
@@ -62,7 +50,7 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
     if (!module) return {};
     QList<TZfAttBase *> commands{module->xafAnaBase};
     if (tabelle) commands += tabelle->Commands();
-    if (reports) commands << reports.get();
+    commands << module->xarReport;
     return commands;
   }
   QList<QIcon> CommandImages() const override { return {}; }
@@ -70,20 +58,6 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
  private:
   std::unique_ptr<TdmModAnaAtt> module;
   std::unique_ptr<TdmQpaTabelle> tabelle;
-  std::unique_ptr<TZfAttReport> reports;
-
-  // The reports of the menu are for the persons of the registry window in front (else the last one opened).
-  static QList<int> personsOfActiveWindow() {
-    TfmAnaBase *window = nullptr;
-    for (QWidget *form : ZfOpenForms()) {
-      auto *registry = qobject_cast<TfmAnaBase *>(form);
-      if (!registry) continue;
-      window = registry;
-      const QMdiSubWindow *sub = TZfMdiFormsHost::SubWindowOf(form);
-      if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) break;
-    }
-    return window ? window->ReportPersons() : QList<int>();
-  }
 };
 
 #include "qpaVBase60.moc"

@@ -294,6 +294,36 @@ class TestQpaReports : public QObject {
     }
   }
 
+  // "Stampe" of the Anagrafe menu prints for the person current in the registry window.
+  void theMenuPrintsForThePersonOfTheWindow() {
+    const int start = scalar(QStringLiteral("SELECT EXTRACT(YEAR FROM dAnsZefroInizio) FROM TANS_ANNISCOLAST WHERE "
+                                            "iAnsId = ?"),
+                             {year});
+    TfmAnaBase *window = module->Open(PupilsOfYear(start));
+    QVERIFY(window);
+    const int current = CurrentPerson(window);
+    QVERIFY(current);
+    QString proposed;
+    int pages = 0;
+    module->answers.QueueModal([](QDialog *d) {
+      auto *chooser = qobject_cast<TfmZfReportChooser *>(d);
+      if (!chooser) return IDCANCEL;
+      chooser->lbReports->setCurrentRow(2);  // "Scheda anagrafica"
+      return IDOK;
+    });
+    module->answers.QueueModal([&](QDialog *d) {
+      if (auto *preview = qobject_cast<TfmZfReportPreview *>(d)) {
+        proposed = preview->ProposedFileName();
+        pages = preview->PageCount();
+      }
+      return IDOK;
+    });
+    module->att->xarReport->Execute();
+    QCOMPARE(module->answers.PendingAnswers(), 0);
+    QCOMPARE(pages, 1);
+    QCOMPARE(proposed, QStringLiteral("Scheda anagrafica - %1.pdf").arg(name(current)));
+  }
+
   // Cancelling the protocol number prints nothing: no preview opens.
   void cancellingTheProtocolPrintsNothing() {
     const int start = scalar(QStringLiteral("SELECT EXTRACT(YEAR FROM dAnsZefroInizio) FROM TANS_ANNISCOLAST WHERE "
