@@ -6,6 +6,7 @@
 #include "host/db/ZfError.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/forms/ZfContextLists.h"
+#include "host/interaction/ZfInteraction.h"
 #include "host/report/ZfReportService.h"
 #include "host/shell/ZfHostSettings.h"
 #include "host/shell/ZfModuleLoader.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <QTextStream>
+#include <cstdio>
 
 namespace {
 
@@ -25,10 +27,57 @@ int usage(QTextStream &err) {
          "       segreteria-admin report CODICE NOME --database PATH --template   il suo modello, da copiare e cambiare\n"
          "  [--plugins CARTELLA] la cartella dei moduli (quella del programma se manca)\n"
          "  [--institute N] [--year N] l'istituto (iDwgId) e l'anno scolastico (iAnsId) delle stampe; senza,\n"
-         "  quelli dell'utente, o come all'avvio del programma l'anno di oggi e l'istituto se è uno solo\n";
+         "  quelli dell'utente, o come all'avvio del programma l'anno di oggi e l'istituto se è uno solo\n"
+         "  [--person N[,N...]] le persone (iAnaId) delle stampe di una persona (certificati, scheda)\n"
+         "  [--value NOME=TESTO] la risposta a ciò che la stampa chiede prima di stampare (protocollo=123)\n";
   return 2;
 }
 
+
+// Nobody answers at the command line: a report that would ask something stops and says which option answers it.
+class TCommandLineInteraction : public TZfInteraction {
+ public:
+  TCommandLineInteraction() : previous(ZfSetInteraction(this)) {}
+  ~TCommandLineInteraction() override { ZfSetInteraction(previous); }
+  TCommandLineInteraction(const TCommandLineInteraction &) = delete;
+  TCommandLineInteraction &operator=(const TCommandLineInteraction &) = delete;
+
+  int MessageBox(const TZfMessage &message) override {
+    std::fprintf(stderr, "%s\n", qPrintable(message.text));
+    return message.defaultButton;
+  }
+  bool InputQuery(const QString &caption, const QString &prompt, QString &) override {
+    throw EZfError(QStringLiteral("La stampa \"%1\" chiede \"%2\": darlo con --value NOME=TESTO.").arg(caption, prompt));
+  }
+  QString FileName(const TZfFileRequest &) override { return {}; }
+  int ShowModal(QDialog *) override { return IDCANCEL; }
+
+ private:
+  TZfInteraction *previous;
+};
+
+// The persons of --person: numbers separated by commas.
+QList<int> personsOf(const QString &text) {
+  QList<int> persons;
+  for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const int id = part.trimmed().toInt(&ok);
+    if (!ok || id <= 0) throw EZfError(QStringLiteral("Persona non valida: %1.").arg(part));
+    persons << id;
+  }
+  return persons;
+}
+
+// The answers of --value NAME=TEXT.
+QMap<QString, QString> answersOf(const QStringList &values) {
+  QMap<QString, QString> answers;
+  for (const QString &value : values) {
+    const qsizetype equals = value.indexOf(QLatin1Char('='));
+    if (equals <= 0) throw EZfError(QStringLiteral("Valore non valido: %1 (NOME=TESTO).").arg(value));
+    answers.insert(value.left(equals).trimmed(), value.mid(equals + 1));
+  }
+  return answers;
+}
 
 // The user's current institute and school year, as the program's tool bar keeps them: given ones are stored,
 // missing ones get the program's first-start choice (the year of today, the only institute).
@@ -73,6 +122,11 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
   QString plugins = TakeOption(args, QStringLiteral("--plugins"));
   const QString institute = TakeOption(args, QStringLiteral("--institute"));
   const QString year = TakeOption(args, QStringLiteral("--year"));
+  const QString persons = TakeOption(args, QStringLiteral("--person"));
+  QStringList values;
+  for (QString v = TakeOption(args, QStringLiteral("--value")); !v.isEmpty();
+       v = TakeOption(args, QStringLiteral("--value")))
+    values << v;
   const bool showTemplate = args.removeAll(QStringLiteral("--template")) > 0;
   if (database.isEmpty() || args.isEmpty() || args.size() > 2 ||
       (args.size() == 2) != (!pdf.isEmpty() || showTemplate) || (showTemplate && !pdf.isEmpty()))
@@ -89,6 +143,9 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
   qqoZfGlobConn = &connection;
   xgvmGlobalVar.SetConnection(&connection);
   chooseContext(&connection, institute, year);
+  const TCommandLineInteraction nobodyAsks;
+  TZfReportService::SetPersons(personsOf(persons));
+  TZfReportService::SetAnswers(answersOf(values));
   TZfModuleLoader loader;
   const auto cleanup = qScopeGuard([&] {
     loader.FinalizeAll();

@@ -129,6 +129,7 @@ void TZfAttReport::Execute() {
     return;
   }
   ZfTry([&] {
+    if (BeforeExecute) BeforeExecute(this);
     TZfReportDef chosen = reports.first();
     if (reports.size() > 1) {
       TfmZfReportChooser chooser(reports);

@@ -102,6 +102,8 @@ class ZFHOST_EXPORT TZfAttReport : public TZfAttBase {
 
   QString CodAppl() const { return codAppl; }
   void SetCodAppl(const QString &value) { codAppl = value; }
+  /// Runs before the list is shown: the module tells the service what its reports are for (the current person).
+  std::function<void(TZfAttReport *command)> BeforeExecute;
 
   void Execute() override;
 

@@ -194,6 +194,14 @@ class Parser {
     if (!t.attributes.isEmpty()) throw Unsupported();
   }
 
+  // The one style the plain markup knows: a block that starts a new page (one certificate a page).
+  static bool pageBreakStyle(const Tag &t) {
+    if (t.attributes.size() != 1 || !same(t.attributes.first().first, u"style")) return false;
+    QString style = t.attributes.first().second.toString().simplified().remove(QLatin1Char(' '));
+    if (style.endsWith(QLatin1Char(';'))) style.chop(1);
+    return style.compare(QLatin1String("page-break-before:always"), Qt::CaseInsensitive) == 0;
+  }
+
   void element(const Tag &t) {
     if (t.Is("b") || t.Is("strong")) {
       noAttributes(t);
@@ -214,8 +222,9 @@ class Parser {
     } else if (t.Is("p") || t.Is("h1") || t.Is("h2") || t.Is("h3")) {
       const bool heading = !t.Is("p");
       const int level = heading ? t.name[1] - '0' : 0;
-      noAttributes(t);
-      if (table) throw Unsupported();
+      const bool pageBreak = pageBreakStyle(t);
+      if (!pageBreak) noAttributes(t);
+      if (table || (pageBreak && t.closing)) throw Unsupported();
       if (t.closing) {
         if (!explicitBlock || bold || italic) throw Unsupported();
         if (heading != (current.kind == TZfReportBlock::Heading) || current.level != level) throw Unsupported();
@@ -225,6 +234,7 @@ class Parser {
       if (explicitBlock && current.kind == TZfReportBlock::Heading) throw Unsupported();
       closeBlock();
       inBlock = explicitBlock = true;
+      current.pageBreakBefore = pageBreak;
       if (heading) {
         current.kind = TZfReportBlock::Heading;
         current.level = level;

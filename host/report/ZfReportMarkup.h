@@ -27,11 +27,13 @@ struct ZFHOST_EXPORT TZfReportBlock {
   int level = 0;
   QList<TZfReportRun> runs;
   bool fullWidth = false;  // <table width="100%">
+  bool pageBreakBefore = false;  // <p style="page-break-before: always"> (also h1-h3): starts a new page
   QList<QList<TZfReportCell>> rows;
 };
 
-/// The plain part of HTML that report templates are made of: headings h1–h3, paragraphs, tables of rows and cells
-/// (width="100%", colspan), bold, italic, line breaks and character entities. Parse answers nothing for any other
+/// The plain part of HTML that report templates are made of: headings h1–h3, paragraphs (either may start a new
+/// page with style="page-break-before: always"), tables of rows and cells (width="100%", colspan), bold, italic,
+/// line breaks and character entities. Parse answers nothing for any other
 /// markup (a style, an image, a nested table...): such a body is laid out by Qt's full rich-text engine instead.
 class ZFHOST_EXPORT TZfReportMarkup {
  public:

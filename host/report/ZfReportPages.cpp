@@ -307,6 +307,7 @@ class Builder {
   qreal width;
   TZfReportPages::Content &content;
   qreal pendingGap = 0;  // the bottom margin of the block before, merged with the top one of the next
+  bool pendingBreak = false;  // an empty block asked for a new page: the next line starts it
   std::vector<Token> tokens;
   LineBreaker breaker;
 
@@ -331,6 +332,7 @@ class Builder {
     pendingGap = fonts.px(headingBottom[level]);
     if (tokens.empty()) {
       pendingGap = std::max(pendingGap, gap);
+      pendingBreak = pendingBreak || block.pageBreakBefore;
       return;
     }
     breaker.Break(tokens.data(), tokens.data() + tokens.size(), width, fonts.get(points, level > 0, false));
@@ -338,9 +340,11 @@ class Builder {
       Item &item = newItem(n == 0 ? gap : 0);
       item.height = breaker.LineHeight(n);
       item.keepWithNext = level > 0;
+      item.pageBreakBefore = n == 0 && (block.pageBreakBefore || pendingBreak);
       breaker.EmitLine(n, 0, 0, content.glyphs);
       endItem(item);
     }
+    pendingBreak = false;
   }
 
   void table(const TZfReportBlock &block) {
@@ -508,7 +512,7 @@ void TZfReportPages::paginate() {
       if (more > height) break;
       need = more;
     }
-    if (y > 0 && y + gap + need > height) {
+    if (y > 0 && (item.pageBreakBefore || y + gap + need > height)) {
       pages.emplace_back();
       y = 0;
       gap = 0;

@@ -32,6 +32,7 @@ class ZFHOST_EXPORT TZfReportPages : public TZfReportBody {
     qreal height = 0;
     qreal gapBefore = 0;  // dropped at the top of a page
     bool keepWithNext = false;
+    bool pageBreakBefore = false;  // starts a new page unless it is the first thing on its page
     int headerFirst = -1;  // the header rows of its table, repeated when the table goes on to a new page
     int headerCount = 0;
     size_t glyphsFrom = 0, glyphsTo = 0;

@@ -5,11 +5,24 @@
 #include "host/report/ZfReportService.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+namespace {
+
+// The zoom list: two fits, then percentages (the item's data; 0 and -1 stand for the fits).
+constexpr int fitWidth = 0;
+constexpr int fitPage = -1;
+const int percentages[] = {50, 75, 100, 125, 150, 200, 300, 400};
+
+}  // namespace
 
 TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &school, const QString &html,
                                        QWidget *owner)
@@ -27,6 +40,35 @@ TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &scho
   acSavePdf = tools->addAction(QStringLiteral("Salva PDF…"));
   acSavePdf->setObjectName(QStringLiteral("acSavePdf"));
   tools->addSeparator();
+  cbZoom = new QComboBox(tools);
+  cbZoom->setObjectName(QStringLiteral("cbZoom"));
+  cbZoom->setToolTip(QStringLiteral("Ingrandimento"));
+  cbZoom->addItem(QStringLiteral("Adatta alla larghezza"), fitWidth);
+  cbZoom->addItem(QStringLiteral("Adatta alla pagina"), fitPage);
+  for (int p : percentages) cbZoom->addItem(QStringLiteral("%1%").arg(p), p);
+  tools->addWidget(cbZoom);
+  tools->addSeparator();
+  acFirstPage = tools->addAction(QStringLiteral("|◀"));
+  acFirstPage->setObjectName(QStringLiteral("acFirstPage"));
+  acFirstPage->setToolTip(QStringLiteral("Prima pagina"));
+  acPriorPage = tools->addAction(QStringLiteral("◀"));
+  acPriorPage->setObjectName(QStringLiteral("acPriorPage"));
+  acPriorPage->setToolTip(QStringLiteral("Pagina precedente"));
+  sePage = new QSpinBox(tools);
+  sePage->setObjectName(QStringLiteral("sePage"));
+  sePage->setToolTip(QStringLiteral("Pagina"));
+  sePage->setMinimum(1);
+  tools->addWidget(sePage);
+  laPages = new QLabel(tools);
+  laPages->setObjectName(QStringLiteral("laPages"));
+  tools->addWidget(laPages);
+  acNextPage = tools->addAction(QStringLiteral("▶"));
+  acNextPage->setObjectName(QStringLiteral("acNextPage"));
+  acNextPage->setToolTip(QStringLiteral("Pagina successiva"));
+  acLastPage = tools->addAction(QStringLiteral("▶|"));
+  acLastPage->setObjectName(QStringLiteral("acLastPage"));
+  acLastPage->setToolTip(QStringLiteral("Ultima pagina"));
+  tools->addSeparator();
   QAction *close = tools->addAction(QStringLiteral("Chiudi"));
   close->setObjectName(QStringLiteral("acClose"));
   layout->addWidget(tools);
@@ -34,9 +76,17 @@ TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &scho
   pvReport->setObjectName(QStringLiteral("pvReport"));
   layout->addWidget(pvReport, 1);
   connect(pvReport, &QPrintPreviewWidget::paintRequested, this, &TfmZfReportPreview::paint);
+  connect(pvReport, &QPrintPreviewWidget::previewChanged, this, &TfmZfReportPreview::showPage);
+  connect(cbZoom, &QComboBox::currentIndexChanged, this, &TfmZfReportPreview::zoomChosen);
+  connect(sePage, &QSpinBox::valueChanged, this, &TfmZfReportPreview::goToPage);
+  connect(acFirstPage, &QAction::triggered, this, [this] { goToPage(1); });
+  connect(acPriorPage, &QAction::triggered, this, [this] { goToPage(CurrentPage() - 1); });
+  connect(acNextPage, &QAction::triggered, this, [this] { goToPage(CurrentPage() + 1); });
+  connect(acLastPage, &QAction::triggered, this, [this] { goToPage(PageCount()); });
   connect(acPrint, &QAction::triggered, this, [this] { ZfTry([this] { print(); }); });
   connect(acSavePdf, &QAction::triggered, this, [this] { ZfTry([this] { savePdf(); }); });
   connect(close, &QAction::triggered, this, &QDialog::accept);
+  pvReport->fitToWidth();
 }
 
 TfmZfReportPreview::~TfmZfReportPreview() { delete printer; }
@@ -48,17 +98,54 @@ int TfmZfReportPreview::PageCount() const {
   return pvReport->pageCount();
 }
 
+int TfmZfReportPreview::CurrentPage() const { return pvReport->currentPage(); }
+
+qreal TfmZfReportPreview::ZoomFactor() const { return pvReport->zoomFactor(); }
+
+void TfmZfReportPreview::zoomChosen(int index) {
+  const int chosen = cbZoom->itemData(index).toInt();
+  if (chosen == fitWidth)
+    pvReport->fitToWidth();
+  else if (chosen == fitPage)
+    pvReport->fitInView();
+  else
+    pvReport->setZoomFactor(chosen / 100.0);
+}
+
+void TfmZfReportPreview::goToPage(int page) {
+  const int pages = PageCount();
+  if (pages <= 0) return;
+  pvReport->setCurrentPage(std::clamp(page, 1, pages));
+  showPage();
+}
+
+// The page box, its count and the arrows follow the page shown.
+void TfmZfReportPreview::showPage() {
+  const int pages = pvReport->pageCount();
+  const int page = pvReport->currentPage();
+  const QSignalBlocker quiet(sePage);
+  sePage->setMaximum(std::max(1, pages));
+  sePage->setValue(page);
+  laPages->setText(QStringLiteral(" di %1 ").arg(pages));
+  acFirstPage->setEnabled(page > 1);
+  acPriorPage->setEnabled(page > 1);
+  acNextPage->setEnabled(page < pages);
+  acLastPage->setEnabled(page < pages);
+}
+
 void TfmZfReportPreview::print() {
   QPrintDialog dialog(printer, this);
   if (ZfShowModal(&dialog) != IDOK) return;
   paint(printer);
 }
 
+QString TfmZfReportPreview::ProposedFileName() const { return TZfReportService::PdfFileName(title, subject); }
+
 void TfmZfReportPreview::SavePdf(const QString &file) { TZfReportService::WritePdf(title, school, html, file); }
 
 void TfmZfReportPreview::savePdf() {
   const QString file = ZfSaveAsDialog(QStringLiteral("Salva la stampa in PDF"), QStringLiteral("PDF (*.pdf)|*.pdf"),
-                                      QStringLiteral("pdf"), title + QStringLiteral(".pdf"));
+                                      QStringLiteral("pdf"), ProposedFileName());
   if (file.isEmpty()) return;
   SavePdf(file);
 }
@@ -66,5 +153,6 @@ void TfmZfReportPreview::savePdf() {
 void TZfReportService::Preview(const TZfReportDef &report, TZfSQLConnection *connection) {
   const QString school = SchoolName(connection);
   TfmZfReportPreview preview(report.title, school, Html(report, school));
+  if (report.subject) preview.SetSubject(report.subject());
   ZfShowModal(&preview);
 }

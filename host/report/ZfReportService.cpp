@@ -13,6 +13,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -22,6 +23,16 @@ namespace {
 QList<TZfReportDef> &registry() {
   static QList<TZfReportDef> reports;
   return reports;
+}
+
+QList<int> &persons() {
+  static QList<int> chosen;
+  return chosen;
+}
+
+QMap<QString, QString> &answers() {
+  static QMap<QString, QString> given;
+  return given;
 }
 
 QString readTemplate(const QString &path) {
@@ -117,18 +128,47 @@ QString TZfReportService::SchoolName(TZfSQLConnection *connection) {
   }
 }
 
+void TZfReportService::SetPersons(const QList<int> &chosen) { persons() = chosen; }
+
+QList<int> TZfReportService::Persons() { return persons(); }
+
+void TZfReportService::SetAnswers(const QMap<QString, QString> &given) {
+  answers().clear();
+  for (const auto &[name, value] : given.asKeyValueRange()) answers().insert(name.toLower(), value);
+}
+
+std::optional<QString> TZfReportService::Answer(const QString &name) {
+  const auto it = answers().constFind(name.toLower());
+  if (it == answers().constEnd()) return std::nullopt;
+  return *it;
+}
+
+QString TZfReportService::PdfFileName(const QString &title, const QString &subject) {
+  QString name = subject.trimmed().isEmpty() ? title : title + QStringLiteral(" - ") + subject.trimmed();
+  static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+  name.replace(unfit, QStringLiteral("_"));
+  return name.simplified() + QStringLiteral(".pdf");
+}
+
 QString TZfReportService::Html(const TZfReportDef &report, TZfSQLConnection *connection) {
   return Html(report, SchoolName(connection));
+}
+
+QMap<QString, QString> TZfReportService::RunValues(const TZfReportDef &report) {
+  QMap<QString, QString> values;
+  if (report.values)
+    for (const auto &[name, value] : report.values().asKeyValueRange()) values.insert(name.toLower(), value);
+  return values;
 }
 
 QString TZfReportService::Html(const TZfReportDef &report, const QString &school) {
   const TZfReportTemplate layout(readTemplate(TemplatePath(report)));
   if (report.beforeRun) report.beforeRun();
   const TZfReportDataSets dataSets = report.dataSets ? report.dataSets() : TZfReportDataSets();
-  const QMap<QString, QString> values{{QStringLiteral("scuola"), school},
-                                      {QStringLiteral("titolo"), report.title},
-                                      {QStringLiteral("data"),
-                                       QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))}};
+  QMap<QString, QString> values = RunValues(report);
+  values.insert(QStringLiteral("scuola"), school);
+  values.insert(QStringLiteral("titolo"), report.title);
+  values.insert(QStringLiteral("data"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
   QString body = layout.Fill(dataSets, values);
   // Bands with no rows leave an empty page unless the template says what to show instead.
   bool anyRow = layout.OuterBands().isEmpty();

@@ -4,8 +4,10 @@
 #include "host/report/ZfReportTemplate.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 class TZfSQLConnection;
@@ -13,7 +15,9 @@ class TZfSQLConnection;
 /// A report as a module hands it to the service: the application code of its report command, a name (also the
 /// file name of its template, without ".html"), a title, the template shipped with the module (a file or a Qt
 /// resource path) and the datasets it reads, by the names its template uses. The datasets belong to the module;
-/// BeforeRun lets it set their parameters (and close them so they are read again).
+/// BeforeRun lets it set their parameters (and close them so they are read again); values, asked after it, adds
+/// values of its own to the template's {{@...}} ones (a protocol number the user types); subject names the person
+/// or class of the run, for the name of its PDF file.
 struct ZFHOST_EXPORT TZfReportDef {
   QString codAppl;
   QString name;
@@ -21,6 +25,8 @@ struct ZFHOST_EXPORT TZfReportDef {
   QString shippedTemplate;
   std::function<TZfReportDataSets()> dataSets;
   std::function<void()> beforeRun;
+  std::function<QMap<QString, QString>()> values;
+  std::function<QString()> subject;
 };
 
 /// The host's report service: the reports the modules register, their templates (a copy in the user's folder
@@ -54,7 +60,21 @@ class ZFHOST_EXPORT TZfReportService {
   static void WritePdf(const QString &title, const QString &school, const QString &html, const QString &file);
   /// Opens the preview window, from which the user prints or saves a PDF.
   static void Preview(const TZfReportDef &report, TZfSQLConnection *connection);
+  /// The report's title and the values it adds to the template's, asked once for a run (beforeRun has run).
+  static QMap<QString, QString> RunValues(const TZfReportDef &report);
 
   /// The name of the school shown in headers: the institute chosen by the user (ZFUP_DwgId), else empty.
   static QString SchoolName(TZfSQLConnection *connection);
+
+  /// The persons (iAnaId) the reports of a person are printed for: those chosen in the window that prints, or
+  /// given to segreteria-admin report --person.
+  static void SetPersons(const QList<int> &persons);
+  static QList<int> Persons();
+  /// Answers given beforehand to what a report asks before it prints (segreteria-admin report --value NAME=TEXT):
+  /// a report takes the answer of the name instead of asking. Empty clears them.
+  static void SetAnswers(const QMap<QString, QString> &answers);
+  static std::optional<QString> Answer(const QString &name);
+  /// The file name a report's PDF is proposed under: its title and the person or class it is about, without the
+  /// characters a file name cannot hold.
+  static QString PdfFileName(const QString &title, const QString &subject);
 };

@@ -2,8 +2,8 @@
 // configures it from the module's settings (the configuration shipped with the program unless the administrator
 // names another file), and undoes all of it when the host finalizes the module.
 
-#include "host/forms/ZfAttForm.h"
 #include "host/db/ZfError.h"
+#include "host/forms/ZfAttForm.h"
 #include "host/interaction/ZfInteraction.h"
 #include "host/shell/ZfModuleInterface.h"
 #include "registry/data/qpaUUnitInit.h"
@@ -37,6 +37,7 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
     }
     configuration.Apply(module.get());
     tabelle = std::make_unique<TdmQpaTabelle>();
+    module->xarReport->SetHelpFile(QStringLiteral("Anagrafe"));
   }
 
   void Finalize() override {
@@ -49,6 +50,7 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
     if (!module) return {};
     QList<TZfAttBase *> commands{module->xafAnaBase};
     if (tabelle) commands += tabelle->Commands();
+    commands << module->xarReport;
     return commands;
   }
   QList<QIcon> CommandImages() const override { return {}; }

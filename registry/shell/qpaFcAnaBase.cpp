@@ -11,13 +11,19 @@
 #include "host/frames/ZfFrameDBRWGrid.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfInteraction.h"
+#include "host/report/ZfReportChooser.h"
+#include "host/report/ZfReportService.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/frames/qpaRAnaBase.h"
+#include "registry/reports/qpaRptReports.h"
 #include "registry/shell/qpaMAtt.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QSplitter>
@@ -117,6 +123,19 @@ TfmAnaBase::TfmAnaBase(QWidget *owner) : TfmZfChildDBAna(owner) {
   connect(frAnaSubject->grFrame, &TZfDBGrid::DetailRequested, this, [this] {
     if (frAnaSubject->acFind->isChecked()) ZfTry([this] { acFindExecute(); });
   });
+
+  // Several persons can be chosen in the list, for their certificates.
+  frAnaSubject->grFrame->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  acPrint = new QAction(QStringLiteral("Stam&pa…"), this);
+  acPrint->setObjectName(QStringLiteral("acPrint"));
+  acPrint->setToolTip(QStringLiteral("Stampe della persona corrente, degli alunni scelti o dell'elenco"));
+  connect(acPrint, &QAction::triggered, this, [this] { ZfTry([this] { acPrintExecute(); }); });
+  auto *obPrint = new QToolButton(frAnaSubject->paContextBar);
+  obPrint->setObjectName(QStringLiteral("obPrint"));
+  obPrint->setDefaultAction(acPrint);
+  obPrint->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  obPrint->setAutoRaise(true);
+  frAnaSubject->ContextBarLayout()->insertWidget(2, obPrint);
 
   connect(pcDetailContainer, &QTabWidget::currentChanged, this, &TfmAnaBase::detailPageChanged);
   connect(qApp, &QApplication::focusChanged, this, &TfmAnaBase::focusChanged);
@@ -489,4 +508,28 @@ int TfmAnaBase::ReadOrderEntry(const QString &sqlWhere) {
   for (int i = 0; i < 4; ++i)
     if (first.compare(entries[i], Qt::CaseInsensitive) == 0) return i;
   return -1;
+}
+
+// ---- Reports ----
+
+QList<int> TfmAnaBase::ReportPersons() const {
+  TZfQueryCollection *list = dmModAnaDB->xqcAnaBase;
+  if (!list->Active() || list->IsEmpty()) return {};
+  const int key = list->FieldIndex(QStringLiteral("iAnaId"));
+  QList<int> persons;
+  QModelIndexList rows = frAnaSubject->grFrame->selectionModel()->selectedRows();
+  std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+  for (const QModelIndex &row : rows)
+    if (row.row() < list->RecordCount()) persons << list->RowValue(row.row(), key).toInt();
+  if (persons.isEmpty() && !list->Eof()) persons << list->Fields(key).AsInteger();
+  return persons;
+}
+
+void TfmAnaBase::acPrintExecute() {
+  const QList<TZfReportDef> reports = TZfReportService::Reports(qpaRptCodAppl);
+  if (reports.isEmpty()) throw EZfError(QStringLiteral("Nessuna stampa disponibile per l'anagrafe."));
+  TZfReportService::SetPersons(ReportPersons());
+  TfmZfReportChooser chooser(reports, this);
+  if (ZfShowModal(&chooser) != IDOK) return;
+  TZfReportService::Preview(chooser.Chosen(), dmModAnaDB->Connessione());
 }

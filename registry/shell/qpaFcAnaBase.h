@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QObject;
 class QSplitter;
 class QTabWidget;
@@ -95,7 +96,14 @@ class TfmAnaBase : public TfmZfChildDBAna, public IAnaBaseForm {
   // The person list's sort entry whose order a filter's ORDER BY gives (its first field), or -1.
   static int ReadOrderEntry(const QString &sqlWhere);
 
+  // ---- Reports ----
+  // The persons the reports of a person are for: the rows selected in the person list, else the current person.
+  QList<int> ReportPersons() const;
+  // Offers the registry's reports for those persons (one certificate a page for each pupil selected).
+  void acPrintExecute();
+
   TfrAnaBase *frAnaSubject;
+  QAction *acPrint;
   QWidget *paBase;
   QWidget *paDetail;
   QSplitter *Splitter1;

@@ -2,12 +2,18 @@
 
 #include "host/db/ZfError.h"
 #include "host/forms/ZfAttForm.h"
+#include "host/forms/ZfFormsHost.h"
 #include "host/interaction/ZfClassRegistry.h"
+#include "host/report/ZfReportService.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/frames/qpaRAnaBase.h"
+#include "registry/reports/qpaRptReports.h"
 #include "registry/shell/qpaFcAnaBase.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 TdmModAnaAtt *dmModAnaAtt = nullptr;
 
@@ -44,6 +50,11 @@ TdmModAnaAtt::TdmModAnaAtt(QObject *owner) : QObject(owner) {
   xafAnaBase->SetMultipleInstance(true);
   xafAnaBase->BeforeExecute = std::bind_front(&TdmModAnaAtt::xafAnaBaseBeforeExecute, this);
   xafAnaBase->OnInizializedForm = std::bind_front(&TdmModAnaAtt::xafAnaBaseInizializedForm, this);
+  xarReport = new TZfAttReport(this);
+  xarReport->setObjectName(QStringLiteral("xarReport"));
+  xarReport->SetCodAppl(qpaRptCodAppl);
+  xarReport->SetOrder(0);
+  xarReport->BeforeExecute = [this](TZfAttReport *) { TZfReportService::SetPersons(frontWindowPersons()); };
   dmModAnaAtt = this;
 }
 
@@ -108,4 +119,16 @@ void TdmModAnaAtt::CfgFormAnaBase(QWidget *form) {
       anaBase->CagTypeAdd(category, frames, names, deny);
     }
   }
+}
+
+QList<int> TdmModAnaAtt::frontWindowPersons() const {
+  TfmAnaBase *window = nullptr;
+  for (QWidget *form : xafAnaBase->Forms()) {
+    auto *registry = qobject_cast<TfmAnaBase *>(form);
+    if (!registry) continue;
+    window = registry;
+    const QMdiSubWindow *sub = TZfMdiFormsHost::SubWindowOf(form);
+    if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub) break;
+  }
+  return window ? window->ReportPersons() : QList<int>();
 }

@@ -11,6 +11,7 @@
 
 class QWidget;
 class TZfAttForm;
+class TZfAttReport;
 class TZfSQLConnection;
 
 // The host's configuration of one category: the detail frames to show (class names, in tab order), their tab
@@ -18,7 +19,7 @@ class TZfSQLConnection;
 using TNotifyCfgAnaCateg =
     std::function<void(TAnaFilterCAG categoria, QStringList &frames, QStringList &names, TCfgDenyActions &deny)>;
 
-// The registry's command module: the command "Dati anagrafici" and the configuration the host gives every registry
+// The registry's command module: the commands "Dati anagrafici" and "Stampe", and the configuration the host gives every registry
 // window it opens (allowed and hidden categories, per-category frames and deny sets, the filter wizard's specifics
 // and help contexts, the connection). One instance, kept in dmModAnaAtt while it lives.
 class TdmModAnaAtt : public QObject {
@@ -49,10 +50,13 @@ class TdmModAnaAtt : public QObject {
   void CfgFormAnaBase(QWidget *form);
 
   TZfAttForm *xafAnaBase;
+  // "Stampe": the registry's reports, for the persons of the registry window in front (else the last one opened).
+  TZfAttReport *xarReport;
 
  private:
   void xafAnaBaseBeforeExecute(TZfAttForm *command, bool &execute);
   void xafAnaBaseInizializedForm(QWidget *form, TZfAttForm *command);
+  QList<int> frontWindowPersons() const;
 
   TAnaFilterCAGs allowed{afi_CAG_None};
   TAnaFilterCAGs hidden;

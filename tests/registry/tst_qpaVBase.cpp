@@ -34,9 +34,14 @@ class TestVBase : public QObject {
     loader.InitializeAll(context, [](const QString &name) { return TZfModuleConfig(name, {}); });
     QVERIFY(registry->initialized);
     const QList<TZfAttBase *> commands = registry->module->Commands();
-    // "Dati anagrafici", then the six commands of the "Tabelle" submenu.
-    QCOMPARE(commands.size(), 7);
-    for (int i = 1; i < commands.size(); ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
+    // "Dati anagrafici", the six commands of the "Tabelle" submenu, then "Stampe" with the registry's reports.
+    QCOMPARE(commands.size(), 8);
+    for (int i = 1; i < 7; ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
+    auto *reports = qobject_cast<TZfAttReport *>(commands.last());
+    QVERIFY(reports);
+    QCOMPARE(reports->Caption(), QStringLiteral("Stampe"));
+    QCOMPARE(reports->CodAppl(), QStringLiteral("QPA"));
+    QVERIFY(reports->SubMenu().isEmpty());
     auto *command = qobject_cast<TZfAttForm *>(commands.first());
     QVERIFY(command);
     QCOMPARE(command->Caption(), QStringLiteral("Dati anagrafici"));
