@@ -2,12 +2,14 @@
 
 #include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTextStream>
 #include <QtEndian>
 
@@ -97,13 +99,15 @@ int pageType(QFile &file, int pageSize, qint64 page) {
   return file.read(&type, 1) == 1 ? int(static_cast<unsigned char>(type)) : -1;
 }
 
-// Every page the database's own page list (RDB$PAGES) names, and every page inventory, must carry its type: a page
-// wiped by a disk or copy fault shows type 0. This catches what makes every later save fail, in a fraction of a
-// second, long before the engine's full validation would.
-void checkPages(const QString &path, TZfSQLConnection &connection) {
+// Every page inventory must carry its type, and so must every page the database's own page list (RDB$PAGES) names
+// for a table the catalogue holds: a page wiped by a disk or copy fault shows type 0. This catches what makes every
+// later save fail, in a fraction of a second, long before the engine's full validation would. The pages of a table
+// whose creation never committed (a process killed in the middle of it) are listed too but belong to nothing, or to
+// the view that the next upgrade puts on that table number: the engine ignores them, and so does this check. Returns what looks wrong in the page list, for the engine to judge.
+QString checkPages(const QString &path, TZfSQLConnection &connection) {
   const Header header = readHeader(path);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!file.open(QIODevice::ReadOnly)) return {};
   const qint64 pages = file.size() / header.pageSize;
   const qint64 perInventory = qint64(header.pageSize - inventoryBitsOffset) * 8;
   for (qint64 sequence = 0;; ++sequence) {
@@ -114,22 +118,33 @@ void checkPages(const QString &path, TZfSQLConnection &connection) {
                                          "salvataggio fallirebbe.")
                               .arg(page));
   }
+  // The tables first, then the page list as it is: a condition on it would make the engine read its index root,
+  // which may be the damaged page itself.
+  QSet<int> tables;
+  TZfQuery relations(&connection);
+  relations.SetSQL(QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL"));
+  for (relations.Open(); !relations.Eof(); relations.Next()) tables.insert(relations.Fields(0).AsInteger());
+  relations.Close();
   TZfQuery q(&connection);
   q.SetSQL(QStringLiteral("SELECT RDB$PAGE_NUMBER, RDB$PAGE_TYPE, RDB$RELATION_ID FROM RDB$PAGES"));
   for (q.Open(); !q.Eof(); q.Next()) {
+    if (!q.Fields(2).IsNull() && !tables.contains(q.Fields(2).AsInteger())) continue;
     const qint64 page = q.Fields(0).AsLargeInt();
     const int expected = q.Fields(1).AsInteger();
     const int found = pageType(file, header.pageSize, page);
-    if (found == -1)
-      throw damaged(path, QStringLiteral("il file è troncato: la pagina %1 manca.").arg(page));
+    if (found == -1) throw damaged(path, QStringLiteral("il file è troncato: la pagina %1 manca.").arg(page));
     if (found != expected)
-      throw damaged(path, QStringLiteral("la pagina %1 (tabella numero %2) è danneggiata: tipo %3 invece di %4.")
-                              .arg(page)
-                              .arg(q.Fields(2).AsInteger())
-                              .arg(found)
-                              .arg(expected));
+      return QStringLiteral("la pagina %1 (tabella numero %2) è danneggiata: tipo %3 invece di %4.")
+          .arg(page)
+          .arg(q.Fields(2).AsInteger())
+          .arg(found)
+          .arg(expected);
   }
+  return {};
 }
+
+// The child's exit code when the page list names a page that looks wrong: the parent asks the engine's validation.
+constexpr int suspectPages = 4;
 
 }  // namespace
 
@@ -164,6 +179,14 @@ void TZfDatabaseProbe::Check(const QString &path, int timeoutMs) {
   if (child.exitStatus() == QProcess::CrashExit)
     throw damaged(path, QStringLiteral("il file è danneggiato: il motore della base dati si è fermato leggendolo."));
   if (child.exitCode() == 0) return;
+  if (child.exitCode() == suspectPages) {
+    // The engine's own validation has the last word: a page it does not call damaged is not damaged.
+    const QString suspect = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
+    const QStringList problems = TZfMaintenance::Validate(path);
+    if (problems.isEmpty()) return;
+    throw EZfError(damaged(path, suspect).Message(), 0, TZfErrorKind::DatabaseDamaged, {},
+                   problems.join(QLatin1Char('\n')));
+  }
   const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
   const int number = lines.value(0).toInt();
   auto kind = TZfErrorKind(lines.value(1).toInt());
@@ -191,9 +214,11 @@ int TZfDatabaseProbe::RunChild(const QString &path) {
     connection.SetCheckBeforeOpen(false);
     connection.SetDatabase(path);
     connection.Open();
-    checkPages(path, connection);
+    const QString suspect = checkPages(path, connection);
     connection.Close();
-    return 0;
+    if (suspect.isEmpty()) return 0;
+    out << suspect << '\n';
+    return suspectPages;
   } catch (const EZfError &e) {
     out << e.Number() << '\n' << int(e.Kind()) << '\n' << e.Message() << '\n' << e.Details() << '\n';
     return 3;

@@ -170,7 +170,11 @@ QStringList validationProblems(const QString &output, bool summaryOnly) {
     if (l.startsWith(QLatin1Char('-'))) l = l.mid(1).trimmed();
     if (l.isEmpty()) continue;
     const QRegularExpressionMatch m = count.match(l);
-    if (m.hasMatch()) {
+    // The engine's own refusal to read a page ends the validation early, without a summary (and with exit code 0).
+    if (l.contains(QLatin1String("corrupt")) || l.contains(QLatin1String("wrong page type")) ||
+        l.contains(QLatin1String("consistency check")) || l.contains(QLatin1String("bugcheck"))) {
+      problems << l;
+    } else if (m.hasMatch()) {
       if (m.captured(1).toInt() > 0) problems << l;
     } else if (!summaryOnly && l.contains(QLatin1String("error"), Qt::CaseInsensitive) &&
                !l.contains(QLatin1String("0 errors"))) {
