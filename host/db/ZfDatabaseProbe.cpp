@@ -2,16 +2,30 @@
 
 #include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfFileHolders.h"
 #include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfSchema.h"
 #include "host/db/ZfSQLConnection.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 #include <QTextStream>
+#include <QElapsedTimer>
 #include <QtEndian>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -146,9 +160,129 @@ QString checkPages(const QString &path, TZfSQLConnection &connection) {
 // The child's exit code when the page list names a page that looks wrong: the parent asks the engine's validation.
 constexpr int suspectPages = 4;
 
+// The child's exit code when its parent asked it to stop.
+constexpr int stoppedCode = 5;
+
+std::atomic<bool> stopAsked = false;
+
+// The child's side of stopping: a signal (its parent's, or a user's) or the end of its standard input (the parent
+// is gone, however it ended) make it ask the engine to cancel and end as soon as the engine call in progress returns.
+// It is never killed inside the engine, where it could leave the lock table that every program shares locked.
+void watchForStop() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, number);
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  const int signalFd = ::signalfd(-1, &set, SFD_CLOEXEC);
+  struct stat input {};
+  const bool parentPipe = ::fstat(STDIN_FILENO, &input) == 0 && S_ISFIFO(input.st_mode);
+  std::thread([signalFd, parentPipe] {
+    pollfd watched[2] = {{signalFd, POLLIN, 0}, {parentPipe ? STDIN_FILENO : -1, POLLIN, 0}};
+    for (;;) {
+      if (::poll(watched, 2, -1) < 0) continue;
+      if (watched[0].revents) break;
+      if (watched[1].revents) {
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0) break;
+      }
+    }
+    stopAsked = true;
+    TZfSQLConnection::CancelAll();
+  }).detach();
+}
+
+struct TChildRun {
+  enum State { Ended, Crashed, Stopped } state = Ended;
+  pid_t pid = 0;
+  int exitCode = 0;
+  QString output;
+};
+
+// Runs the probe with a pipe on its standard input that it watches and one on its output. Past the time limit the
+// child is asked to stop (SIGTERM and the pipe closed) and given some seconds; one that still has not ended is left
+// to end on its own and reaped then, never killed.
+TChildRun runChild(const QString &program, const QString &path, const QStringList &counts, int timeoutMs) {
+  TChildRun run;
+  int input[2] = {-1, -1};
+  int output[2] = {-1, -1};
+  if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+    throw EZfError(QStringLiteral("Impossibile avviare il controllo della base dati %1.").arg(path));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, number);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  QList<QByteArray> arguments{QFile::encodeName(program), QFile::encodeName(path)};
+  for (const QString &sql : counts) arguments << sql.toUtf8();
+  std::vector<char *> argv;
+  for (QByteArray &argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = ::posix_spawn(&run.pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(input[0]);
+  ::close(output[1]);
+  if (spawned != 0) {
+    ::close(input[1]);
+    ::close(output[0]);
+    throw EZfError(QStringLiteral("Impossibile avviare il controllo della base dati %1.").arg(path));
+  }
+  QByteArray read;
+  auto readUntil = [&](qint64 deadlineMs) {
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+      const qint64 left = deadlineMs - timer.elapsed();
+      if (left <= 0) return false;
+      if (TZfMaintenance::Interrupted()) return false;
+      pollfd watched{output[0], POLLIN, 0};
+      if (::poll(&watched, 1, int(std::min<qint64>(left, 100))) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+      if (n == 0) return true;
+      if (n > 0) read.append(buffer, n);
+    }
+  };
+  bool ended = readUntil(timeoutMs);
+  if (!ended) {
+    run.state = TChildRun::Stopped;
+    ::kill(run.pid, SIGTERM);
+    ::close(input[1]);
+    input[1] = -1;
+    ended = readUntil(15000);
+  }
+  if (input[1] >= 0) ::close(input[1]);
+  ::close(output[0]);
+  int status = 0;
+  if (!ended || ::waitpid(run.pid, &status, 0) != run.pid) {
+    const pid_t pid = run.pid;
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return run;
+  }
+  run.output = QString::fromUtf8(read);
+  if (run.state == TChildRun::Stopped) return run;
+  if (WIFSIGNALED(status)) {
+    run.state = TChildRun::Crashed;
+  } else {
+    run.exitCode = WEXITSTATUS(status);
+    if (run.exitCode == stoppedCode) run.state = TChildRun::Stopped;
+  }
+  return run;
+}
+
 }  // namespace
 
-void TZfDatabaseProbe::Check(const QString &path, int timeoutMs) {
+TZfProbeReport TZfDatabaseProbe::Check(const QString &path, int timeoutMs, const QStringList &counts) {
   const QFileInfo info(path);
   if (!info.exists()) throw fileError(path, QStringLiteral("il file non esiste."), TZfErrorKind::DatabaseMissing);
   if (!info.isFile())
@@ -163,37 +297,57 @@ void TZfDatabaseProbe::Check(const QString &path, int timeoutMs) {
                     TZfErrorKind::NoPermission);
 
   const QString program = TZfEmbeddedEngine::ProbeProgram();
-  if (program.isEmpty()) return;  // installed without its helper: open directly
-  QProcess child;
-  child.setProgram(program);
-  child.setArguments({path});
-  child.setStandardInputFile(QProcess::nullDevice());
-  child.start();
-  if (!child.waitForStarted(5000)) return;
-  if (!child.waitForFinished(timeoutMs)) {
-    child.kill();
-    child.waitForFinished(2000);
-    throw damaged(path, QStringLiteral("il controllo del file non è terminato in tempo (file danneggiato o "
-                                       "bloccato)."));
+  TZfProbeReport report;
+  if (program.isEmpty()) return report;  // installed without its helper: open directly
+  TZfEmbeddedEngine::Prepare();
+  const TChildRun child = runChild(program, path, counts, timeoutMs);
+  if (child.state == TChildRun::Stopped) {
+    // Never called damaged: the engine did not answer in time because something holds the file or its locks.
+    const QString holders = TZfFileHolders::Describe(TZfFileHolders::Of(path, {child.pid}));
+    throw fileError(path,
+                    TZfMaintenance::Interrupted()
+                        ? QStringLiteral("controllo interrotto.")
+                        : QStringLiteral("la base dati è occupata o bloccata: il motore non l'ha aperta entro %1 "
+                                         "secondi. %2")
+                              .arg(timeoutMs / 1000)
+                              .arg(holders.isEmpty()
+                                       ? QStringLiteral("La tiene un altro programma o un server di Firebird; "
+                                                        "riprovare quando ha finito.")
+                                       : QStringLiteral("La tengono aperta: %1. Chiudere quei programmi o "
+                                                        "attendere che finiscano, e riprovare.")
+                                             .arg(holders)),
+                    TZfErrorKind::DatabaseInUse);
   }
-  if (child.exitStatus() == QProcess::CrashExit)
+  if (child.state == TChildRun::Crashed)
     throw damaged(path, QStringLiteral("il file è danneggiato: il motore della base dati si è fermato leggendolo."));
-  if (child.exitCode() == 0) return;
-  if (child.exitCode() == suspectPages) {
+  if (child.exitCode == 0) {
+    const QStringList lines = child.output.split(QLatin1Char('\n'));
+    report.schemaVersion = lines.value(0).toInt();
+    for (qsizetype i = 1; i <= counts.size(); ++i) report.counts << lines.value(i).toLongLong();
+    return report;
+  }
+  if (child.exitCode == suspectPages) {
     // The engine's own validation has the last word: a page it does not call damaged is not damaged.
-    const QString suspect = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
     const QStringList problems = TZfMaintenance::Validate(path);
-    if (problems.isEmpty()) return;
-    throw EZfError(damaged(path, suspect).Message(), 0, TZfErrorKind::DatabaseDamaged, {},
+    if (problems.isEmpty()) return Check(path, timeoutMs, counts);
+    throw EZfError(damaged(path, child.output.trimmed()).Message(), 0, TZfErrorKind::DatabaseDamaged, {},
                    problems.join(QLatin1Char('\n')));
   }
-  const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+  const QStringList lines = child.output.split(QLatin1Char('\n'));
   const int number = lines.value(0).toInt();
   auto kind = TZfErrorKind(lines.value(1).toInt());
   QString reason = lines.value(2);
   const QString details = lines.mid(3).join(QLatin1Char('\n')).trimmed();
   // The file exists and its header looked right: what the engine calls missing or unknown is damage.
-  if (details.contains(QLatin1String("File size is less than expected"))) {
+  if (kind == TZfErrorKind::DatabaseInUse || kind == TZfErrorKind::LockConflict) {
+    const QString holders = TZfFileHolders::Describe(TZfFileHolders::Of(path, {child.pid}));
+    kind = TZfErrorKind::DatabaseInUse;
+    if (!holders.isEmpty())
+      reason = QStringLiteral("%1 La tengono aperta: %2.")
+                   .arg(reason.isEmpty() ? QStringLiteral("Impossibile aprire la base dati %1: è occupata.").arg(path)
+                                         : reason,
+                        holders);
+  } else if (details.contains(QLatin1String("File size is less than expected"))) {
     kind = TZfErrorKind::DatabaseDamaged;
     reason = damaged(path, QStringLiteral("il file è troncato: è più corto di quanto dice la sua intestazione."))
                  .Message();
@@ -207,19 +361,43 @@ void TZfDatabaseProbe::Check(const QString &path, int timeoutMs) {
                  kind, {}, details);
 }
 
-int TZfDatabaseProbe::RunChild(const QString &path) {
+int TZfDatabaseProbe::RunChild(const QString &path, const QStringList &counts) {
+  watchForStop();
   QTextStream out(stdout);
   try {
     TZfSQLConnection connection;
     connection.SetCheckBeforeOpen(false);
     connection.SetDatabase(path);
     connection.Open();
+    if (stopAsked) return stoppedCode;
     const QString suspect = checkPages(path, connection);
+    if (!suspect.isEmpty()) {
+      connection.Close();
+      out << suspect << '\n';
+      return suspectPages;
+    }
+    int version = -1;
+    try {
+      version = TZfSchema::Version(&connection);
+    } catch (const EZfError &) {
+      // Not one of the program's databases: the opener says so.
+    }
+    out << version << '\n';
+    for (const QString &sql : counts) {
+      // A database the schema has not reached yet has nothing to count.
+      if (version <= 0) {
+        out << 0 << '\n';
+        continue;
+      }
+      TZfQuery q(&connection);
+      q.SetSQL(sql);
+      q.Open();
+      out << (q.Eof() ? 0 : q.Fields(0).AsLargeInt()) << '\n';
+    }
     connection.Close();
-    if (suspect.isEmpty()) return 0;
-    out << suspect << '\n';
-    return suspectPages;
+    return 0;
   } catch (const EZfError &e) {
+    if (stopAsked) return stoppedCode;
     out << e.Number() << '\n' << int(e.Kind()) << '\n' << e.Message() << '\n' << e.Details() << '\n';
     return 3;
   }

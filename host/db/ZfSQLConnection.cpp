@@ -13,11 +13,25 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <ibase.h>
+#include <mutex>
 #include <unistd.h>
 
 using namespace Firebird;
 
 namespace {
+
+// The open attachments of this process, for CancelAll() from another thread; an attachment leaves the list before
+// it is detached, under the same lock, so a cancel never reaches a detached one.
+std::mutex openLock;
+std::vector<IAttachment *> &openAttachments() {
+  static std::vector<IAttachment *> open;
+  return open;
+}
+
+void forget(IAttachment *attachment) {
+  const std::lock_guard<std::mutex> guard(openLock);
+  std::erase(openAttachments(), attachment);
+}
 
 void wipe(QByteArray &secret) {
   volatile char *p = secret.data();
@@ -126,6 +140,10 @@ void TZfSQLConnection::Open() {
                    {}, e.Details());
   }
   attachment = a;
+  {
+    const std::lock_guard<std::mutex> guard(openLock);
+    openAttachments().push_back(a);
+  }
   emit AfterConnect();
 }
 
@@ -141,6 +159,7 @@ void TZfSQLConnection::DropDatabase() {
     *t = nullptr;
     st.clear();
   }
+  forget(attachment);
   attachment->dropDatabase(&st);
   if (st.failed()) {
     EZfError e = ZfFb::errorFromStatus(&st, {});
@@ -172,9 +191,18 @@ void TZfSQLConnection::Close() {
     readTransaction = nullptr;
     st.clear();
   }
+  forget(attachment);
   attachment->detach(&st);
   if (st.failed()) attachment->release();
   attachment = nullptr;
+}
+
+void TZfSQLConnection::CancelAll() {
+  const std::lock_guard<std::mutex> guard(openLock);
+  for (IAttachment *open : openAttachments()) {
+    ZfFb::Status st;
+    open->cancelOperation(&st, fb_cancel_raise);
+  }
 }
 
 IAttachment *TZfSQLConnection::Attachment() const {

@@ -279,7 +279,7 @@ QString PersonLookup(const QString &condition) {
 }
 
 const QString PersonByData = QStringLiteral(
-    "(ana.sanacognome LIKE :sAnaCognome)\nAND (ana.sananome LIKE :sAnaNome)\nAND (ana.dananascita = :dAnaNascita)");
+    "(ana.sanacognome = :sAnaCognome)\nAND (ana.sananome = :sAnaNome)\nAND (ana.dananascita = :dAnaNascita)");
 
 const QString PersonByKey = QStringLiteral("(ana.ianaid = :iAnaId)");
 

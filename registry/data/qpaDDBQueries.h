@@ -54,8 +54,8 @@ extern const QStringList AnaPrfUpdate;
 extern const QStringList AnaTsdInsert;
 extern const QStringList AnaTsdUpdate;
 
-// The person with its birth place, restricted by PersonByData (:sAnaCognome, :sAnaNome compared with LIKE,
-// :dAnaNascita) or PersonByKey (:iAnaId).
+// The person with its birth place, restricted by PersonByData (:sAnaCognome, :sAnaNome compared exactly: % and _
+// in a name are letters like any other; :dAnaNascita) or PersonByKey (:iAnaId).
 QString PersonLookup(const QString &condition);
 extern const QString PersonByData;
 extern const QString PersonByKey;
