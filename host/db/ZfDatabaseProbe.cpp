@@ -309,7 +309,7 @@ TZfProbeReport TZfDatabaseProbe::Check(const QString &path, int timeoutMs, const
                         ? QStringLiteral("controllo interrotto.")
                         : QStringLiteral("la base dati è occupata o bloccata: il motore non l'ha aperta entro %1 "
                                          "secondi. %2")
-                              .arg(timeoutMs / 1000)
+                              .arg(qMax(1, timeoutMs / 1000))
                               .arg(holders.isEmpty()
                                        ? QStringLiteral("La tiene un altro programma o un server di Firebird; "
                                                         "riprovare quando ha finito.")
