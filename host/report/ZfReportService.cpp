@@ -90,8 +90,9 @@ TZfReportDef TZfReportService::Find(const QString &codAppl, const QString &name)
 }
 
 QString TZfReportService::UserTemplateFolder(const QString &codAppl) {
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/stampe/") +
-         codAppl.toUpper();
+  // One folder for the program and the admin tool alike (their own settings folders differ): docs/stampe.md.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Segreteria/stampe/") + codAppl.toUpper();
 }
 
 QString TZfReportService::TemplatePath(const TZfReportDef &report) {
