@@ -221,7 +221,10 @@ TZfCsv loadList(const QString &dir, const QString &file) {
   return TZfCsv::Load(path);
 }
 
-int update(const QString &database, const QString &dataDir, QTextStream &out) {
+int update(const QString &database, const QString &dataDir, QTextStream &committedOut) {
+  // Every line waits for the commit: a run stopped or failed before it never reports a change it did not make.
+  QString log;
+  QTextStream out(&log);
   const TZfCsv regions = loadList(dataDir, QStringLiteral("regions.csv"));
   const TZfCsv provinces = loadList(dataDir, QStringLiteral("provinces.csv"));
   const TZfCsv states = loadList(dataDir, QStringLiteral("states.csv"));
@@ -353,6 +356,9 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
     if (unlisted > 0)
       out << unlisted << " luoghi forniti in precedenza non sono più negli elenchi: lasciati invariati.\n";
     transaction.Commit();
+    out.flush();
+    committedOut << log;
+    committedOut.flush();
   } catch (...) {
     transaction.Rollback();
     throw;
@@ -361,10 +367,10 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
   TZfSchema::SeedCounters(&connection);
 
   if (tally.inserted + tally.updated + tally.conflicts == 0)
-    out << "Nessuna modifica: i luoghi della base dati sono già allineati agli elenchi.\n";
+    committedOut << "Nessuna modifica: i luoghi della base dati sono già allineati agli elenchi.\n";
   else
-    out << "Luoghi: " << tally.inserted << " aggiunti, " << tally.updated << " aggiornati, " << tally.conflicts
-        << " non applicati.\n";
+    committedOut << "Luoghi: " << tally.inserted << " aggiunti, " << tally.updated << " aggiornati, "
+                 << tally.conflicts << " non applicati.\n";
   return tally.conflicts > 0 ? 1 : 0;
 }
 
