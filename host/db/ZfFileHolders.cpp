@@ -37,6 +37,13 @@ QList<TZfFileHolder> TZfFileHolders::Of(const QString &path, const QList<qint64>
   return holders;
 }
 
+bool TZfFileHolders::RemoveLeftover(const QString &path) {
+  if (!QFileInfo::exists(path)) return true;
+  if (!Of(path).isEmpty()) return false;
+  QFile::remove(path);
+  return true;
+}
+
 QString TZfFileHolders::Describe(const QList<TZfFileHolder> &holders) {
   QStringList names;
   for (const TZfFileHolder &holder : holders)

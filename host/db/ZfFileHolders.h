@@ -18,6 +18,9 @@ class ZFHOST_EXPORT TZfFileHolders {
  public:
   /// Every process but this one and those in `except`.
   static QList<TZfFileHolder> Of(const QString &path, const QList<qint64> &except = {});
+  /// Removes a file a killed run left behind (a partial PDF, a restore's temporary database): only when no process
+  /// has it open, so the file of a run still going on stays. False when it is still in use.
+  static bool RemoveLeftover(const QString &path);
   /// "segreteria (processo 1234), zfdbprobe (processo 1240)", or empty.
   static QString Describe(const QList<TZfFileHolder> &holders);
 };

@@ -2,6 +2,7 @@
 
 #include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfFileHolders.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 
@@ -356,7 +357,8 @@ void TZfMaintenance::Restore(const QString &backupFile, const QString &database,
   if (existing) RefuseWhileInUse(target, QStringLiteral("Il ripristino"));
   QDir().mkpath(QFileInfo(target).absolutePath());
   const QString temporary = target + QStringLiteral(".restoring");
-  QFile::remove(temporary);
+  if (!TZfFileHolders::RemoveLeftover(temporary))
+    throw EZfError(QStringLiteral("Un altro ripristino di %1 è in corso.").arg(database));
   RunOptions options;
   options.timeoutSeconds = timeoutSeconds;
   try {

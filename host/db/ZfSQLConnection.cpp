@@ -1,6 +1,7 @@
 #include "host/db/ZfSQLConnection.h"
 
 #include "host/db/ZfDatabaseProbe.h"
+#include "host/db/ZfFileHolders.h"
 #include "host/db/ZfFirebird.h"
 #include "host/db/ZfNetworkError.h"
 #include "host/db/ZfProgramRole.h"
@@ -116,6 +117,8 @@ void TZfSQLConnection::Open() {
   QString target = database;
   if (IsEmbedded()) {
     target = QFileInfo(database).absoluteFilePath();
+    // A restore killed half-way leaves its temporary copy (personal data) beside the database.
+    TZfFileHolders::RemoveLeftover(target + QStringLiteral(".restoring"));
     if (checkBeforeOpen) TZfDatabaseProbe::Check(target);
   }
   const QByteArray dpb = attachDpb(userName, password, IsEmbedded() ? 0 : connectTimeout);

@@ -246,6 +246,16 @@ class TestMaintenance : public QObject {
     TZfDatabaseProbe::Check(db.Path());
   }
 
+  // The temporary copy a killed restore left beside a database is removed when the database is next opened.
+  void leftoverRestoreIsRemovedOnOpen() {
+    ZfTestDatabase db;
+    const QString left = db.Path() + QStringLiteral(".restoring");
+    QFile::copy(db.Path(), left);
+    QVERIFY(QFile::exists(left));
+    auto c = db.Connect();
+    QVERIFY(!QFile::exists(left));
+  }
+
   void checkFindsDamage_data() {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("message");

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -239,6 +240,26 @@ class TestReport : public QObject {
     QCOMPARE(TZfReportService::UserTemplateFolder(QStringLiteral("qvr")), expected);
     QCoreApplication::setOrganizationName(organisation);
     QCoreApplication::setApplicationName(name);
+  }
+
+  // The partial file a killed run left is removed by the next one; one that another run still writes stays.
+  void leftoverPartialFilesAreRemoved() {
+    const QString killed = dir.filePath(QStringLiteral("interrotta.pdf.partial"));
+    const QString running = dir.filePath(QStringLiteral("in-corso.pdf.partial"));
+    write(killed, QStringLiteral("%PDF-1.4 mezzo file"));
+    write(running, QStringLiteral("%PDF-1.4 in scrittura"));
+    QProcess writer;
+    writer.setStandardInputFile(running);
+    writer.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(writer.waitForStarted());
+    QTRY_VERIFY(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/0").arg(writer.processId())) ==
+                QFileInfo(running).canonicalFilePath());
+    TZfReportService::WritePdf(report(QStringLiteral("piani"), QString::fromUtf8(planTemplate)), connection.get(),
+                               dir.filePath(QStringLiteral("altra.pdf")));
+    QVERIFY(!QFile::exists(killed));
+    QVERIFY(QFile::exists(running));
+    writer.kill();
+    writer.waitForFinished();
   }
 
   void pdfHoldsTheRowsTheHeaderAndThePages() {
