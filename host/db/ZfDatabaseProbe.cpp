@@ -320,18 +320,19 @@ TZfProbeReport TZfDatabaseProbe::Check(const QString &path, int timeoutMs, const
   }
   if (child.state == TChildRun::Crashed)
     throw damaged(path, QStringLiteral("il file è danneggiato: il motore della base dati si è fermato leggendolo."));
-  if (child.exitCode == 0) {
-    const QStringList lines = child.output.split(QLatin1Char('\n'));
+  if (child.exitCode == 0 || child.exitCode == suspectPages) {
+    QStringList lines = child.output.split(QLatin1Char('\n'));
+    if (child.exitCode == suspectPages) {
+      // The engine's own validation has the last word: a page it does not call damaged is not damaged.
+      const QString suspect = lines.takeFirst();
+      const QStringList problems = TZfMaintenance::Validate(path);
+      if (!problems.isEmpty())
+        throw EZfError(damaged(path, suspect).Message(), 0, TZfErrorKind::DatabaseDamaged, {},
+                       problems.join(QLatin1Char('\n')));
+    }
     report.schemaVersion = lines.value(0).toInt();
     for (qsizetype i = 1; i <= counts.size(); ++i) report.counts << lines.value(i).toLongLong();
     return report;
-  }
-  if (child.exitCode == suspectPages) {
-    // The engine's own validation has the last word: a page it does not call damaged is not damaged.
-    const QStringList problems = TZfMaintenance::Validate(path);
-    if (problems.isEmpty()) return Check(path, timeoutMs, counts);
-    throw EZfError(damaged(path, child.output.trimmed()).Message(), 0, TZfErrorKind::DatabaseDamaged, {},
-                   problems.join(QLatin1Char('\n')));
   }
   const QStringList lines = child.output.split(QLatin1Char('\n'));
   const int number = lines.value(0).toInt();
@@ -370,12 +371,9 @@ int TZfDatabaseProbe::RunChild(const QString &path, const QStringList &counts) {
     connection.SetDatabase(path);
     connection.Open();
     if (stopAsked) return stoppedCode;
+    // A page that looks wrong comes first in the report, before what the caller asked for.
     const QString suspect = checkPages(path, connection);
-    if (!suspect.isEmpty()) {
-      connection.Close();
-      out << suspect << '\n';
-      return suspectPages;
-    }
+    if (!suspect.isEmpty()) out << suspect << '\n';
     int version = -1;
     try {
       version = TZfSchema::Version(&connection);
@@ -395,7 +393,7 @@ int TZfDatabaseProbe::RunChild(const QString &path, const QStringList &counts) {
       out << (q.Eof() ? 0 : q.Fields(0).AsLargeInt()) << '\n';
     }
     connection.Close();
-    return 0;
+    return suspect.isEmpty() ? 0 : suspectPages;
   } catch (const EZfError &e) {
     if (stopAsked) return stoppedCode;
     out << e.Number() << '\n' << int(e.Kind()) << '\n' << e.Message() << '\n' << e.Details() << '\n';

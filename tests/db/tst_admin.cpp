@@ -92,14 +92,15 @@ class TestAdmin : public QObject {
     constexpr int points = 20;
     int killed = 0;
     int wiped = 0;
-    for (int attempt = 0; killed < points && attempt < 2 * points; ++attempt) {
+    // Past twenty, kills go on (in the first part again) until one has fallen inside the creation of a table.
+    for (int attempt = 0; (killed < points || wiped == 0) && attempt < 6 * points; ++attempt) {
       ZfTestDatabase empty(QStringLiteral("COMMIT;"));
       QProcess run;
       run.setStandardInputFile(QProcess::nullDevice());
       run.start(QStringLiteral(ZF_ADMIN), {QStringLiteral("db"), QStringLiteral("upgrade"), empty.Path()});
       QVERIFY(run.waitForStarted());
       const int misses = attempt - killed;
-      const double at = double(killed + 1) / (points + 1);
+      const double at = double(killed % points + 1) / (points + 1);
       const int delay = int(duration * at * at * 3 / (3 + misses));
       if (run.waitForFinished(delay)) continue;
       run.kill();
@@ -112,7 +113,7 @@ class TestAdmin : public QObject {
       QVERIFY2(r.exit == 0 && r.out == complete,
                qPrintable(QStringLiteral("dopo %1 ms: %2 %3").arg(delay).arg(r.out, r.err)));
     }
-    QCOMPARE(killed, points);
+    QVERIFY(killed >= points);
     QVERIFY2(wiped > 0, "no kill fell inside the creation of a table");
   }
 
