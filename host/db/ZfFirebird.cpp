@@ -88,6 +88,8 @@ Classified classify(const std::vector<intptr_t> &codes, const QString &text) {
       has(codes, isc_shutdown))
     return {K::ConnectionLost,
             QStringLiteral("La connessione con la base dati si è interrotta o il server non è raggiungibile.")};
+  if (has(codes, isc_cancelled))
+    return {K::General, QStringLiteral("Operazione interrotta: il programma è stato fermato (segnale di arresto).")};
   if (has(codes, isc_login))
     return {K::LoginFailed, QStringLiteral("Nome utente o password non validi.")};
   if (has(codes, isc_no_priv))

@@ -22,11 +22,12 @@ using namespace Firebird;
 namespace {
 
 // The open attachments of this process, for CancelAll() from another thread; an attachment leaves the list before
-// it is detached, under the same lock, so a cancel never reaches a detached one.
+// it is detached, under the same lock, so a cancel never reaches a detached one. Never destroyed: a signal's thread
+// may still ask while the process exits.
 std::mutex openLock;
 std::vector<IAttachment *> &openAttachments() {
-  static std::vector<IAttachment *> open;
-  return open;
+  static auto *open = new std::vector<IAttachment *>;
+  return *open;
 }
 
 void forget(IAttachment *attachment) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
 #include <QtEndian>
 
 namespace {
@@ -115,6 +116,25 @@ class TestAdmin : public QObject {
     }
     QVERIFY(killed >= points);
     QVERIFY2(wiped > 0, "no kill fell inside the creation of a table");
+  }
+
+  // SIGTERM stops an upgrade through the engine's own cancel: a clean exit with a message, finished by the next run.
+  void terminatedUpgradeStopsCleanly() {
+    ZfTestDatabase empty(QStringLiteral("COMMIT;"));
+    QProcess run;
+    run.setStandardInputFile(QProcess::nullDevice());
+    run.start(QStringLiteral(ZF_ADMIN), {QStringLiteral("db"), QStringLiteral("upgrade"), empty.Path()});
+    QVERIFY(run.waitForStarted());
+    QTest::qWait(300);
+    QCOMPARE(::kill(pid_t(run.processId()), SIGTERM), 0);
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 1);
+    // Stopped in the quick check or in a step of the upgrade.
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("interrott"), Qt::CaseInsensitive), qPrintable(err));
+    const ZfAdminResult r = ZfRunAdmin({"db", "upgrade", empty.Path()});
+    QVERIFY2(r.exit == 0 && r.out.contains(QStringLiteral("dalla versione 0")), qPrintable(r.err));
   }
 
   void badFilesAreReportedNotCrashedOn() {
