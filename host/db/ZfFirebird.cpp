@@ -1,6 +1,7 @@
 #include "host/db/ZfFirebird.h"
 
 #include "host/db/ZfEmbeddedEngine.h"
+#include "host/db/ZfMaintenance.h"
 
 #include <QCoreApplication>
 #include <ibase.h>
@@ -89,7 +90,7 @@ Classified classify(const std::vector<intptr_t> &codes, const QString &text) {
     return {K::ConnectionLost,
             QStringLiteral("La connessione con la base dati si è interrotta o il server non è raggiungibile.")};
   if (has(codes, isc_cancelled))
-    return {K::General, QStringLiteral("Operazione interrotta: il programma è stato fermato (segnale di arresto).")};
+    return {K::General, TZfMaintenance::InterruptedMessage()};
   if (has(codes, isc_login))
     return {K::LoginFailed, QStringLiteral("Nome utente o password non validi.")};
   if (has(codes, isc_no_priv))

@@ -225,6 +225,10 @@ void TZfMaintenance::InstallInterruptHandling() {
 
 bool TZfMaintenance::Interrupted() { return interruptSignal > 0; }
 
+QString TZfMaintenance::InterruptedMessage() {
+  return QStringLiteral("Operazione interrotta: il programma è stato fermato (segnale di arresto).");
+}
+
 QString TZfMaintenance::LastValidationNote() { return lastNote; }
 
 QStringList TZfMaintenance::Validate(const QString &database, int timeoutSeconds) {

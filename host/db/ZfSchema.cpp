@@ -1,6 +1,7 @@
 #include "host/db/ZfSchema.h"
 
 #include "host/db/ZfError.h"
+#include "host/db/ZfMaintenance.h"
 #include "host/db/ZfPlacesLoader.h"
 #include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
@@ -164,7 +165,9 @@ int TZfSchema::Upgrade(TZfSQLConnection *connection) {
       TStepJournal journal(connection, it.key(), name);
       TZfScriptRunner::Run(connection, readResource(script), name, &journal);
     }
+    if (TZfMaintenance::Interrupted()) throw EZfError(TZfMaintenance::InterruptedMessage());
     if (it.key() == 1) loadPlaces(connection, it.key());
+    if (TZfMaintenance::Interrupted()) throw EZfError(TZfMaintenance::InterruptedMessage());
     SeedCounters(connection);
     // The rights on what the step made and its version commit together: a version is never marked ungranted.
     TZfTransaction transaction(connection);

@@ -1,6 +1,7 @@
 #include "host/db/ZfScriptRunner.h"
 
 #include "host/db/ZfError.h"
+#include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfTransaction.h"
@@ -95,6 +96,8 @@ void TZfScriptRunner::Run(TZfSQLConnection *connection, const QString &script, c
   for (int index = 0; index < statements.size(); ++index) {
     const QString &statement = statements.at(index);
     if (journal && journal->Done(index)) continue;
+    // A stop asked between two statements: what has committed stays, the rest waits for the next run.
+    if (TZfMaintenance::Interrupted()) throw EZfError(TZfMaintenance::InterruptedMessage());
     if (isCommit(statement)) {
       commitDml();
       continue;
