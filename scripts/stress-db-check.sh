@@ -19,10 +19,12 @@ export FIREBIRD=$WORK/segreteria-fb-$(id -u)/root FIREBIRD_LOCK=$WORK/segreteria
 sql() { timeout "${2:-20}" isql-fb -q -user SYSDBA "$DB" <<<"$1"; }
 sql "CREATE TABLE TSTRESS (ID INTEGER); COMMIT;" >/dev/null
 
-# The saver: one insert and one commit about every 10 ms, for as long as the script runs.
-isql-fb -q -user SYSDBA "$DB" >/dev/null 2>&1 < <(while true; do echo "INSERT INTO TSTRESS VALUES (1); COMMIT;"; sleep 0.01; done) &
+# The saver: one insert and one commit about every 10 ms, until the stop file appears; its input then ends and it
+# leaves in order (isql does not end on SIGTERM while it waits for input).
+isql-fb -q -user SYSDBA "$DB" >/dev/null 2>&1 < <(while [ ! -e "$WORK/stop" ]; do
+  echo "INSERT INTO TSTRESS VALUES (1); COMMIT;"; sleep 0.01; done) &
 SAVER=$!
-cleanup() { kill "$SAVER" 2>/dev/null; wait "$SAVER" 2>/dev/null; rm -rf "$WORK"; }
+cleanup() { touch "$WORK/stop"; wait "$SAVER" 2>/dev/null; rm -rf "$WORK"; }
 trap cleanup EXIT INT TERM
 
 committed() { sql "SELECT 'N=' || COUNT(*) FROM TSTRESS;" "$1" | sed -n 's/.*N=\([0-9]*\).*/\1/p'; }
