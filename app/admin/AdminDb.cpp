@@ -4,6 +4,7 @@
 #include "app/admin/AdminMessages.h"
 #include "host/db/ZfBackupFolder.h"
 #include "host/db/ZfBackupHistory.h"
+#include "host/db/ZfDatabaseProbe.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
@@ -66,17 +67,28 @@ int create(const QString &path, const TAdminCredentials &credentials, bool paren
 
 int check(const QString &path, const TAdminCredentials &credentials, int timeout, QTextStream &out,
           QTextStream &err) {
+  const QString persons = QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE");
+  const QString places = QStringLiteral("SELECT COUNT(*) FROM TSRPC");
   TZfSQLConnection connection;
   connection.SetDatabase(path);
   ApplyCredentials(connection, credentials);
-  // Opening runs the quick check of the file's header and pages in a child process.
-  connection.Open();
-  const int version = TZfSchema::Version(&connection);
-  const int persons = scalar(&connection, QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE"));
-  const int places = scalar(&connection, QStringLiteral("SELECT COUNT(*) FROM TSRPC"));
-  connection.Close();
+  // An embedded file is read by the quick check's child process alone: this process never opens it, so however it
+  // is stopped it cannot leave the engine's shared lock table locked for the programs working on the file.
+  TZfProbeReport report;
+  if (connection.IsEmbedded())
+    report = TZfDatabaseProbe::Check(QFileInfo(path).absoluteFilePath(), 30000, {persons, places});
+  if (report.counts.size() != 2) {
+    connection.Open();
+    report.schemaVersion = TZfSchema::Version(&connection);
+    report.counts = {scalar(&connection, persons), scalar(&connection, places)};
+    connection.Close();
+  } else if (report.schemaVersion < 0) {
+    adminError(err) << "la base dati " << path << " non è una base dati di Segreteria.\n";
+    return adminFailed;
+  }
+  const int version = report.schemaVersion;
   out << "Versione dello schema: " << version << " (programma: " << TZfSchema::LatestVersion() << ")\n";
-  out << "Persone: " << persons << ", luoghi: " << places << "\n";
+  out << "Persone: " << report.counts.at(0) << ", luoghi: " << report.counts.at(1) << "\n";
   out.flush();
   if (!connection.IsEmbedded()) {
     // The file of a server database belongs to the server: its full validation runs there.

@@ -336,10 +336,13 @@ void applyPostcodes(TZfSQLConnection *connection, const TZfCsv &list, QTextStrea
   out << "C.A.P.: " << added << " collegamenti ai comuni aggiunti, " << present << " già presenti.\n";
 }
 
-int update(const QString &database, const QString &dataDir, QTextStream &out) {
+int update(const QString &database, const QString &dataDir, QTextStream &committedOut) {
   checkDataDir(dataDir);
   const bool withPostcodes = !dataDir.isEmpty() && QFileInfo::exists(QDir(dataDir).filePath(postcodesFile));
   const TZfCsv postcodes = withPostcodes ? TZfCsv::Load(QDir(dataDir).filePath(postcodesFile)) : TZfCsv();
+  // Every line waits for the commit: a run stopped or failed before it never reports a change it did not make.
+  QString log;
+  QTextStream out(&log);
   const TZfCsv regions = loadList(dataDir, QStringLiteral("regions.csv"));
   const TZfCsv provinces = loadList(dataDir, QStringLiteral("provinces.csv"));
   const TZfCsv states = loadList(dataDir, QStringLiteral("states.csv"));
@@ -472,6 +475,9 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
       out << unlisted << " luoghi forniti in precedenza non sono più negli elenchi: lasciati invariati.\n";
     if (withPostcodes) applyPostcodes(&connection, postcodes, out, tally);
     transaction.Commit();
+    out.flush();
+    committedOut << log;
+    committedOut.flush();
   } catch (...) {
     transaction.Rollback();
     throw;
@@ -480,10 +486,10 @@ int update(const QString &database, const QString &dataDir, QTextStream &out) {
   TZfSchema::SeedCounters(&connection);
 
   if (tally.inserted + tally.updated + tally.conflicts == 0)
-    out << "Nessuna modifica: i luoghi della base dati sono già allineati agli elenchi.\n";
+    committedOut << "Nessuna modifica: i luoghi della base dati sono già allineati agli elenchi.\n";
   else
-    out << "Luoghi: " << tally.inserted << " aggiunti, " << tally.updated << " aggiornati, " << tally.conflicts
-        << " non applicati.\n";
+    committedOut << "Luoghi: " << tally.inserted << " aggiunti, " << tally.updated << " aggiornati, "
+                 << tally.conflicts << " non applicati.\n";
   return tally.conflicts > 0 ? 1 : 0;
 }
 

@@ -2,14 +2,30 @@
 
 #include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfFileHolders.h"
+#include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfSchema.h"
 #include "host/db/ZfSQLConnection.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QSet>
 #include <QTextStream>
+#include <QElapsedTimer>
 #include <QtEndian>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -97,13 +113,15 @@ int pageType(QFile &file, int pageSize, qint64 page) {
   return file.read(&type, 1) == 1 ? int(static_cast<unsigned char>(type)) : -1;
 }
 
-// Every page the database's own page list (RDB$PAGES) names, and every page inventory, must carry its type: a page
-// wiped by a disk or copy fault shows type 0. This catches what makes every later save fail, in a fraction of a
-// second, long before the engine's full validation would.
-void checkPages(const QString &path, TZfSQLConnection &connection) {
+// Every page inventory must carry its type, and so must every page the database's own page list (RDB$PAGES) names
+// for a table the catalogue holds: a page wiped by a disk or copy fault shows type 0. This catches what makes every
+// later save fail, in a fraction of a second, long before the engine's full validation would. The pages of a table
+// whose creation never committed (a process killed in the middle of it) are listed too but belong to nothing, or to
+// the view that the next upgrade puts on that table number: the engine ignores them, and so does this check. Returns what looks wrong in the page list, for the engine to judge.
+QString checkPages(const QString &path, TZfSQLConnection &connection) {
   const Header header = readHeader(path);
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!file.open(QIODevice::ReadOnly)) return {};
   const qint64 pages = file.size() / header.pageSize;
   const qint64 perInventory = qint64(header.pageSize - inventoryBitsOffset) * 8;
   for (qint64 sequence = 0;; ++sequence) {
@@ -114,26 +132,157 @@ void checkPages(const QString &path, TZfSQLConnection &connection) {
                                          "salvataggio fallirebbe.")
                               .arg(page));
   }
+  // The tables first, then the page list as it is: a condition on it would make the engine read its index root,
+  // which may be the damaged page itself.
+  QSet<int> tables;
+  TZfQuery relations(&connection);
+  relations.SetSQL(QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL"));
+  for (relations.Open(); !relations.Eof(); relations.Next()) tables.insert(relations.Fields(0).AsInteger());
+  relations.Close();
   TZfQuery q(&connection);
   q.SetSQL(QStringLiteral("SELECT RDB$PAGE_NUMBER, RDB$PAGE_TYPE, RDB$RELATION_ID FROM RDB$PAGES"));
   for (q.Open(); !q.Eof(); q.Next()) {
+    if (!q.Fields(2).IsNull() && !tables.contains(q.Fields(2).AsInteger())) continue;
     const qint64 page = q.Fields(0).AsLargeInt();
     const int expected = q.Fields(1).AsInteger();
     const int found = pageType(file, header.pageSize, page);
-    if (found == -1)
-      throw damaged(path, QStringLiteral("il file è troncato: la pagina %1 manca.").arg(page));
+    if (found == -1) throw damaged(path, QStringLiteral("il file è troncato: la pagina %1 manca.").arg(page));
     if (found != expected)
-      throw damaged(path, QStringLiteral("la pagina %1 (tabella numero %2) è danneggiata: tipo %3 invece di %4.")
-                              .arg(page)
-                              .arg(q.Fields(2).AsInteger())
-                              .arg(found)
-                              .arg(expected));
+      return QStringLiteral("la pagina %1 (tabella numero %2) è danneggiata: tipo %3 invece di %4.")
+          .arg(page)
+          .arg(q.Fields(2).AsInteger())
+          .arg(found)
+          .arg(expected);
   }
+  return {};
+}
+
+// The child's exit code when the page list names a page that looks wrong: the parent asks the engine's validation.
+constexpr int suspectPages = 4;
+
+// The child's exit code when its parent asked it to stop.
+constexpr int stoppedCode = 5;
+
+std::atomic<bool> stopAsked = false;
+
+// The child's side of stopping: a signal (its parent's, or a user's) or the end of its standard input (the parent
+// is gone, however it ended) make it ask the engine to cancel and end as soon as the engine call in progress returns.
+// It is never killed inside the engine, where it could leave the lock table that every program shares locked.
+void watchForStop() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, number);
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  const int signalFd = ::signalfd(-1, &set, SFD_CLOEXEC);
+  struct stat input {};
+  const bool parentPipe = ::fstat(STDIN_FILENO, &input) == 0 && S_ISFIFO(input.st_mode);
+  std::thread([signalFd, parentPipe] {
+    pollfd watched[2] = {{signalFd, POLLIN, 0}, {parentPipe ? STDIN_FILENO : -1, POLLIN, 0}};
+    for (;;) {
+      if (::poll(watched, 2, -1) < 0) continue;
+      if (watched[0].revents) break;
+      if (watched[1].revents) {
+        char byte = 0;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0) break;
+      }
+    }
+    stopAsked = true;
+    TZfSQLConnection::CancelAll();
+  }).detach();
+}
+
+struct TChildRun {
+  enum State { Ended, Crashed, Stopped } state = Ended;
+  pid_t pid = 0;
+  int exitCode = 0;
+  QString output;
+};
+
+// Runs the probe with a pipe on its standard input that it watches and one on its output. Past the time limit the
+// child is asked to stop (SIGTERM and the pipe closed) and given some seconds; one that still has not ended is left
+// to end on its own and reaped then, never killed.
+TChildRun runChild(const QString &program, const QString &path, const QStringList &counts, int timeoutMs) {
+  TChildRun run;
+  int input[2] = {-1, -1};
+  int output[2] = {-1, -1};
+  if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+    throw EZfError(QStringLiteral("Impossibile avviare il controllo della base dati %1.").arg(path));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, number);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  QList<QByteArray> arguments{QFile::encodeName(program), QFile::encodeName(path)};
+  for (const QString &sql : counts) arguments << sql.toUtf8();
+  std::vector<char *> argv;
+  for (QByteArray &argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = ::posix_spawn(&run.pid, argv[0], &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(input[0]);
+  ::close(output[1]);
+  if (spawned != 0) {
+    ::close(input[1]);
+    ::close(output[0]);
+    throw EZfError(QStringLiteral("Impossibile avviare il controllo della base dati %1.").arg(path));
+  }
+  QByteArray read;
+  auto readUntil = [&](qint64 deadlineMs) {
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+      const qint64 left = deadlineMs - timer.elapsed();
+      if (left <= 0) return false;
+      if (TZfMaintenance::Interrupted()) return false;
+      pollfd watched{output[0], POLLIN, 0};
+      if (::poll(&watched, 1, int(std::min<qint64>(left, 100))) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(output[0], buffer, sizeof buffer);
+      if (n == 0) return true;
+      if (n > 0) read.append(buffer, n);
+    }
+  };
+  bool ended = readUntil(timeoutMs);
+  if (!ended) {
+    run.state = TChildRun::Stopped;
+    ::kill(run.pid, SIGTERM);
+    ::close(input[1]);
+    input[1] = -1;
+    ended = readUntil(15000);
+  }
+  if (input[1] >= 0) ::close(input[1]);
+  ::close(output[0]);
+  int status = 0;
+  if (!ended || ::waitpid(run.pid, &status, 0) != run.pid) {
+    const pid_t pid = run.pid;
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    return run;
+  }
+  run.output = QString::fromUtf8(read);
+  if (run.state == TChildRun::Stopped) return run;
+  if (WIFSIGNALED(status)) {
+    run.state = TChildRun::Crashed;
+  } else {
+    run.exitCode = WEXITSTATUS(status);
+    if (run.exitCode == stoppedCode) run.state = TChildRun::Stopped;
+  }
+  return run;
 }
 
 }  // namespace
 
-void TZfDatabaseProbe::Check(const QString &path, int timeoutMs) {
+TZfProbeReport TZfDatabaseProbe::Check(const QString &path, int timeoutMs, const QStringList &counts) {
   const QFileInfo info(path);
   if (!info.exists()) throw fileError(path, QStringLiteral("il file non esiste."), TZfErrorKind::DatabaseMissing);
   if (!info.isFile())
@@ -148,29 +297,58 @@ void TZfDatabaseProbe::Check(const QString &path, int timeoutMs) {
                     TZfErrorKind::NoPermission);
 
   const QString program = TZfEmbeddedEngine::ProbeProgram();
-  if (program.isEmpty()) return;  // installed without its helper: open directly
-  QProcess child;
-  child.setProgram(program);
-  child.setArguments({path});
-  child.setStandardInputFile(QProcess::nullDevice());
-  child.start();
-  if (!child.waitForStarted(5000)) return;
-  if (!child.waitForFinished(timeoutMs)) {
-    child.kill();
-    child.waitForFinished(2000);
-    throw damaged(path, QStringLiteral("il controllo del file non è terminato in tempo (file danneggiato o "
-                                       "bloccato)."));
+  TZfProbeReport report;
+  if (program.isEmpty()) return report;  // installed without its helper: open directly
+  TZfEmbeddedEngine::Prepare();
+  const TChildRun child = runChild(program, path, counts, timeoutMs);
+  if (child.state == TChildRun::Stopped) {
+    // Never called damaged: the engine did not answer in time because something holds the file or its locks.
+    const QString holders = TZfFileHolders::Describe(TZfFileHolders::Of(path, {child.pid}));
+    throw fileError(path,
+                    TZfMaintenance::Interrupted()
+                        ? QStringLiteral("controllo interrotto.")
+                        : QStringLiteral("la base dati è occupata o bloccata: il motore non l'ha aperta entro %1 "
+                                         "secondi. %2")
+                              .arg(qMax(1, timeoutMs / 1000))
+                              .arg(holders.isEmpty()
+                                       ? QStringLiteral("La tiene un altro programma o un server di Firebird; "
+                                                        "riprovare quando ha finito.")
+                                       : QStringLiteral("La tengono aperta: %1. Chiudere quei programmi o "
+                                                        "attendere che finiscano, e riprovare.")
+                                             .arg(holders)),
+                    TZfErrorKind::DatabaseInUse);
   }
-  if (child.exitStatus() == QProcess::CrashExit)
+  if (child.state == TChildRun::Crashed)
     throw damaged(path, QStringLiteral("il file è danneggiato: il motore della base dati si è fermato leggendolo."));
-  if (child.exitCode() == 0) return;
-  const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+  if (child.exitCode == 0 || child.exitCode == suspectPages) {
+    QStringList lines = child.output.split(QLatin1Char('\n'));
+    if (child.exitCode == suspectPages) {
+      // The engine's own validation has the last word: a page it does not call damaged is not damaged.
+      const QString suspect = lines.takeFirst();
+      const QStringList problems = TZfMaintenance::Validate(path);
+      if (!problems.isEmpty())
+        throw EZfError(damaged(path, suspect).Message(), 0, TZfErrorKind::DatabaseDamaged, {},
+                       problems.join(QLatin1Char('\n')));
+    }
+    report.schemaVersion = lines.value(0).toInt();
+    for (qsizetype i = 1; i <= counts.size(); ++i) report.counts << lines.value(i).toLongLong();
+    return report;
+  }
+  const QStringList lines = child.output.split(QLatin1Char('\n'));
   const int number = lines.value(0).toInt();
   auto kind = TZfErrorKind(lines.value(1).toInt());
   QString reason = lines.value(2);
   const QString details = lines.mid(3).join(QLatin1Char('\n')).trimmed();
   // The file exists and its header looked right: what the engine calls missing or unknown is damage.
-  if (details.contains(QLatin1String("File size is less than expected"))) {
+  if (kind == TZfErrorKind::DatabaseInUse || kind == TZfErrorKind::LockConflict) {
+    const QString holders = TZfFileHolders::Describe(TZfFileHolders::Of(path, {child.pid}));
+    kind = TZfErrorKind::DatabaseInUse;
+    if (!holders.isEmpty())
+      reason = QStringLiteral("%1 La tengono aperta: %2.")
+                   .arg(reason.isEmpty() ? QStringLiteral("Impossibile aprire la base dati %1: è occupata.").arg(path)
+                                         : reason,
+                        holders);
+  } else if (details.contains(QLatin1String("File size is less than expected"))) {
     kind = TZfErrorKind::DatabaseDamaged;
     reason = damaged(path, QStringLiteral("il file è troncato: è più corto di quanto dice la sua intestazione."))
                  .Message();
@@ -184,17 +362,40 @@ void TZfDatabaseProbe::Check(const QString &path, int timeoutMs) {
                  kind, {}, details);
 }
 
-int TZfDatabaseProbe::RunChild(const QString &path) {
+int TZfDatabaseProbe::RunChild(const QString &path, const QStringList &counts) {
+  watchForStop();
   QTextStream out(stdout);
   try {
     TZfSQLConnection connection;
     connection.SetCheckBeforeOpen(false);
     connection.SetDatabase(path);
     connection.Open();
-    checkPages(path, connection);
+    if (stopAsked) return stoppedCode;
+    // A page that looks wrong comes first in the report, before what the caller asked for.
+    const QString suspect = checkPages(path, connection);
+    if (!suspect.isEmpty()) out << suspect << '\n';
+    int version = -1;
+    try {
+      version = TZfSchema::Version(&connection);
+    } catch (const EZfError &) {
+      // Not one of the program's databases: the opener says so.
+    }
+    out << version << '\n';
+    for (const QString &sql : counts) {
+      // A database the schema has not reached yet has nothing to count.
+      if (version <= 0) {
+        out << 0 << '\n';
+        continue;
+      }
+      TZfQuery q(&connection);
+      q.SetSQL(sql);
+      q.Open();
+      out << (q.Eof() ? 0 : q.Fields(0).AsLargeInt()) << '\n';
+    }
     connection.Close();
-    return 0;
+    return suspect.isEmpty() ? 0 : suspectPages;
   } catch (const EZfError &e) {
+    if (stopAsked) return stoppedCode;
     out << e.Number() << '\n' << int(e.Kind()) << '\n' << e.Message() << '\n' << e.Details() << '\n';
     return 3;
   }

@@ -1,6 +1,7 @@
 #include "host/db/ZfFirebird.h"
 
 #include "host/db/ZfEmbeddedEngine.h"
+#include "host/db/ZfMaintenance.h"
 
 #include <QCoreApplication>
 #include <ibase.h>
@@ -88,6 +89,8 @@ Classified classify(const std::vector<intptr_t> &codes, const QString &text) {
       has(codes, isc_shutdown))
     return {K::ConnectionLost,
             QStringLiteral("La connessione con la base dati si è interrotta o il server non è raggiungibile.")};
+  if (has(codes, isc_cancelled))
+    return {K::General, TZfMaintenance::InterruptedMessage()};
   if (has(codes, isc_login))
     return {K::LoginFailed, QStringLiteral("Nome utente o password non validi.")};
   if (has(codes, isc_no_priv))
@@ -99,6 +102,15 @@ Classified classify(const std::vector<intptr_t> &codes, const QString &text) {
   if (has(codes, isc_io_error) || has(codes, isc_io_open_err)) {
     if (text.contains(QLatin1String("No such file")))
       return {K::DatabaseMissing, QStringLiteral("La base dati non esiste.")};
+    // A full disk or a used-up quota: the file is sound, the write had no room.
+    if (text.contains(QLatin1String("No space left")) || text.contains(QLatin1String("quota exceeded")) ||
+        text.contains(QLatin1String("File too large")))
+      return {K::General, QStringLiteral("Il disco della base dati è pieno (o è finito lo spazio concesso "
+                                         "all'utente): la modifica non è stata salvata. Liberare spazio sul disco e "
+                                         "riprovare.")};
+    if (text.contains(QLatin1String("Permission denied")) || text.contains(QLatin1String("Read-only file system")))
+      return {K::NoPermission, QStringLiteral("Il file della base dati non si può scrivere: mancano i permessi o il "
+                                              "disco è in sola lettura.")};
     if (text.contains(QLatin1String("busy")) || text.contains(QLatin1String("lock")) ||
         text.contains(QLatin1String("in use")))
       return {K::DatabaseInUse,

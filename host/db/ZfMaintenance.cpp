@@ -3,6 +3,7 @@
 #include "host/db/ZfBackupFolder.h"
 #include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfFileHolders.h"
 #include "host/db/ZfMaintenanceMonitor.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -16,27 +17,39 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <thread>
 #include <sys/stat.h>
 
 namespace {
 
-volatile std::sig_atomic_t interruptSignal = 0;
+std::atomic<int> interruptSignal = 0;
 
-extern "C" void onInterrupt(int number) { interruptSignal = number; }
+// The signals that stop an operation. They are blocked in every thread of the process (the engine's threads
+// inherit the mask), so none ends the process inside the engine, where it may hold the lock table's mutex that
+// every program on the database shares; a thread of its own takes them and asks the engine to cancel instead.
+sigset_t stopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, number);
+  return set;
+}
 
-bool handlingInstalled = false;
-
-// The engine installs its own handlers when it starts in this process: ours go back on top before every tool.
-void reinstallHandlers() {
-  if (!handlingInstalled) return;
-  struct sigaction action {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGINT, &action, nullptr);
-  ::sigaction(SIGTERM, &action, nullptr);
+void watchSignals() {
+  const sigset_t set = stopSignals();
+  for (;;) {
+    int number = 0;
+    if (::sigwait(&set, &number) != 0) continue;
+    interruptSignal = number;
+    TZfSQLConnection::CancelAll();
+  }
 }
 
 QString lastNote;
@@ -95,8 +108,8 @@ struct RunResult {
 
 RunResult runTool(const QString &program, const QStringList &args, const RunOptions &options, const QString &what) {
   TZfEmbeddedEngine::Prepare();
-  reinstallHandlers();
-  QProcess process;
+  auto owned = std::make_unique<QProcess>();
+  QProcess &process = *owned;
   process.setProgram(tool(program));
   process.setArguments(args);
   process.setStandardInputFile(options.inputFile.isEmpty() ? QProcess::nullDevice() : options.inputFile);
@@ -115,6 +128,11 @@ RunResult runTool(const QString &program, const QStringList &args, const RunOpti
   const rlim_t fileLimit = rlim_t(std::max<qint64>(engineLogSize(), 0) + 16 * 1024 * 1024);
   const bool quiet = options.quiet;
   process.setChildProcessModifier([quiet, fileLimit] {
+    // The tool takes signals itself (the engine's own handler shuts its attachment down in order), and ends that
+    // way when this process ends, however it ends.
+    const sigset_t set = stopSignals();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     // Backups and restored databases hold personal data: the owner alone may read them.
     ::umask(077);
     if (quiet) {
@@ -148,9 +166,19 @@ RunResult runTool(const QString &program, const QStringList &args, const RunOpti
     const bool late = timer.elapsed() > qint64(options.timeoutSeconds) * 1000;
     const bool stop = options.interruptible && stopAsked();
     if (!late && !stop) continue;
-    // SIGKILL: a tool busy in the engine does not answer SIGTERM.
-    process.kill();
-    process.waitForFinished(10000);
+    // Never SIGKILL: a tool killed inside the engine can leave its lock table locked, and every program on the
+    // database waits for ever. SIGTERM makes the engine stop and detach; a tool that still has not ended is left to
+    // end on its own (it is not waited for any longer, nor killed).
+    process.terminate();
+    if (!process.waitForFinished(60000)) {
+      const qint64 pid = process.processId();
+      QObject::connect(&process, &QProcess::finished, &process, &QObject::deleteLater);
+      owned.release();
+      throw EZfError(QStringLiteral("%1: il programma %2 (processo %3) sta ancora terminando; attendere che finisca "
+                                    "prima di riprovare.")
+                         .arg(what, program)
+                         .arg(pid));
+    }
     if (stop) throw EZfError(QStringLiteral("%1: operazione interrotta.").arg(what));
     throw EZfError(options.timeoutMessage.isEmpty()
                        ? QStringLiteral("%1: tempo scaduto dopo %2 secondi.").arg(what).arg(options.timeoutSeconds)
@@ -294,7 +322,11 @@ QStringList validationProblems(const QString &output, bool summaryOnly) {
     if (l.startsWith(QLatin1Char('-'))) l = l.mid(1).trimmed();
     if (l.isEmpty()) continue;
     const QRegularExpressionMatch m = count.match(l);
-    if (m.hasMatch()) {
+    // The engine's own refusal to read a page ends the validation early, without a summary (and with exit code 0).
+    if (l.contains(QLatin1String("corrupt")) || l.contains(QLatin1String("wrong page type")) ||
+        l.contains(QLatin1String("consistency check")) || l.contains(QLatin1String("bugcheck"))) {
+      problems << l;
+    } else if (m.hasMatch()) {
       if (m.captured(1).toInt() > 0) problems << l;
     } else if (!summaryOnly && l.contains(QLatin1String("error"), Qt::CaseInsensitive) &&
                !l.contains(QLatin1String("0 errors"))) {
@@ -307,11 +339,19 @@ QStringList validationProblems(const QString &output, bool summaryOnly) {
 }  // namespace
 
 void TZfMaintenance::InstallInterruptHandling() {
-  handlingInstalled = true;
-  reinstallHandlers();
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const sigset_t set = stopSignals();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread(watchSignals).detach();
+  });
 }
 
 bool TZfMaintenance::Interrupted() { return interruptSignal > 0; }
+
+QString TZfMaintenance::InterruptedMessage() {
+  return QStringLiteral("Operazione interrotta: il programma è stato fermato (segnale di arresto).");
+}
 
 QString TZfMaintenance::LastValidationNote() { return lastNote; }
 
@@ -438,7 +478,6 @@ QList<TZfAttachmentInfo> TZfMaintenance::OtherAttachments(const QString &databas
   }
   q.Close();
   connection.Close();
-  reinstallHandlers();
   return found;
 }
 
@@ -472,7 +511,8 @@ void TZfMaintenance::Restore(const QString &backupFile, const QString &database,
   if (existing) RefuseWhileInUse(target, QStringLiteral("Il ripristino"));
   QDir().mkpath(QFileInfo(target).absolutePath());
   const QString temporary = target + QStringLiteral(".restoring");
-  QFile::remove(temporary);
+  if (!TZfFileHolders::RemoveLeftover(temporary))
+    throw EZfError(QStringLiteral("Un altro ripristino di %1 è in corso.").arg(database));
   RunOptions options;
   options.timeoutSeconds = timeoutSeconds;
   try {

@@ -64,4 +64,6 @@ class ZFHOST_EXPORT TZfMaintenance {
   static void InstallInterruptHandling();
   /// A signal asked the running operation to stop.
   static bool Interrupted();
+  /// What a step stopped by a signal says.
+  static QString InterruptedMessage();
 };

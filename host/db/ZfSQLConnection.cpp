@@ -1,6 +1,7 @@
 #include "host/db/ZfSQLConnection.h"
 
 #include "host/db/ZfDatabaseProbe.h"
+#include "host/db/ZfFileHolders.h"
 #include "host/db/ZfFirebird.h"
 #include "host/db/ZfNetworkError.h"
 #include "host/db/ZfProgramRole.h"
@@ -13,11 +14,26 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <ibase.h>
+#include <mutex>
 #include <unistd.h>
 
 using namespace Firebird;
 
 namespace {
+
+// The open attachments of this process, for CancelAll() from another thread; an attachment leaves the list before
+// it is detached, under the same lock, so a cancel never reaches a detached one. Never destroyed: a signal's thread
+// may still ask while the process exits.
+std::mutex openLock;
+std::vector<IAttachment *> &openAttachments() {
+  static auto *open = new std::vector<IAttachment *>;
+  return *open;
+}
+
+void forget(IAttachment *attachment) {
+  const std::lock_guard<std::mutex> guard(openLock);
+  std::erase(openAttachments(), attachment);
+}
 
 void wipe(QByteArray &secret) {
   volatile char *p = secret.data();
@@ -102,6 +118,8 @@ void TZfSQLConnection::Open() {
   QString target = database;
   if (IsEmbedded()) {
     target = QFileInfo(database).absoluteFilePath();
+    // A restore killed half-way leaves its temporary copy (personal data) beside the database.
+    TZfFileHolders::RemoveLeftover(target + QStringLiteral(".restoring"));
     if (checkBeforeOpen) TZfDatabaseProbe::Check(target);
   }
   const QByteArray dpb = attachDpb(userName, password, IsEmbedded() ? 0 : connectTimeout);
@@ -126,6 +144,10 @@ void TZfSQLConnection::Open() {
                    {}, e.Details());
   }
   attachment = a;
+  {
+    const std::lock_guard<std::mutex> guard(openLock);
+    openAttachments().push_back(a);
+  }
   emit AfterConnect();
 }
 
@@ -141,6 +163,7 @@ void TZfSQLConnection::DropDatabase() {
     *t = nullptr;
     st.clear();
   }
+  forget(attachment);
   attachment->dropDatabase(&st);
   if (st.failed()) {
     EZfError e = ZfFb::errorFromStatus(&st, {});
@@ -172,9 +195,18 @@ void TZfSQLConnection::Close() {
     readTransaction = nullptr;
     st.clear();
   }
+  forget(attachment);
   attachment->detach(&st);
   if (st.failed()) attachment->release();
   attachment = nullptr;
+}
+
+void TZfSQLConnection::CancelAll() {
+  const std::lock_guard<std::mutex> guard(openLock);
+  for (IAttachment *open : openAttachments()) {
+    ZfFb::Status st;
+    open->cancelOperation(&st, fb_cancel_raise);
+  }
 }
 
 IAttachment *TZfSQLConnection::Attachment() const {

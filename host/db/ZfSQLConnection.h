@@ -58,6 +58,10 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
   bool AccessProfile(int right) const;
   void SetAccessProfileHandler(std::function<bool(int)> handler) { accessProfile = std::move(handler); }
 
+  /// Asks the engine to stop what every open connection of this process is doing (its own cancel: the call in
+  /// progress fails with an error and the process goes on). Safe from any thread; for a signal's watcher.
+  static void CancelAll();
+
   /// Creates an empty database (the file must not exist).
   static void CreateDatabase(const QString &database, const QString &user = QStringLiteral("SYSDBA"),
                              const QString &password = {}, bool forcedWrites = true);

@@ -1,6 +1,7 @@
 #include "host/db/ZfSchema.h"
 
 #include "host/db/ZfError.h"
+#include "host/db/ZfMaintenance.h"
 #include "host/db/ZfPlacesLoader.h"
 #include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -39,6 +41,91 @@ int scalar(TZfSQLConnection *connection, const QString &sql) {
   return q.Eof() ? 0 : q.Fields(0).AsInteger();
 }
 
+bool hasTable(TZfSQLConnection *connection, const QString &name) {
+  TZfQuery q(connection);
+  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :name"));
+  q.ParamByName(QStringLiteral("name")).SetAsString(name);
+  q.Open();
+  return q.Fields(0).AsInteger() > 0;
+}
+
+// The journal of the upgrade in progress: one row per statement of a step's script (and per other part of a step,
+// such as the place lists) committed together with what it did. It lives outside the steps because it must exist
+// before the first of them.
+const QString journalTable = QStringLiteral("TZF_SCHEMASTEP");
+
+void execute(TZfSQLConnection *connection, const QString &sql) {
+  TZfTransaction own(connection);
+  own.StartTransaction();
+  TZfQuery q(connection);
+  q.SetSQL(sql);
+  q.ExecSQL();
+  own.Commit();
+}
+
+// A table whose creation was killed before it committed leaves its first pages listed under a table number the
+// catalogue never got, maybe never written. The next table created would take that number and find them (the engine
+// then refuses its key: "cannot create index"). A view takes the number instead and keeps it: a view has no pages, so
+// none of those is ever read (dropping it would read them), and the engine moves on to the next number.
+void clearLeftovers(TZfSQLConnection *connection) {
+  const QString orphan = QStringLiteral(
+      "SELECT MIN(p.RDB$RELATION_ID) FROM RDB$PAGES p WHERE p.RDB$RELATION_ID >= 128 AND NOT EXISTS "
+      "(SELECT 1 FROM RDB$RELATIONS r WHERE r.RDB$RELATION_ID = p.RDB$RELATION_ID)");
+  for (int number = scalar(connection, orphan), tries = 0; number > 0 && tries < 100; ++tries) {
+    const QString gap = QStringLiteral("TZF_SCHEMASTEP_GAP_%1").arg(number);
+    if (hasTable(connection, gap)) break;
+    execute(connection, QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS X FROM RDB$DATABASE").arg(gap));
+    number = scalar(connection, orphan);
+  }
+}
+
+void ensureJournal(TZfSQLConnection *connection) {
+  clearLeftovers(connection);
+  if (hasTable(connection, journalTable)) return;
+  execute(connection, QStringLiteral("CREATE TABLE TZF_SCHEMASTEP (IVERSION INTEGER NOT NULL, SPART VARCHAR(100) NOT NULL, "
+                                     "ISTATEMENT INTEGER NOT NULL, DAPPLIED TIMESTAMP NOT NULL, "
+                                     "CONSTRAINT PK_ZF_SCHEMASTEP PRIMARY KEY (IVERSION, SPART, ISTATEMENT))"));
+}
+
+class TStepJournal : public TZfScriptJournal {
+ public:
+  TStepJournal(TZfSQLConnection *connection, int version, const QString &part)
+      : connection(connection), version(version), part(part) {
+    TZfQuery q(connection);
+    q.SetSQL(QStringLiteral("SELECT ISTATEMENT FROM TZF_SCHEMASTEP WHERE IVERSION = :v AND SPART = :p"));
+    q.ParamByName(QStringLiteral("v")).SetAsInteger(version);
+    q.ParamByName(QStringLiteral("p")).SetAsString(part);
+    for (q.Open(); !q.Eof(); q.Next()) done.insert(q.Fields(0).AsInteger());
+  }
+  bool Done(int statement) const override { return done.contains(statement); }
+  void Record(int statement) override {
+    TZfQuery q(connection);
+    q.SetSQL(QStringLiteral("INSERT INTO TZF_SCHEMASTEP (IVERSION, SPART, ISTATEMENT, DAPPLIED) "
+                            "VALUES (:v, :p, :s, CURRENT_TIMESTAMP)"));
+    q.ParamByName(QStringLiteral("v")).SetAsInteger(version);
+    q.ParamByName(QStringLiteral("p")).SetAsString(part);
+    q.ParamByName(QStringLiteral("s")).SetAsInteger(statement);
+    q.ExecSQL();
+  }
+
+ private:
+  TZfSQLConnection *connection;
+  int version;
+  QString part;
+  QSet<int> done;
+};
+
+// The place lists of the first step, loaded and recorded in one transaction.
+void loadPlaces(TZfSQLConnection *connection, int version) {
+  TStepJournal journal(connection, version, QStringLiteral("places"));
+  if (journal.Done(0)) return;
+  TZfTransaction transaction(connection);
+  transaction.StartTransaction();
+  TZfPlacesLoader::Load(connection);
+  journal.Record(0);
+  transaction.Commit();
+}
+
 }  // namespace
 
 int TZfSchema::LatestVersion() {
@@ -47,9 +134,9 @@ int TZfSchema::LatestVersion() {
 }
 
 int TZfSchema::Version(TZfSQLConnection *connection) {
-  const int hasTable = scalar(connection, QStringLiteral(
-      "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TZF_SCHEMAVERSION'"));
-  if (hasTable == 0) {
+  if (!hasTable(connection, QStringLiteral("TZF_SCHEMAVERSION"))) {
+    // An upgrade stopped before its first step was done: ours, to be finished.
+    if (hasTable(connection, journalTable)) return 0;
     const int userTables = scalar(connection, QStringLiteral(
         "SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
     if (userTables > 0)
@@ -69,19 +156,31 @@ int TZfSchema::Upgrade(TZfSQLConnection *connection) {
                        .arg(latest));
   int applied = 0;
   const QMap<int, QStringList> all = steps();
+  if (current < latest) ensureJournal(connection);
   for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
     if (it.key() <= current) continue;
-    for (const QString &script : it.value())
-      TZfScriptRunner::Run(connection, readResource(script), QFileInfo(script).fileName());
-    if (it.key() == 1) TZfPlacesLoader::Load(connection);
+    // Each statement commits with its record: a run stopped anywhere is taken up again where it stopped.
+    for (const QString &script : it.value()) {
+      const QString name = QFileInfo(script).fileName();
+      TStepJournal journal(connection, it.key(), name);
+      TZfScriptRunner::Run(connection, readResource(script), name, &journal);
+    }
+    if (TZfMaintenance::Interrupted()) throw EZfError(TZfMaintenance::InterruptedMessage());
+    if (it.key() == 1) loadPlaces(connection, it.key());
+    if (TZfMaintenance::Interrupted()) throw EZfError(TZfMaintenance::InterruptedMessage());
     SeedCounters(connection);
+    // The rights on what the step made and its version commit together: a version is never marked ungranted.
+    TZfTransaction transaction(connection);
+    transaction.StartTransaction();
+    TZfProgramRole::Grant(connection);
     TZfQuery mark(connection);
-    mark.SetSQL(QStringLiteral("INSERT INTO TZF_SCHEMAVERSION (IVERSION, DAPPLIED) VALUES (:v, CURRENT_TIMESTAMP)"));
+    mark.SetSQL(QStringLiteral("UPDATE OR INSERT INTO TZF_SCHEMAVERSION (IVERSION, DAPPLIED) "
+                               "VALUES (:v, CURRENT_TIMESTAMP) MATCHING (IVERSION)"));
     mark.ParamByName(QStringLiteral("v")).SetAsInteger(it.key());
     mark.ExecSQL();
+    transaction.Commit();
     ++applied;
   }
-  if (applied > 0) TZfProgramRole::Grant(connection);
   return applied;
 }
 

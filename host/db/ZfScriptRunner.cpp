@@ -1,6 +1,7 @@
 #include "host/db/ZfScriptRunner.h"
 
 #include "host/db/ZfError.h"
+#include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfTransaction.h"
@@ -84,13 +85,19 @@ bool isCommit(const QString &statement) {
 
 }  // namespace
 
-void TZfScriptRunner::Run(TZfSQLConnection *connection, const QString &script, const QString &scriptName) {
+void TZfScriptRunner::Run(TZfSQLConnection *connection, const QString &script, const QString &scriptName,
+                          TZfScriptJournal *journal) {
   std::unique_ptr<TZfTransaction> dml;
   auto commitDml = [&] {
     if (dml) dml->Commit();
     dml.reset();
   };
-  for (const QString &statement : Split(script)) {
+  const QStringList statements = Split(script);
+  for (int index = 0; index < statements.size(); ++index) {
+    const QString &statement = statements.at(index);
+    if (journal && journal->Done(index)) continue;
+    // A stop asked between two statements: what has committed stays, the rest waits for the next run.
+    if (TZfMaintenance::Interrupted()) throw EZfError(TZfMaintenance::InterruptedMessage());
     if (isCommit(statement)) {
       commitDml();
       continue;
@@ -103,6 +110,7 @@ void TZfScriptRunner::Run(TZfSQLConnection *connection, const QString &script, c
         own.StartTransaction();
         query.SetSQL(statement);
         query.ExecSQL();
+        if (journal) journal->Record(index);
         own.Commit();
       } else {
         if (!dml) {
@@ -111,6 +119,7 @@ void TZfScriptRunner::Run(TZfSQLConnection *connection, const QString &script, c
         }
         query.SetSQL(statement);
         query.ExecSQL();
+        if (journal) journal->Record(index);
       }
     } catch (const EZfError &e) {
       throw EZfError(QStringLiteral("Errore nello script %1: %2").arg(scriptName, e.Message()), e.Number(), e.Kind(),

@@ -52,6 +52,26 @@ EZfError conversionError(const TZfParam &p, const QString &statement) {
                   0, TZfErrorKind::ConversionError, statement);
 }
 
+// A text as UTF-8. Half of a surrogate pair (pasted from a broken file or another program) has no UTF-8 form and
+// would be stored as "?": the value is refused instead, so the user sees it and nothing changes.
+QByteArray utf8Of(const TZfParam &p, const QString &statement) {
+  const QString text = p.Value().toString();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      ++i;
+      continue;
+    }
+    if (c.isSurrogate())
+      throw EZfError(QStringLiteral("Il dato %1 contiene un carattere non valido (un mezzo carattere Unicode, alla "
+                                    "posizione %2): toglierlo o riscriverlo, poi salvare di nuovo.")
+                         .arg(p.Name())
+                         .arg(i + 1),
+                     0, TZfErrorKind::ConversionError, statement);
+  }
+  return text.toUtf8();
+}
+
 TZfFieldType typeOfVariant(const QVariant &v, unsigned engineType) {
   switch (v.metaType().id()) {
     case QMetaType::Bool: return engineType == SQL_BOOLEAN ? TZfFieldType::Boolean : TZfFieldType::Integer;
@@ -285,7 +305,7 @@ void bind(Input &in, const std::vector<const TZfParam *> &values, const QString 
     }
     if (engineType == SQL_BLOB) {
       kind = (p.Value().metaType() == QMetaType::fromType<QByteArray>()) ? TZfFieldType::Blob : TZfFieldType::Memo;
-      texts[i] = kind == TZfFieldType::Blob ? p.Value().toByteArray() : p.Value().toString().toUtf8();
+      texts[i] = kind == TZfFieldType::Blob ? p.Value().toByteArray() : utf8Of(p, statement);
       shape[i] = {SQL_BLOB, 8, 0};
       kinds[i] = kind;
       continue;
@@ -300,7 +320,7 @@ void bind(Input &in, const std::vector<const TZfParam *> &values, const QString 
       case TZfFieldType::Time: shape[i] = {SQL_TYPE_TIME, 4}; break;
       case TZfFieldType::Boolean: shape[i] = {SQL_BOOLEAN, 1}; break;
       default: {
-        texts[i] = kind == TZfFieldType::Blob ? p.Value().toByteArray() : p.Value().toString().toUtf8();
+        texts[i] = kind == TZfFieldType::Blob ? p.Value().toByteArray() : utf8Of(p, statement);
         if (texts[i].size() > qsizetype(maxVarchar))
           throw EZfError(QStringLiteral("Un testo è più lungo di quanto la base dati possa contenere."), 0,
                          TZfErrorKind::StringTooLong, statement);

@@ -3,11 +3,13 @@
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfFileHolders.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/report/ZfReportBody.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -101,8 +103,9 @@ TZfReportDef TZfReportService::Find(const QString &codAppl, const QString &name)
 }
 
 QString TZfReportService::UserTemplateFolder(const QString &codAppl) {
-  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/stampe/") +
-         codAppl.toUpper();
+  // One folder for the program and the admin tool alike (their own settings folders differ): docs/stampe.md.
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+         QStringLiteral("/Segreteria/stampe/") + codAppl.toUpper();
 }
 
 QString TZfReportService::TemplatePath(const TZfReportDef &report) {
@@ -226,6 +229,10 @@ void TZfReportService::WritePdf(const QString &title, const QString &school, con
                                 const QString &file) {
   // Written beside the target and renamed at the end: a failed run never leaves half a file under its name.
   const QString partial = file + QStringLiteral(".partial");
+  // Partial files of runs that were killed are removed; those of a run still writing stay.
+  const QFileInfo target(file);
+  for (const QFileInfo &left : target.absoluteDir().entryInfoList({QStringLiteral("*.pdf.partial")}, QDir::Files))
+    TZfFileHolders::RemoveLeftover(left.absoluteFilePath());
   try {
     QPdfWriter writer(partial);
     writer.setTitle(title);

@@ -43,7 +43,7 @@ class ZFHOST_EXPORT TZfReportService {
   /// The report of the code with the name (without regard to case); EZfError naming both when there is none.
   static TZfReportDef Find(const QString &codAppl, const QString &name);
 
-  /// The folder of the user's own templates of a code: <settings folder>/stampe/<code>.
+  /// The folder of the user's own templates of a code, the same for every program: ~/.config/Segreteria/stampe/<code>.
   static QString UserTemplateFolder(const QString &codAppl);
   /// Where the template of the report is read from: the user's copy when there is one, else the shipped one.
   static QString TemplatePath(const TZfReportDef &report);

@@ -3,6 +3,7 @@
 #include "host/data/ZfDataField.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
+#include "host/report/ZfReportNesting.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -143,6 +144,41 @@ struct Filler {
     return QLocale(QLocale::Italian).toString(double(total), 'f', 2);
   }
 
+  // Every dataset, field and value the template names, before any row is read: a wrong name is an error even when
+  // the data have no rows that would reach it.
+  void check(const std::vector<std::unique_ptr<Node>> &nodes) {
+    for (const auto &node : nodes) {
+      const Node &n = *node;
+      switch (n.kind) {
+        case Node::Text:
+          break;
+        case Node::Value:
+          if (!values.contains(n.text)) throw templateError(n.line, QStringLiteral("valore sconosciuto @%1").arg(n.text));
+          break;
+        case Node::Field:
+        case Node::Sum: {
+          const QString set = n.dataSet.isEmpty() ? (bands.isEmpty() ? QString() : bands.last()) : n.dataSet;
+          if (set.isEmpty()) throw templateError(n.line, QStringLiteral("il campo %1 è fuori da ogni banda").arg(n.field));
+          field(dataSet(set, n.line), n);
+          break;
+        }
+        case Node::Count:
+          dataSet(n.dataSet, n.line);
+          break;
+        case Node::Band:
+          dataSet(n.dataSet, n.line);
+          bands << n.dataSet;
+          check(n.children);
+          bands.removeLast();
+          break;
+        case Node::None:
+          dataSet(n.dataSet, n.line);
+          check(n.children);
+          break;
+      }
+    }
+  }
+
   void fill(const std::vector<std::unique_ptr<Node>> &nodes, QString &out) {
     for (const auto &node : nodes) {
       const Node &n = *node;
@@ -178,6 +214,20 @@ struct Filler {
   }
 };
 
+// A template of reasonable size: a bigger one is not a report's layout.
+constexpr qsizetype maxTemplateChars = 2 * 1024 * 1024;
+
+// Refuses a template that is not text: a NUL or another control character that no HTML file holds.
+void refuseBinary(const QString &text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if ((c < 0x20 && c != u'\n' && c != u'\r' && c != u'\t' && c != u'\f') || c == 0xFFFD)
+      throw templateError(lineAt(text, i), QStringLiteral("il file non è un modello HTML di testo (contiene un "
+                                                          "carattere binario, codice %1).")
+                                               .arg(int(c)));
+  }
+}
+
 void collect(const std::vector<std::unique_ptr<Node>> &nodes, QStringList &names) {
   for (const auto &n : nodes) {
     if (!n->dataSet.isEmpty() && !names.contains(n->dataSet)) names << n->dataSet;
@@ -188,6 +238,13 @@ void collect(const std::vector<std::unique_ptr<Node>> &nodes, QStringList &names
 }  // namespace
 
 TZfReportTemplate::TZfReportTemplate(const QString &text) {
+  if (text.size() > maxTemplateChars)
+    throw templateError(1, QStringLiteral("il modello è troppo grande (%1 KB; al massimo %2 KB).")
+                               .arg(text.size() / 1024)
+                               .arg(maxTemplateChars / 1024));
+  refuseBinary(text);
+  if (const std::optional<TZfReportNesting> nesting = TZfReportNesting::Excess(text))
+    throw templateError(lineAt(text, nesting->position), nesting->what);
   static const QRegularExpression marker(
       QStringLiteral("<!--\\s*(band|none|end)\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*-->|\\{\\{(.*?)\\}\\}"),
       QRegularExpression::DotMatchesEverythingOption);
@@ -263,6 +320,7 @@ QStringList TZfReportTemplate::NoneTexts() const {
 
 QString TZfReportTemplate::Fill(const TZfReportDataSets &dataSets, const QMap<QString, QString> &values) const {
   Filler filler(dataSets, values);
+  filler.check(nodes);
   QString out;
   filler.fill(nodes, out);
   return out;

@@ -4,12 +4,40 @@
 #include "host/db/ZfQuery.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
+#include <QtEndian>
 
 namespace {
 
+
+// Wipes the type of every page listed for a table the catalogue does not hold, as if the killed process had never
+// written them; returns how many.
+int wipeUncommittedPages(const QString &path) {
+  QList<qint64> pages;
+  {
+    TZfSQLConnection c;
+    c.SetCheckBeforeOpen(false);
+    c.SetDatabase(path);
+    c.Open();
+    TZfQuery q(&c);
+    q.SetSQL(QStringLiteral("SELECT p.RDB$PAGE_NUMBER FROM RDB$PAGES p WHERE p.RDB$RELATION_ID >= 128 AND NOT EXISTS "
+                            "(SELECT 1 FROM RDB$RELATIONS r WHERE r.RDB$RELATION_ID = p.RDB$RELATION_ID)"));
+    for (q.Open(); !q.Eof(); q.Next()) pages << q.Fields(0).AsLargeInt();
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) return 0;
+  const QByteArray header = file.read(18);
+  const int pageSize = qFromLittleEndian<quint16>(header.constData() + 16);
+  for (const qint64 page : pages) {
+    file.seek(page * pageSize);
+    file.write(QByteArray(1, '\0'));
+  }
+  return int(pages.size());
+}
 
 QString marker(const QString &path) {
   TZfSQLConnection c;
@@ -45,6 +73,68 @@ class TestAdmin : public QObject {
     r = ZfRunAdmin({"db", "upgrade", path});
     QCOMPARE(r.exit, 0);
     QVERIFY(r.out.contains(QStringLiteral("già aggiornata")));
+  }
+
+  // kill -9 anywhere in an upgrade of an empty database: the next upgrade finishes it and the file passes the
+  // quick check and the engine's validation.
+  void killedUpgradeIsFinishedByTheNextRun() {
+    QElapsedTimer whole;
+    QString complete;  // what the check of an upgrade never stopped reports
+    {
+      ZfTestDatabase empty(QStringLiteral("COMMIT;"));
+      whole.start();
+      const ZfAdminResult r = ZfRunAdmin({"db", "upgrade", empty.Path()});
+      QVERIFY2(r.exit == 0, qPrintable(r.err));
+      complete = ZfRunAdmin({"db", "check", empty.Path()}).out;
+    }
+    const qint64 duration = whole.elapsed();
+    // Twenty kills spread over the run, closer together in its first part (the tables) than in the place lists; a
+    // try that ended before its kill is tried again a little earlier.
+    constexpr int points = 20;
+    int killed = 0;
+    int wiped = 0;
+    // Past twenty, kills go on (in the first part again) until one has fallen inside the creation of a table.
+    for (int attempt = 0; (killed < points || wiped == 0) && attempt < 6 * points; ++attempt) {
+      ZfTestDatabase empty(QStringLiteral("COMMIT;"));
+      QProcess run;
+      run.setStandardInputFile(QProcess::nullDevice());
+      run.start(QStringLiteral(ZF_ADMIN), {QStringLiteral("db"), QStringLiteral("upgrade"), empty.Path()});
+      QVERIFY(run.waitForStarted());
+      const int misses = attempt - killed;
+      const double at = double(killed % points + 1) / (points + 1);
+      const int delay = int(duration * at * at * 3 / (3 + misses));
+      if (run.waitForFinished(delay)) continue;
+      run.kill();
+      run.waitForFinished();
+      ++killed;
+      wiped += wipeUncommittedPages(empty.Path()) > 0;
+      ZfAdminResult r = ZfRunAdmin({"db", "upgrade", empty.Path()});
+      QVERIFY2(r.exit == 0, qPrintable(QStringLiteral("dopo %1 ms: %2").arg(delay).arg(r.err)));
+      r = ZfRunAdmin({"db", "check", empty.Path()});
+      QVERIFY2(r.exit == 0 && r.out == complete,
+               qPrintable(QStringLiteral("dopo %1 ms: %2 %3").arg(delay).arg(r.out, r.err)));
+    }
+    QVERIFY(killed >= points);
+    QVERIFY2(wiped > 0, "no kill fell inside the creation of a table");
+  }
+
+  // SIGTERM stops an upgrade through the engine's own cancel: a clean exit with a message, finished by the next run.
+  void terminatedUpgradeStopsCleanly() {
+    ZfTestDatabase empty(QStringLiteral("COMMIT;"));
+    QProcess run;
+    run.setStandardInputFile(QProcess::nullDevice());
+    run.start(QStringLiteral(ZF_ADMIN), {QStringLiteral("db"), QStringLiteral("upgrade"), empty.Path()});
+    QVERIFY(run.waitForStarted());
+    QTest::qWait(300);
+    QCOMPARE(::kill(pid_t(run.processId()), SIGTERM), 0);
+    QVERIFY(run.waitForFinished(30000));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 1);
+    // Stopped in the quick check or in a step of the upgrade.
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("interrott"), Qt::CaseInsensitive), qPrintable(err));
+    const ZfAdminResult r = ZfRunAdmin({"db", "upgrade", empty.Path()});
+    QVERIFY2(r.exit == 0 && r.out.contains(QStringLiteral("dalla versione 0")), qPrintable(r.err));
   }
 
   void badFilesAreReportedNotCrashedOn() {

@@ -4,6 +4,7 @@
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
 
+#include "host/db/ZfDatabaseProbe.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfMaintenance.h"
 
@@ -251,6 +252,49 @@ class TestMaintenance : public QObject {
     else
       QVERIFY(marker(db.Path()).contains(QStringLiteral("da conservare")));
     QCOMPARE(TZfMaintenance::Validate(db.Path()), QStringList());
+  }
+
+  // A check the engine does not finish in time says the file is busy and who holds it, never that it is damaged;
+  // its child is asked to stop, not killed, and does not outlive the check.
+  void slowCheckNamesTheFileBusy() {
+    ZfTestDatabase db;
+    QProcess holder;
+    holder.setStandardInputFile(db.Path());
+    holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(holder.waitForStarted());
+    try {
+      TZfDatabaseProbe::Check(db.Path(), 1);
+      QFAIL("a check with no time passed");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::DatabaseInUse);
+      QVERIFY2(e.Message().contains(QStringLiteral("occupata o bloccata")) &&
+                   !e.Message().contains(QStringLiteral("danneggiat")),
+               qPrintable(e.Message()));
+      QVERIFY2(e.Message().contains(QStringLiteral("sleep (processo %1)").arg(holder.processId())),
+               qPrintable(e.Message()));
+    }
+    holder.kill();
+    holder.waitForFinished();
+    auto probes = [&] {
+      int found = 0;
+      for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(QFile::encodeName(db.Path()))) ++found;
+      }
+      return found;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(probes(), 0, 20000);
+    TZfDatabaseProbe::Check(db.Path());
+  }
+
+  // The temporary copy a killed restore left beside a database is removed when the database is next opened.
+  void leftoverRestoreIsRemovedOnOpen() {
+    ZfTestDatabase db;
+    const QString left = db.Path() + QStringLiteral(".restoring");
+    QFile::copy(db.Path(), left);
+    QVERIFY(QFile::exists(left));
+    auto c = db.Connect();
+    QVERIFY(!QFile::exists(left));
   }
 
   void checkFindsDamage_data() {

@@ -18,6 +18,9 @@
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -137,6 +140,81 @@ class TestReport : public QObject {
     }
   }
 
+  // Hostile templates: each ends, without a crash and within its time, in a message that says what is wrong.
+  void hostileTemplatesEndInAMessage_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("message");
+    const auto nested = [](const char *open, const char *close, int n) {
+      return QByteArray(open).repeated(n) + "x" + QByteArray(close).repeated(n);
+    };
+    QTest::newRow("3000 nested tables") << nested("<table><tr><td>", "</td></tr></table>", 3000) << QString()
+                                        << "più di 4 tabelle una dentro l'altra";
+    QTest::newRow("20 nested tables") << nested("<table><tr><td>", "</td></tr></table>", 20) << QString()
+                                      << "più di 4 tabelle una dentro l'altra";
+    QTest::newRow("5000 nested divs") << nested("<div>", "</div>", 5000) << QString() << "annidati più di 64 volte";
+    QTest::newRow("100000 divs") << QByteArray("<div>x</div>").repeated(100000) << QString()
+                                 << "troppo lunga per esso (100000 elementi";
+    QTest::newRow("huge") << QByteArray("<p>").append(QByteArray(3 * 1024 * 1024, 'x')) << QString()
+                          << "il modello è troppo grande";
+    QTest::newRow("binary") << QByteArray("<p>abc\0def</p>", 14) << QString() << "carattere binario";
+    QTest::newRow("not UTF-8") << QByteArray("<p>\xff\xfe\x00\x01</p>", 11) << QString() << "carattere binario";
+    QTest::newRow("missing field, no rows") << QByteArray("<!-- band plans -->{{NOME}}<!-- end plans -->")
+                                            << "WHERE 1 = 0" << "non hanno il campo NOME";
+    QTest::newRow("missing detail field, no rows")
+        << QByteArray("<!-- band plans -->{{NAME}}<!-- band subjects -->{{ORE}}<!-- end subjects --><!-- end plans -->")
+        << "WHERE 1 = 0" << "non hanno il campo ORE";
+    QTest::newRow("missing total, no rows") << QByteArray("{{sum subjects.PESO}}") << "WHERE 1 = 0"
+                                            << "non hanno il campo PESO";
+  }
+  void hostileTemplatesEndInAMessage() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, filter);
+    QFETCH(QString, message);
+    TZfReportDef r = report(QStringLiteral("ostile"), QString(), filter);
+    QFile file(r.shippedTemplate);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("ostile.pdf"));
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      TZfReportService::WritePdf(r, connection.get(), pdf);
+      QFAIL("a hostile template was printed");
+    } catch (const EZfError &e) {
+      QVERIFY2(e.Message().contains(message), qPrintable(e.Message().left(300)));
+    }
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!QFile::exists(pdf) && !QFile::exists(pdf + QStringLiteral(".partial")));
+  }
+
+  // Within the bounds, a body for Qt's rich-text engine is laid out in a short time.
+  void boundedRichTextIsLaidOutInTime_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("4 nested tables") << QByteArray("<table><tr><td>").repeated(4) + "x" +
+                                            QByteArray("</td></tr></table>").repeated(4);
+    QTest::newRow("19000 divs") << QByteArray("<div>x</div>").repeated(19000);
+    QTest::newRow("table of 9000 rows in a style") << QByteArray("<table style=\"color: black\">") +
+                                                         QByteArray("<tr><td>x</td></tr>").repeated(9000) +
+                                                         QByteArray("</table>");
+    QTest::newRow("60 nested divs") << QByteArray("<div>").repeated(60) + "x" + QByteArray("</div>").repeated(60);
+  }
+  void boundedRichTextIsLaidOutInTime() {
+    QFETCH(QByteArray, bytes);
+    TZfReportDef r = report(QStringLiteral("ammessa"), QString());
+    QFile file(r.shippedTemplate);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    const QString pdf = dir.filePath(QStringLiteral("ammessa.pdf"));
+    QElapsedTimer timer;
+    timer.start();
+    TZfReportService::WritePdf(r, connection.get(), pdf);
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+  }
+
   void theUsersCopyOfATemplateComesFirst() {
     const TZfReportDef r = report(QStringLiteral("propria"), QStringLiteral("<!-- band plans -->[{{NAME}}]<!-- end plans -->"));
     QCOMPARE(TZfReportService::TemplatePath(r), r.shippedTemplate);
@@ -146,6 +224,42 @@ class TestReport : public QObject {
     QVERIFY(TZfReportService::Html(r, connection.get()).contains(QStringLiteral("(TECNICO)")));
     QFile::remove(own);
     QVERIFY(TZfReportService::Html(r, connection.get()).contains(QStringLiteral("[TECNICO]")));
+  }
+
+  // The program and the admin tool read the user's templates from one folder, whatever their own names.
+  void bothProgramsShareTheTemplateFolder() {
+    const QString name = QCoreApplication::applicationName();
+    const QString organisation = QCoreApplication::organizationName();
+    const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                             QStringLiteral("/Segreteria/stampe/QVR");
+    QCoreApplication::setOrganizationName(QStringLiteral("Segreteria"));
+    QCoreApplication::setApplicationName(QStringLiteral("segreteria"));
+    QCOMPARE(TZfReportService::UserTemplateFolder(QStringLiteral("qvr")), expected);
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(QStringLiteral("segreteria-admin"));
+    QCOMPARE(TZfReportService::UserTemplateFolder(QStringLiteral("qvr")), expected);
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(name);
+  }
+
+  // The partial file a killed run left is removed by the next one; one that another run still writes stays.
+  void leftoverPartialFilesAreRemoved() {
+    const QString killed = dir.filePath(QStringLiteral("interrotta.pdf.partial"));
+    const QString running = dir.filePath(QStringLiteral("in-corso.pdf.partial"));
+    write(killed, QStringLiteral("%PDF-1.4 mezzo file"));
+    write(running, QStringLiteral("%PDF-1.4 in scrittura"));
+    QProcess writer;
+    writer.setStandardInputFile(running);
+    writer.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(writer.waitForStarted());
+    QTRY_VERIFY(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/0").arg(writer.processId())) ==
+                QFileInfo(running).canonicalFilePath());
+    TZfReportService::WritePdf(report(QStringLiteral("piani"), QString::fromUtf8(planTemplate)), connection.get(),
+                               dir.filePath(QStringLiteral("altra.pdf")));
+    QVERIFY(!QFile::exists(killed));
+    QVERIFY(QFile::exists(running));
+    writer.kill();
+    writer.waitForFinished();
   }
 
   void pdfHoldsTheRowsTheHeaderAndThePages() {

@@ -3,9 +3,11 @@
 #include "samples/registry/qpaTestFilters.h"
 
 #include "host/data/ZfQueryCollection.h"
+#include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "registry/data/qpaDDB.h"
+#include "registry/data/qpaDDBQueries.h"
 
 #include <QTest>
 
@@ -63,8 +65,11 @@ class TestIdentity : public QObject {
     QTest::newRow("other case") << "Rossi" << "Mario" << QDate(1990, 2, 1) << 4001;
     QTest::newRow("blanks and apostrophe") << "D ANGELO" << " GIULIA" << QDate(1978, 5, 20) << 4004;
     QTest::newRow("other day") << "ROSSI" << "MARIO" << QDate(1990, 2, 2) << -1;
-    // A wildcard is a character like the others: the user's text never widens the search.
-    QTest::newRow("wildcard of the caller") << "ROS%" << "MARIO" << QDate(1990, 2, 1) << -1;
+    // % and _ are letters of a name like any other, never wildcards: the user's text never widens the search.
+    QTest::newRow("percent in the surname") << "ROS%" << "MARIO" << QDate(1990, 2, 1) << -1;
+    QTest::newRow("surname %") << "%" << "MARIO" << QDate(1990, 2, 1) << -1;
+    QTest::newRow("surname _____") << "_____" << "MARIO" << QDate(1990, 2, 1) << -1;
+    QTest::newRow("first name _") << "ROSSI" << "_ARIO" << QDate(1990, 2, 1) << -1;
     // A person stored without a birth date is offered whatever date is typed, and for none.
     QTest::newRow("no birth date") << "D'Angelo" << "Maria" << QDate() << 2001;
     QTest::newRow("stored without birth date") << "D'ANGELO" << "MARIA" << QDate(1978, 1, 1) << 2001;
@@ -90,6 +95,55 @@ class TestIdentity : public QObject {
     QVERIFY(who.iSrpcId > 0);
     QCOMPARE(who.sComDesc, QStringLiteral("ROMA"));
     QCOMPARE(who.sSrpcCodCata, QStringLiteral("H501"));
+  }
+
+  // A name is compared as the database compares texts (blanks at the end do not count), the same for every value:
+  // an empty first name finds the person whose first name is blank too, as an equality in any other query would.
+  void emptyNameComparesExactly() {
+    TZfQuery add(c.get());
+    add.SetSQL(QStringLiteral("INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaNome, dAnaNascita, iSexId, "
+                              "sAnaCognomeNomeIdx) VALUES (:k, 'VUOTO', :n, '2001-01-01', 1, 'VUOTO')"));
+    for (const auto &[key, name] : {std::pair{4901, QString()}, std::pair{4902, QStringLiteral(" ")}}) {
+      add.ParamByName(QStringLiteral("k")).SetValue(key);
+      add.ParamByName(QStringLiteral("n")).SetValue(name.isNull() ? QStringLiteral("") : name);
+      add.ExecSQL();
+    }
+    TZfQuery lookup(c.get());
+    lookup.SetSQL(qpaDDBQueries::PersonLookup(qpaDDBQueries::PersonByData));
+    // The lookup compares the search key, which an empty first name leaves as the surname's.
+    lookup.ParamByName(QStringLiteral("sAnaCognomeNomeIdx")).SetValue(QStringLiteral("VUOTO"));
+    lookup.ParamByName(QStringLiteral("dAnaNascita")).SetValue(QDate(2001, 1, 1));
+    int rows = 0;
+    // Persons without search key or birth date are offered as well; both of these are found.
+    for (lookup.Open(); !lookup.Eof(); lookup.Next())
+      if (lookup.FieldByName(QStringLiteral("sAnaCognome")).AsString() == QLatin1String("VUOTO")) ++rows;
+    TZfQuery exact(c.get());
+    exact.SetSQL(QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaCognome = 'VUOTO' AND sAnaNome = ''"));
+    exact.Open();
+    QCOMPARE(exact.Fields(0).AsInteger(), 2);
+    QCOMPARE(rows, 2);
+    QVERIFY(dm->EsisteSoggetto(QStringLiteral("VUOTO"), QString(), QDate(2001, 1, 1)).iAnaId > 0);
+  }
+
+  // Half of a surrogate pair cannot be stored: the save is refused with a message and the row stays as it was.
+  void loneSurrogateIsRefused() {
+    TZfQuery rename(c.get());
+    rename.SetSQL(QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaNome = :n WHERE iAnaId = 4001"));
+    rename.ParamByName(QStringLiteral("n")).SetValue(QStringLiteral("MARIO") + QChar(0xD83D));
+    try {
+      rename.ExecSQL();
+      QFAIL("a lone surrogate was stored");
+    } catch (const EZfError &e) {
+      QCOMPARE(e.Kind(), TZfErrorKind::ConversionError);
+      QVERIFY2(e.Message().contains(QStringLiteral("carattere non valido")), qPrintable(e.Message()));
+    }
+    // A whole pair (an emoji) is a character like any other.
+    rename.ParamByName(QStringLiteral("n")).SetValue(QStringLiteral("MARIO \U0001F600"));
+    rename.ExecSQL();
+    TZfQuery read(c.get());
+    read.SetSQL(QStringLiteral("SELECT sAnaNome FROM TANA_ANAGRAFICHE WHERE iAnaId = 4001"));
+    read.Open();
+    QCOMPARE(read.Fields(0).AsString(), QStringLiteral("MARIO \U0001F600"));
   }
 
   void personByKey_data() {

@@ -162,6 +162,23 @@ class TestPlacesUpdate : public QObject {
     QCOMPARE(scalar(c.get(), "SELECT COUNT(*) FROM TCAP").toInt(), 3);
   }
 
+  // A run that fails changes nothing and reports no change: the lines wait for the commit.
+  void failedRunReportsNoChange() {
+    exec(c.get(), "UPDATE TPRO_PROVINCE SET sProDesc = 'PADUA' WHERE sProSigla = 'PD'");
+    QTemporaryDir lists;
+    writeLists(lists.path(), {QStringLiteral("99502,99502,COMUNE SENZA PROVINCIA,9999,5,M994,999994,2027-01-01,")});
+    c->Close();
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    QVERIFY_THROWS_EXCEPTION(EZfError,
+                             runPlacesUpdateCommand({db->Path(), QStringLiteral("--data"), lists.path()}, o, e));
+    o.flush();
+    QVERIFY2(!out.contains(QStringLiteral("aggiornato")) && !out.contains(QStringLiteral("aggiunto")), qPrintable(out));
+    c = db->Connect();
+    QCOMPARE(scalar(c.get(), "SELECT sProDesc FROM TPRO_PROVINCE WHERE sProSigla = 'PD'").toString(),
+             QStringLiteral("PADUA"));
+  }
+
   void refusesBadArguments_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("no path") << QStringList();
