@@ -242,7 +242,7 @@ void TfmqpcClassiClone::FormCloseQuery(bool &canClose) {
   if (!canClose || ModalResult() != IDOK) return;
   canClose = false;
   if (SelectedNewAnnoId() <= 0 || tickedCount() == 0) return;
-  const QString alreadyPresent = QStringLiteral("Classi non duplicate perchè già presenti: ") + crlf + crlf;
+  const QString alreadyPresent = QStringLiteral("Classi non duplicate perché già presenti: ") + crlf + crlf;
   const QString skipped = QStringLiteral("Duplicazione non eseguita: è in corso un'altra operazione sulla base dati. "
                                          "Classi non duplicate:") + crlf + crlf + tickedText();
   try {
@@ -257,7 +257,7 @@ void TfmqpcClassiClone::FormCloseQuery(bool &canClose) {
       canClose = true;  // nothing left to copy: the target year shows them
       return;
     }
-    if (ZfMessageDlg(QStringLiteral("Confermi la duplicazione ?"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo, 0) !=
+    if (ZfMessageDlg(QStringLiteral("Confermi la duplicazione?"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo, 0) !=
         IDYES)
       return;
     if (!ExecuteClone(true)) {

@@ -370,7 +370,7 @@ int TfrAnaAbt::AbtChooseType() {
 
 QVariant TfrAnaAbt::choosePerson(const QString &title) {
   return ChooseFromList(personChoice.arg(AnaDB()->GetValueIAnaId()), title,
-                        {QString(), tr("Cognome"), tr("Nome"), tr("Data nascita"), tr("Comune")}, 600);
+                        {QString(), tr("Cognome"), tr("Nome"), tr("Data di nascita"), tr("Comune")}, 600);
 }
 
 void TfrAnaAbt::acSameAddressExecute() { rules()->AbtShareSelfInsert(AbtChooseType()); }

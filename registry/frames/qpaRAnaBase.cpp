@@ -75,7 +75,8 @@ TfrAnaBase::TfrAnaBase(QWidget *owner) : TfrZfDBRWGrid(owner) {
   buildDetailPage();
   buildActions();
 
-  laQpaVersion->setText(QStringLiteral("1.22.1"));
+  // The module's version is for the technician: it shows when the pointer rests on the corner of the page.
+  laQpaVersion->setToolTip(QStringLiteral("Versione del modulo anagrafico: 1.22.1"));
   const TZfCharCase nameCase = lowCaseNames() ? ecNormal : ecUpperCase;
   xdeCognome->SetCharCase(nameCase);
   xdeNome->SetCharCase(nameCase);
@@ -132,7 +133,7 @@ void TfrAnaBase::buildDetailPage() {
   laPrivacy = newLabel(QStringLiteral("laPrivacy"), QStringLiteral("Consenso\r\nD.Lgs 196/03"), tsDetail);
   xdcPrivacy = named(new TZfDBCheckBox(tsDetail), QStringLiteral("xdcPrivacy"));
   xdcPrivacy->SetDefaultChecked(false);
-  laPerturba = newLabel(QStringLiteral("laPerturba"), QStringLiteral("<u>X password</u>"), tsDetail);
+  laPerturba = newLabel(QStringLiteral("laPerturba"), QStringLiteral("<u>Codice di perturbazione</u>"), tsDetail);
   xdePerturba = named(new TZfDBEdit(tsDetail), QStringLiteral("xdePerturba"));
   xdePerturba->SetCharCase(ecUpperCase);
   xdePerturba->setFixedWidth(80);
@@ -465,7 +466,7 @@ void TfrAnaBase::xdeCodFiscaleChange() {
   laCodFisc->setStyleSheet(valid ? QString() : red);
   xdeCodFiscale->setStyleSheet(valid ? QString() : red);
   laErrCodFisc->setStyleSheet(valid ? QStringLiteral("color: green;") : red);
-  laErrCodFisc->setText(valid ? QStringLiteral("Corretto!!") : QStringLiteral("Errato!!"));
+  laErrCodFisc->setText(valid ? QStringLiteral("Corretto") : QStringLiteral("Errato"));
 }
 
 // ---- Events ----

@@ -86,7 +86,7 @@ class TestQpcClassiClone : public QObject {
     QVERIFY(classesIn(yearId) >= 4);
     school.user->QueueAnswer(IDYES);
     const QString three = duplicate(form, 3);
-    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione ?"}));
+    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione?"}));
     QCOMPARE(classesIn(nextYearId), 3);
     // The copies keep their plans and are dated with the target year.
     QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TClsPst cp INNER JOIN TCls_Classi c ON c.iClsId = "
@@ -107,7 +107,7 @@ class TestQpcClassiClone : public QObject {
     QpcTestSchool::Choose(form->cbAnniScolastici, yearId);
     QCOMPARE(duplicate(form, 3), three);
     QCOMPARE(school.user->MessageTexts(),
-             QStringList({QStringLiteral("Classi non duplicate perchè già presenti: \r\n\r\n") + three}));
+             QStringList({QStringLiteral("Classi non duplicate perché già presenti: \r\n\r\n") + three}));
     QCOMPARE(classesIn(nextYearId), 3);
 
     // Four: the three present listed, the fourth copied.
@@ -116,8 +116,8 @@ class TestQpcClassiClone : public QObject {
     school.user->QueueAnswer(IDYES);
     duplicate(form, 4);
     QCOMPARE(school.user->MessageTexts(),
-             QStringList({QStringLiteral("Classi non duplicate perchè già presenti: \r\n\r\n") + three,
-                          "Confermi la duplicazione ?"}));
+             QStringList({QStringLiteral("Classi non duplicate perché già presenti: \r\n\r\n") + three,
+                          "Confermi la duplicazione?"}));
     QCOMPARE(classesIn(nextYearId), 4);
   }
 
@@ -148,9 +148,9 @@ class TestQpcClassiClone : public QObject {
     QCOMPARE(afterFailure, 0);
     const QStringList shown = school.user->MessageTexts();
     QCOMPARE(shown.size(), 3);
-    QCOMPARE(shown.at(0), QStringLiteral("Confermi la duplicazione ?"));
+    QCOMPARE(shown.at(0), QStringLiteral("Confermi la duplicazione?"));
     QCOMPARE(school.user->Messages().at(1).icon, TZfMessageIcon::Error);
-    QCOMPARE(shown.at(2), QStringLiteral("Confermi la duplicazione ?"));
+    QCOMPARE(shown.at(2), QStringLiteral("Confermi la duplicazione?"));
     QCOMPARE(classesIn(nextYearId), 3);
   }
 
