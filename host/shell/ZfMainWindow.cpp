@@ -110,6 +110,12 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
   laIstituto = statusLabel(statusBar(), QStringLiteral("laIstituto"));
   laAnnoFinanziario = statusLabel(statusBar(), QStringLiteral("laAnnoFinanziario"));
 
+  // A hint takes the whole bar while it shows: the context labels would cut it ("Entra in gestione dei da").
+  connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+    for (QLabel *label : {laDatabase, laUtente, laAnnoScolastico, laIstituto, laAnnoFinanziario})
+      label->setVisible(message.isEmpty());
+  });
+
   dwLog = new QDockWidget(QStringLiteral("Registro messaggi"), this);
   dwLog->setObjectName(QStringLiteral("dwLog"));
   meLog = new QPlainTextEdit(dwLog);

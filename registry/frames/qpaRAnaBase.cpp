@@ -111,7 +111,8 @@ void TfrAnaBase::buildDetailPage() {
   xdcLocoNas = named(new TZfDBLookupEdit(tsDetail), QStringLiteral("xdcLocoNas"));
   laSex = newLabel(QStringLiteral("laSex"), QStringLiteral("Sesso/Stato civile"), tsDetail);
   xdlSex = named(new TZfDBLookupEdit(tsDetail), QStringLiteral("xdlSex"));
-  xdlSex->setFixedWidth(90);
+  // Wide enough for the longest entry, "Non specificato", with the list button.
+  xdlSex->setFixedWidth(xdlSex->fontMetrics().horizontalAdvance(QStringLiteral("Non specificato")) + 40);
   xdlStatoCivile = named(new TZfDBLookupEdit(tsDetail), QStringLiteral("xdlStatoCivile"));
   laVivo = newLabel(QStringLiteral("laVivo"), QStringLiteral("Vivente/non vivente"), tsDetail);
   xdlVivo = named(new TZfDBLookupEdit(tsDetail), QStringLiteral("xdlVivo"));
