@@ -83,7 +83,7 @@ TdmqpcActivations::TdmqpcActivations(QObject *owner) : QObject(owner) {
       makeCommand("xafAreeDisciplinari", QStringLiteral("Aree disciplinari"), "TfmqpcSimpleTabEdit", 1, 0, true, 10);
   xafOreSettimanali =
       makeCommand("xafOreSettimanali", QStringLiteral("Ore settimanali"), "TfmqpcSimpleTabEdit", 0, 0, true, 11);
-  xafAnniScol = makeCommand("xafAnniScol", QStringLiteral("Anni scolastici"), "TfmqpcAnniScol", 0, -1, false, 13);
+  xafAnniScol = makeCommand("xafAnniScol", QStringLiteral("Inizio e fine delle lezioni"), "TfmqpcAnniScol", 0, -1, false, 13);
   xafClasDebiti =
       makeCommand("xafClasDebiti", QStringLiteral("Classificazione debiti"), "TfmqpcSimpleTabEdit", 7, -1, true, -1);
 

@@ -126,7 +126,6 @@ void TfrAnaBase::buildDetailPage() {
   buCFRecalc = named(new QPushButton(QStringLiteral("..."), tsDetail), QStringLiteral("buCFRecalc"));
   buCFRecalc->setToolTip(QStringLiteral("Ricalcolo del codice fiscale"));
   buCFRecalc->setFixedWidth(28);
-  buCFRecalc->setFocusPolicy(Qt::NoFocus);
   laErrCodFisc = newLabel(QStringLiteral("laErrCodFisc"), QString(), tsDetail);
   laAnaCagCode = newLabel(QStringLiteral("laAnaCagCode"), QStringLiteral("Codice anagrafico"), tsDetail);
   xdeAnaCagCode = named(new TZfDBEdit(tsDetail), QStringLiteral("xdeAnaCagCode"));
@@ -484,7 +483,14 @@ bool TfrAnaBase::eventFilter(QObject *watched, QEvent *event) {
     xdePerturba->setVisible(!xdePerturba->isVisible());
     return true;
   } else if (watched == paEnd && event->type() == QEvent::FocusIn) {
-    if (xdeCognome->isVisible() && xdeCognome->isEnabled()) xdeCognome->setFocus(Qt::TabFocusReason);
+    // Tab after the person's last field goes on to the detail page (and from there round to the person).
+    if (static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason) {
+      focusNextPrevChild(false);
+    } else if (ownerForm()) {
+      ZfTry([this] { acFrameChangeExecute(); });
+    } else if (xdeCognome->isVisible() && xdeCognome->isEnabled()) {
+      xdeCognome->setFocus(Qt::TabFocusReason);
+    }
   }
   return TfrZfDBRWGrid::eventFilter(watched, event);
 }

@@ -47,7 +47,7 @@ const CommandRow commandTable[] = {
     {"xafSezioni", "Sezioni", "TfmqpcSimpleTabEdit", 3, 0, true, 9},
     {"xafAreeDisciplinari", "Aree disciplinari", "TfmqpcSimpleTabEdit", 1, 0, true, 10},
     {"xafOreSettimanali", "Ore settimanali", "TfmqpcSimpleTabEdit", 0, 0, true, 11},
-    {"xafAnniScol", "Anni scolastici", "TfmqpcAnniScol", 0, -1, false, 13},
+    {"xafAnniScol", "Inizio e fine delle lezioni", "TfmqpcAnniScol", 0, -1, false, 13},
     {"xafClasDebiti", "Classificazione debiti", "TfmqpcSimpleTabEdit", 7, -1, true, -1},
 };
 

@@ -14,6 +14,7 @@
 #include "registry/frames/qpaRAnaCA.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -346,6 +347,16 @@ class TestFcAnaBase : public QObject {
     QTest::keyClick(frame->xdeCognome, Qt::Key_Escape);
     QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsBrowse);
     QCOMPARE(frame->xdeCognome->text(), surname);
+
+    // Tab goes through the person's fields, the tax code's button included, and on to the detail page.
+    bool button = false;
+    for (int i = 0; i < 20 && frame->isAncestorOf(QApplication::focusWidget()); ++i) {
+      button = button || QApplication::focusWidget() == static_cast<QWidget *>(frame->buCFRecalc);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(button);
+    QVERIFY(form->pcDetailContainer->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    frame->xdeCognome->setFocus();
 
     // F12: from the person to the detail page shown, and back.
     QTest::keyClick(frame->xdeCognome, Qt::Key_F12);
