@@ -114,6 +114,14 @@ QString courseName(int course) {
   return names[size_t(course - 1)];
 }
 
+// "primo anno", "secondo anno": the year of a plan, as the school says it.
+QString planYearName(int course) {
+  static const std::array<QString, 5> names = {QStringLiteral("primo"), QStringLiteral("secondo"),
+                                               QStringLiteral("terzo"), QStringLiteral("quarto"),
+                                               QStringLiteral("quinto")};
+  return names[size_t(course - 1)];
+}
+
 // The search key exactly as the person save rules build it: each name reduced to its letters, then in upper
 // case without accents, blanks and apostrophes; surname and name joined by one blank.
 QString searchKey(const QString &surname, const QString &name) {
@@ -251,7 +259,7 @@ class SchoolRows {
     int rows = 0;
     for (size_t t = 0; t < tracks.size(); ++t)
       for (int c = 1; c <= 5; ++c) {
-        pst.Add({planKey(int(t), c), QStringLiteral("%1 - %2 anno").arg(tracks[t].name, courseName(c).toLower()),
+        pst.Add({planKey(int(t), c), QStringLiteral("%1 - %2 anno").arg(tracks[t].name, planYearName(c)),
                  tracks[t].shortName + QString::number(c), indKey + int(t)});
         for (const TDemoPlanRow &row : tracks[t].plan) rows += row.hours[size_t(c - 1)] > 0 ? 1 : 0;
       }

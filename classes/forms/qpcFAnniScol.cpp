@@ -21,7 +21,7 @@ void Finalization() { UnRegisterClass(QStringLiteral("TfmqpcAnniScol")); }
 TfmqpcAnniScol::TfmqpcAnniScol(QWidget *owner) : TfmZfChildDB(owner) {
   if (!dmqpcDataSets) throw EZfInternalError(QStringLiteral("Operazione non disponibile qui."));
   setObjectName(QStringLiteral("fmqpcAnniScol"));
-  setWindowTitle(QStringLiteral("Anni scolastici"));
+  setWindowTitle(QStringLiteral("Inizio e fine delle lezioni"));
   resize(560, 420);
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

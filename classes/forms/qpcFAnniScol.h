@@ -4,7 +4,7 @@
 
 class TfrqpcAnniScol;
 
-/// "Anni scolastici": the start and end of lessons of each school year.
+/// "Inizio e fine delle lezioni": the start and end of lessons of each school year.
 class TfmqpcAnniScol : public TfmZfChildDB {
   Q_OBJECT
 

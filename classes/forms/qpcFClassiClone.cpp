@@ -249,7 +249,7 @@ void TfmqpcClassiClone::FormCloseQuery(bool &canClose) {
   if (!canClose || ModalResult() != IDOK) return;
   canClose = false;
   if (SelectedNewAnnoId() <= 0 || tickedCount() == 0) return;
-  const QString alreadyPresent = QStringLiteral("Classi non duplicate perchè già presenti: ") + crlf + crlf;
+  const QString alreadyPresent = QStringLiteral("Classi non duplicate perché già presenti: ") + crlf + crlf;
   const QString siteClosed =
       QStringLiteral("Classi non duplicate perché la loro sede non è aperta nell'anno scolastico %1: ")
           .arg(cbNewAnno->currentText()) +
@@ -271,7 +271,7 @@ void TfmqpcClassiClone::FormCloseQuery(bool &canClose) {
       canClose = closed.isEmpty();
       return;
     }
-    if (ZfMessageDlg(QStringLiteral("Confermi la duplicazione ?"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo, 0) !=
+    if (ZfMessageDlg(QStringLiteral("Confermi la duplicazione?"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo, 0) !=
         IDYES)
       return;
     if (!ExecuteClone(true)) {

@@ -36,7 +36,7 @@ TfrqpcMaterie::TfrqpcMaterie(QWidget *owner) : TfrZfDBRWGrid(owner) {
   };
   xdesMatLDesc = edit("xdesMatLDesc", "sMatLDesc", QStringLiteral("Descrizione"));
   xdesMatSDesc = edit("xdesMatSDesc", "sMatSDesc", QStringLiteral("Descrizione breve"));
-  xdesMatCodMin = edit("xdesMatCodMin", "sMatCodMin", QStringLiteral("Codice Ministeriale"));
+  xdesMatCodMin = edit("xdesMatCodMin", "sMatCodMin", QStringLiteral("Codice ministeriale"));
   xdesMatCodUser = edit("xdesMatCodUser", "sMatCodUser", QStringLiteral("Codice"));
   xdesMatCodZefro = edit("xdesMatCodZefro", "sMatCodZefro", QStringLiteral("Codice QX"));
   xdesMatLinguaStra = edit("xdesMatLinguaStra", "sMatLinguaStra", QStringLiteral("Lingua straniera"));
@@ -44,7 +44,7 @@ TfrqpcMaterie::TfrqpcMaterie(QWidget *owner) : TfrZfDBRWGrid(owner) {
   xdliMatId_p = lookup("xdliMatId_p", "iMatId_p", LookupMateriePrincipali, "iMatId", "sMatLDesc");
   layout->addRow(QStringLiteral("Materia principale"), xdliMatId_p);
   xdliAdiId = lookup("xdliAdiId", "iAdiId", LookupAreeDiscip, "iAdiId", "sAdiLDesc");
-  layout->addRow(QStringLiteral("Area Disciplinare"), xdliAdiId);
+  layout->addRow(QStringLiteral("Area disciplinare"), xdliAdiId);
   xdliCldId = lookup("xdliCldId", "iCldId", LookupClasDebiti, "TCld.iCldId", "sCldLDesc");
   layout->addRow(QStringLiteral("Classificazione debiti"), xdliCldId);
   // The list shows the subject as stored, its main subject included.

@@ -20,7 +20,7 @@ const char *const LookupMatRma =
     "SELECT TMatRma.iMatRmaId, TMat.sMatLDesc FROM TMatRma TMatRma INNER JOIN TMat_Materie TMat ON (TMat.iMatId = "
     "TMatRma.iMatId AND TMat.dDelete IS NULL) WHERE (##WHERE## AND TMatRma.dDelete IS NULL)";
 const char *const LookupOreAn =
-    "SELECT iOanId, iOanSettimanali, sOanLDesc FROM TOan_OreAn TOan WHERE (##WHERE## AND TOan.dDelete IS NULL)";
+    "SELECT iOanId, sOanLDesc, iOanSettimanali FROM TOan_OreAn TOan WHERE (##WHERE## AND TOan.dDelete IS NULL)";
 const char *const LookupAreeDiscip =
     "SELECT iAdiId, sAdiLDesc FROM TAdi_AreeDiscip TAdi WHERE (##WHERE## AND TAdi.dDelete IS NULL)";
 const char *const LookupCategMateria =

@@ -84,7 +84,7 @@ void TfrqpcPianiStudio::acClonePstUpdate() {
 void TfrqpcPianiStudio::acClonePstExecute() {
   acClonePstUpdate();
   if (!acClonePst->isEnabled()) return;
-  if (ZfMessageDlg(QStringLiteral("Confermi la duplicazione ?"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo) !=
+  if (ZfMessageDlg(QStringLiteral("Confermi la duplicazione?"), mtConfirmation, TMsgDlgButtons(mbYes) | mbNo) !=
       IDYES)
     return;
   const int newPstId = DoClonePst();

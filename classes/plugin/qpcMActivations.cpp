@@ -70,20 +70,20 @@ int qpcSchoolYearOf(const QDate &today) { return today.month() >= 9 ? today.year
 TdmqpcActivations::TdmqpcActivations(QObject *owner) : QObject(owner) {
   setObjectName(QStringLiteral("dmqpcActivations"));
   xafClassi = makeCommand("xafClassi", QStringLiteral("Classi"), "TfmqpcClassi", 2, 0, false, 1);
-  xafPianiStudio = makeCommand("xafPianiStudio", QStringLiteral("Piani Studio"), "TfmqpcPianiStudio", 1, 0, false, 2);
+  xafPianiStudio = makeCommand("xafPianiStudio", QStringLiteral("Piani di studio"), "TfmqpcPianiStudio", 1, 0, false, 2);
   xafCMD = makeCommand("xafCMD", QStringLiteral("Classi Materie Docenti"), "TfmqpcCMD", 3, -1, false, 3);
   xafMaterie = makeCommand("xafMaterie", QStringLiteral("Materie"), "TfmqpcMaterie", 0, 0, false, 4);
   xafIndirizzi = makeCommand("xafIndirizzi", QStringLiteral("Indirizzi"), "TfmqpcIndirizzi", 5, 0, false, 5);
   xafSperimentazioni =
       makeCommand("xafSperimentazioni", QStringLiteral("Sperimentazioni"), "TfmqpcSimpleTabEdit", 4, 0, true, 6);
   xafDiplomi = makeCommand("xafDiplomi", QStringLiteral("Diplomi"), "TfmqpcSimpleTabEdit", 6, -1, true, 7);
-  xafAnniCorso = makeCommand("xafAnniCorso", QStringLiteral("Anni di Corso"), "TfmqpcSimpleTabEdit", 2, 0, true, 8);
+  xafAnniCorso = makeCommand("xafAnniCorso", QStringLiteral("Anni di corso"), "TfmqpcSimpleTabEdit", 2, 0, true, 8);
   xafSezioni = makeCommand("xafSezioni", QStringLiteral("Sezioni"), "TfmqpcSimpleTabEdit", 3, 0, true, 9);
   xafAreeDisciplinari =
-      makeCommand("xafAreeDisciplinari", QStringLiteral("Aree Disciplinari"), "TfmqpcSimpleTabEdit", 1, 0, true, 10);
+      makeCommand("xafAreeDisciplinari", QStringLiteral("Aree disciplinari"), "TfmqpcSimpleTabEdit", 1, 0, true, 10);
   xafOreSettimanali =
-      makeCommand("xafOreSettimanali", QStringLiteral("Ore Settimanali"), "TfmqpcSimpleTabEdit", 0, 0, true, 11);
-  xafAnniScol = makeCommand("xafAnniScol", QStringLiteral("Anni scolastici"), "TfmqpcAnniScol", 0, -1, false, 13);
+      makeCommand("xafOreSettimanali", QStringLiteral("Ore settimanali"), "TfmqpcSimpleTabEdit", 0, 0, true, 11);
+  xafAnniScol = makeCommand("xafAnniScol", QStringLiteral("Inizio e fine delle lezioni"), "TfmqpcAnniScol", 0, -1, false, 13);
   xafClasDebiti =
       makeCommand("xafClasDebiti", QStringLiteral("Classificazione debiti"), "TfmqpcSimpleTabEdit", 7, -1, true, -1);
 

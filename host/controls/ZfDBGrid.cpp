@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
@@ -173,10 +174,19 @@ void TZfDBGrid::rebuildColumns() {
   for (const TZfGridColumn &c : columns) gridModel->AddColumn(c.FieldName, c.Title);
 }
 
+namespace {
+
+// The header's room beside its text: the frame, the padding and the sort arrow.
+constexpr int titleMargin = 28;
+
+}  // namespace
+
 void TZfDBGrid::applyLayout() {
   for (size_t i = 0; i < columns.size(); ++i) {
     setColumnHidden(int(i), !columns[i].Visible);
-    if (columns[i].Width > 0) horizontalHeader()->resizeSection(int(i), columns[i].Width);
+    // A column is never narrower than its title: a header cut to "odice anagrafic" names nothing.
+    const int title = horizontalHeader()->fontMetrics().horizontalAdvance(columns[i].Title) + titleMargin;
+    if (columns[i].Width > 0) horizontalHeader()->resizeSection(int(i), std::max(columns[i].Width, title));
   }
   showSortIndicator();
 }

@@ -248,6 +248,17 @@ void TZfDBLookupEdit::ShowSearchForm() {
   SetValue(chosen);
 }
 
+// Esc first drops what was typed here: the frame's Esc (cancel the row) comes only after.
+bool TZfDBLookupEdit::event(QEvent *event) {
+  if (event->type() == QEvent::ShortcutOverride && typed &&
+      static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return true;
+  }
+  return QLineEdit::event(event);
+}
+
 void TZfDBLookupEdit::keyPressEvent(QKeyEvent *event) {
   if (event->key() == Qt::Key_F8 && event->modifiers() == Qt::NoModifier) {
     ZfTry([this] { ShowSearchForm(); });

@@ -82,6 +82,7 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   void EditableChanged(bool editable) override;
   bool EntryValue(QVariant &value, QString &message) const override;
   void EntryWritten(const QVariant &value) override;
+  bool event(QEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void focusOutEvent(QFocusEvent *event) override;
 

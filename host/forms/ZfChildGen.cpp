@@ -86,10 +86,13 @@ void TfmZfChildGen::SetCurrentFrame(TZfFrame *frame) {
       stack->setCurrentWidget(w);
   }
   currentFrame = frame;
+  // The first control of the frame in the tab order takes the focus. The whole chain is walked: a frame made
+  // elsewhere and moved onto its page need not have its controls right after it in the chain.
   QWidget *target = frame;
-  for (QWidget *w = frame->nextInFocusChain(); w && w != frame; w = w->nextInFocusChain()) {
-    if (!frame->isAncestorOf(w)) break;
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(frame)) {
+  for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    // A widget with a focus proxy (a tab widget's hidden bar) is skipped: the chain reaches the proxy itself.
+    if (frame->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+        w->isVisibleTo(frame)) {
       target = w;
       break;
     }

@@ -59,9 +59,10 @@ class ZFHOST_EXPORT TfmZfChildGen : public QWidget, public TZfHelpTopic {
   void closeEvent(QCloseEvent *event) override;
   void keyPressEvent(QKeyEvent *event) override;
   void changeEvent(QEvent *event) override;
+  /// The frame is enabled and shown (or on a page that is not in front).
+  bool canTakeWorkArea(TZfFrame *frame) const;
 
  private:
-  bool canTakeWorkArea(TZfFrame *frame) const;
   TZfFrame *frameOf(QWidget *widget) const;
   void watchActivation();
 

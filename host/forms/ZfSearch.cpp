@@ -24,6 +24,34 @@ namespace {
 
 const QString orderPlaceholder = QStringLiteral("##ORDERBY##");
 
+// A header for a column its owner gave no caption: the column's name in words ("SOANLDESC" → "Descrizione",
+// "SCOMPROV" → "Comune"), never the database's name in capitals.
+QString readableCaption(const QString &column) {
+  static const std::pair<const char *, const char *> words[] = {
+      {"LDESC", "Descrizione"},      {"SDESC", "Sigla"},
+      {"DESC", "Descrizione"},       {"SIGLA", "Sigla"},
+      {"COMPROV", "Comune"},         {"CODCATA", "Codice catastale"},
+      {"CODFISCALE", "Codice fiscale"}, {"COGNOME", "Cognome"},
+      {"NOME", "Nome"},              {"NASCITA", "Data di nascita"},
+      {"SETTIMANALI", "Ore settimanali"}, {"ANNUALI", "Ore annuali"},
+      {"ANNOCORSO", "Anno di corso"}, {"VALORE", "Valore"},
+      {"CODMIN", "Codice ministeriale"}, {"CODUSER", "Codice"},
+      {"COD", "Codice"},             {"CAP", "CAP"},
+      {"COMUNE", "Comune"},          {"PROVINCIA", "Provincia"},
+      {"STATO", "Stato"},            {"CITTA", "Comune"},
+      {"SEDE", "Sede"},              {"CLASSE", "Classe"},
+  };
+  QString name = column.section(QLatin1Char('.'), -1).toUpper();
+  // The system's names: a type letter, often the table's three letters, then the field.
+  if (name.size() > 1 && QStringLiteral("SIDNB").contains(name.at(0))) name = name.mid(1);
+  for (const auto &[suffix, caption] : words)
+    if (name.endsWith(QLatin1String(suffix))) return QString::fromUtf8(caption);
+  if (name.size() > 5) name = name.mid(3);
+  name = name.toLower();
+  if (!name.isEmpty()) name[0] = name.at(0).toUpper();
+  return name;
+}
+
 // The search dialog of the host, created by name by the lookups and the modules.
 [[maybe_unused]] const bool registered = [] {
   RegisterClass<TfmZfSearch>(QStringLiteral("TfmZfSearch"));
@@ -154,7 +182,7 @@ void TfmZfSearch::showSearchColumn() {
   const int item = SearchColumn();
   const QString caption = item >= 0 && item < int(items.size()) && !items[size_t(item)].Caption.isEmpty()
                               ? items[size_t(item)].Caption
-                              : displayedField(item);
+                              : readableCaption(displayedField(item));
   laValue->setText(caption.isEmpty() ? QStringLiteral("&Cerca:") : QStringLiteral("&Cerca (%1):").arg(caption));
 }
 
@@ -259,7 +287,8 @@ void TfmZfSearch::buildColumns() {
     const TZfSearchField &item = items[size_t(i)];
     if (!item.Visible) continue;
     gridItems.push_back(i);
-    grSearch->AddColumn(displayedField(i), item.Caption.isEmpty() ? displayedField(i) : item.Caption, item.Width);
+    grSearch->AddColumn(displayedField(i), item.Caption.isEmpty() ? readableCaption(displayedField(i)) : item.Caption,
+                        item.Width);
   }
 }
 

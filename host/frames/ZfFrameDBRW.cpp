@@ -49,7 +49,7 @@ TfrZfDBRW::TfrZfDBRW(QWidget *owner) : TfrZfDB(owner) {
                        &TfrZfDBRW::xacEditExecute);
   xacPost = makeAction(QStringLiteral("xacPost"), QStringLiteral("Salva"), 7, QKeySequence(Qt::CTRL | Qt::Key_S),
                        &TfrZfDBRW::xacPostExecute);
-  xacCancel = makeAction(QStringLiteral("xacCancel"), QStringLiteral("Annulla"), 8, QKeySequence(),
+  xacCancel = makeAction(QStringLiteral("xacCancel"), QStringLiteral("Annulla"), 8, QKeySequence(Qt::Key_Escape),
                          &TfrZfDBRW::xacCancelExecute);
   xoaRecord->addSeparator();
   xacRefresh = makeAction(QStringLiteral("xacRefresh"), QStringLiteral("Aggiorna"), 9, QKeySequence(Qt::Key_F5),
@@ -163,11 +163,13 @@ void TfrZfDBRW::xacEditExecute() { DataSet()->Edit(); }
 void TfrZfDBRW::xacDeleteExecute() {
   TZfQueryCollection *dataSet = DataSet();
   if ((dataSet->Confirmations() & zcDelete) &&
-      ZfMessageBox(QStringLiteral("Eliminare definitivamente la riga corrente?"),
+      ZfMessageBox(DeleteQuestion(),
                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
     return;
   dataSet->Delete();
 }
+
+QString TfrZfDBRW::DeleteQuestion() const { return QStringLiteral("Eliminare definitivamente la riga corrente?"); }
 
 void TfrZfDBRW::xacPostExecute() {
   if (!UpdateRecord()) ZfAbort();

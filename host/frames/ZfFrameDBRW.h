@@ -11,7 +11,7 @@ class TZfRecordAction;
 ZFHOST_EXPORT QString KZfCDoc_SalvaChiudi();
 
 /// A frame that edits its data set: the record actions first, prior, next, last, insert, delete, edit, post,
-/// cancel, refresh and trash, on the tool bar xoaRecord. Their enabled state follows xdsMain (browse, insert, edit;
+/// cancel (Esc: it leaves the edit or the new row unsaved), refresh and trash, on the tool bar xoaRecord. Their enabled state follows xdsMain (browse, insert, edit;
 /// the rows; the statements the collection has); a locked action stays disabled, and the frame's descendants hide
 /// the ones they do not offer. Typing in a control bound to xdsMain starts the edit (unless the edit action is
 /// locked). Delete and trash ask first when the collection's Confirmations say so; trash stamps the row's dDelete
@@ -62,6 +62,8 @@ class ZFHOST_EXPORT TfrZfDBRW : public TfrZfDB {
   void NameFieldsAfterLabels();
   /// The current row may be changed and deleted (the base: always).
   virtual bool RowWritable() const { return true; }
+  /// The question before a row is deleted; descendants name what the row is.
+  virtual QString DeleteQuestion() const;
   /// Rows may be added (the base: always).
   virtual bool InsertAllowed() const { return true; }
   /// xdsMain changed state; the base sets the actions.

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -72,6 +73,14 @@ TfmZfHelp::TfmZfHelp(QWidget *parent) : QWidget(parent, Qt::Window) {
   tools->addAction(QStringLiteral("Indice"), this, [this] { ShowPage(pageUrl(QStringLiteral("index.html"))); });
   layout->addWidget(tools);
   layout->addWidget(tbHelp);
+}
+
+void TfmZfHelp::keyPressEvent(QKeyEvent *event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TfmZfHelp::ShowPage(const QUrl &page) {

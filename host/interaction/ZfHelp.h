@@ -36,7 +36,7 @@ ZFHOST_EXPORT QUrl ZfShowHelp(const QString &helpFile, int helpContext);
 /// help window belongs to the dialog, so it stays usable above it.
 ZFHOST_EXPORT void ZfSetHelpOwner(QWidget *owner);
 
-/// The help window: one per program, brought forward on every request.
+/// The help window: one per program, brought forward on every request; Esc closes it.
 class ZFHOST_EXPORT TfmZfHelp : public QWidget {
   Q_OBJECT
 
@@ -44,6 +44,9 @@ class ZFHOST_EXPORT TfmZfHelp : public QWidget {
   static TfmZfHelp *Instance();
   void ShowPage(const QUrl &page);
   QUrl CurrentPage() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent *event) override;
 
  private:
   explicit TfmZfHelp(QWidget *parent = nullptr);

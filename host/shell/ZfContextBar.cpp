@@ -4,6 +4,7 @@
 #include "host/db/ZfError.h"
 #include "host/forms/ZfContextLists.h"
 #include "host/interaction/ZfErrorReport.h"
+#include "host/controls/ZfAccelerators.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -51,14 +52,21 @@ void selectCurrent(QComboBox *combo, const QString &setting, int defaultIndex) {
 
 TZfContextBar::TZfContextBar(QWidget *parent) : QToolBar(QStringLiteral("Contesto"), parent) {
   setObjectName(QStringLiteral("tbContesto"));
-  cbAnnoScolastico = addSelector(this, QStringLiteral("Anno scolastico "), QStringLiteral("cbAnnoScolastico"));
+  cbAnnoScolastico = addSelector(this, QStringLiteral("A&nno scolastico "), QStringLiteral("cbAnnoScolastico"));
   addSeparator();
-  cbIstituto = addSelector(this, QStringLiteral("Istituto "), QStringLiteral("cbIstituto"));
+  cbIstituto = addSelector(this, QStringLiteral("Is&tituto "), QStringLiteral("cbIstituto"));
   addSeparator();
-  cbAnnoFinanziario = addSelector(this, QStringLiteral("Anno finanziario "), QStringLiteral("cbAnnoFinanziario"));
+  cbAnnoFinanziario = addSelector(this, QStringLiteral("Anno finan&ziario "), QStringLiteral("cbAnnoFinanziario"));
   connect(cbAnnoScolastico, &QComboBox::activated, this, [this] { choose(cbAnnoScolastico, ansSetting); });
   connect(cbIstituto, &QComboBox::activated, this, [this] { choose(cbIstituto, dwgSetting); });
   connect(cbAnnoFinanziario, &QComboBox::activated, this, [this] { choose(cbAnnoFinanziario, anfSetting); });
+}
+
+QString TZfContextBar::Letters() const {
+  QString letters;
+  for (const QLabel *label : findChildren<QLabel *>())
+    if (const QChar letter = ZfAccelerator(label->text()); !letter.isNull()) letters += letter;
+  return letters;
 }
 
 void TZfContextBar::Reload(TZfSQLConnection *connection) {

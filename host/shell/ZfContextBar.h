@@ -10,6 +10,7 @@ class TZfSQLConnection;
 /// The main window's tool bar of the user's current school year, institute and financial year. Choosing one
 /// stores it as the user's ZFUP_AnsId, ZFUP_DwgId or ZFUP_AnfId. A user who has none yet gets the school year
 /// that contains today, the only institute when there is one, and the financial year of this calendar year.
+/// Each selector is reached with Alt and the underlined letter of its label.
 class ZFHOST_EXPORT TZfContextBar : public QToolBar {
   Q_OBJECT
 
@@ -18,6 +19,8 @@ class ZFHOST_EXPORT TZfContextBar : public QToolBar {
 
   /// Reads the lists from the database and selects the user's current values (empty lists without one).
   void Reload(TZfSQLConnection *connection);
+  /// The accelerator letters of the selectors' labels (the menu bar leaves them out).
+  QString Letters() const;
 
   QComboBox *cbAnnoScolastico;
   QComboBox *cbIstituto;

@@ -1,5 +1,6 @@
 #include "host/shell/ZfMainWindow.h"
 
+#include "host/controls/ZfAccelerators.h"
 #include "host/controls/ZfImages.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
@@ -30,6 +31,7 @@
 #include <QDialog>
 #include <QDockWidget>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -55,6 +57,25 @@ QLabel *statusLabel(QStatusBar *bar, const QString &name) {
 
 QString shownText(const QComboBox *combo) {
   return combo->currentIndex() < 0 ? QStringLiteral("-") : combo->currentText();
+}
+
+// A window that comes forward with no control of its own focused gives the focus to its first control: the keys
+// always go somewhere the user sees.
+void focusInside(QMdiSubWindow *sub) {
+  QWidget *focus = QApplication::focusWidget();
+  if (!sub->widget() || (focus && (sub->isAncestorOf(focus) || !sub->window()->isAncestorOf(focus) ||
+                                   focus->window() != sub->window())))
+    return;
+  if (QWidget *inner = sub->widget()->focusWidget()) {
+    inner->setFocus(Qt::ActiveWindowFocusReason);
+    return;
+  }
+  for (QWidget *w = sub->widget()->nextInFocusChain(); w && w != sub->widget(); w = w->nextInFocusChain())
+    if (sub->widget()->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+        w->isVisible()) {
+      w->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
 }
 
 // The window's own layout, per user, in the program's settings.
@@ -103,6 +124,12 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
   laIstituto = statusLabel(statusBar(), QStringLiteral("laIstituto"));
   laAnnoFinanziario = statusLabel(statusBar(), QStringLiteral("laAnnoFinanziario"));
 
+  // A hint takes the whole bar while it shows: the context labels would cut it ("Entra in gestione dei da").
+  connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+    for (QLabel *label : {laDatabase, laUtente, laAnnoScolastico, laIstituto, laAnnoFinanziario})
+      label->setVisible(message.isEmpty());
+  });
+
   dwLog = new QDockWidget(QStringLiteral("Registro messaggi"), this);
   dwLog->setObjectName(QStringLiteral("dwLog"));
   meLog = new QPlainTextEdit(dwLog);
@@ -115,6 +142,8 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
   connect(&TZfLog::Instance(), &TZfLog::Added, meLog, &QPlainTextEdit::appendPlainText);
 
   buildMenus();
+  // An Alt chord that no menu or label takes must not reach a text field as a letter.
+  qApp->installEventFilter(this);
   updateStatus();
   ZfSetHelpOwner(this);
   ZfSetConnectionLostHandler([this](const EZfError &error) { offerReconnect(error); });
@@ -122,6 +151,11 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
   // A window opened while the last one was maximized opens maximized too; otherwise a window opens where the last
   // window of its kind was, and that place is kept when it closes.
   connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+    if (sub) QTimer::singleShot(0, sub, [sub] { focusInside(sub); });
+    // The sub-window's own menu closes with Ctrl+F4 too: one key, the work area's Chiudi, or neither would work.
+    if (sub)
+      for (QAction *own : sub->findChildren<QAction *>())
+        if (own->shortcuts().contains(acChiudiFinestra->shortcut())) own->setShortcuts(QList<QKeySequence>());
     if (!sub || sub->property("zfLayoutApplied").toBool()) return;
     sub->setProperty("zfLayoutApplied", true);
     const QString name = sub->widget() ? sub->widget()->objectName() : QString();
@@ -162,6 +196,14 @@ void TZfMainWindow::buildMenus() {
 
   mnFinestre = menuBar()->addMenu(QStringLiteral("F&inestre"));
   mnFinestre->setObjectName(QStringLiteral("mnFinestre"));
+  acChiudiFinestra = windowAction(QStringLiteral("acChiudiFinestra"), QStringLiteral("C&hiudi"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_F4), [this] {
+                                    if (QMdiSubWindow *active = mdiArea->activeSubWindow()) active->close();
+                                  });
+  acFinestraSuccessiva = windowAction(QStringLiteral("acFinestraSuccessiva"), QStringLiteral("S&uccessiva"),
+                                      QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { mdiArea->activateNextSubWindow(); });
+  acZonaSuccessiva = windowAction(QStringLiteral("acZonaSuccessiva"), QStringLiteral("Passa a &barra, finestra o registro"),
+                                  QKeySequence(Qt::Key_F6), [this] { focusNextArea(); });
   connect(mnFinestre, &QMenu::aboutToShow, this, &TZfMainWindow::fillWindowMenu);
   fillWindowMenu();
 
@@ -186,7 +228,10 @@ void TZfMainWindow::fillWindowMenu() {
   QList<QMdiSubWindow *> windows = mdiArea->subWindowList(QMdiArea::CreationOrder);
   windows.removeIf([](const QMdiSubWindow *sub) { return sub->isHidden(); });
   for (QAction *action : mnFinestre->actions()) action->setEnabled(!windows.isEmpty());
+  mnFinestre->addAction(acChiudiFinestra);
+  mnFinestre->addAction(acFinestraSuccessiva);
   mnFinestre->addSeparator();
+  mnFinestre->addAction(acZonaSuccessiva);
   mnFinestre->addAction(dwLog->toggleViewAction());
   if (!windows.isEmpty()) mnFinestre->addSeparator();
   int number = 0;
@@ -202,6 +247,45 @@ void TZfMainWindow::fillWindowMenu() {
       mdiArea->setActiveSubWindow(sub);
     });
   }
+  ZfAssignAccelerators(mnFinestre);
+}
+
+QAction *TZfMainWindow::windowAction(const QString &name, const QString &caption, const QKeySequence &key,
+                                     const std::function<void()> &execute) {
+  auto *action = new QAction(caption, this);
+  action->setObjectName(name);
+  action->setShortcut(key);
+  // On the window as well: the keys work while the menu is closed and whatever it shows.
+  addAction(action);
+  connect(action, &QAction::triggered, this, execute);
+  return action;
+}
+
+// F6 goes round the context bar, the active window and the message log (when it is shown).
+void TZfMainWindow::focusNextArea() {
+  QWidget *focus = QApplication::focusWidget();
+  QList<QWidget *> areas;
+  for (QComboBox *combo : {tbContesto->cbAnnoScolastico, tbContesto->cbIstituto, tbContesto->cbAnnoFinanziario})
+    if (combo->isEnabled()) {
+      areas << combo;
+      break;
+    }
+  if (QMdiSubWindow *active = mdiArea->activeSubWindow()) areas << active;
+  if (dwLog->isVisible()) areas << meLog;
+  if (areas.isEmpty()) return;
+  qsizetype current = -1;
+  for (qsizetype i = 0; i < areas.size(); ++i)
+    if (focus && (focus == areas.at(i) || areas.at(i)->isAncestorOf(focus) ||
+                  (i == 0 && tbContesto->isAncestorOf(focus))))
+      current = i;
+  QWidget *next = areas.at((current + 1) % areas.size());
+  if (auto *sub = qobject_cast<QMdiSubWindow *>(next)) {
+    mdiArea->setActiveSubWindow(sub);
+    QWidget *inner = sub->widget() ? sub->widget()->focusWidget() : nullptr;
+    if (inner && inner != sub) next = inner;
+    else if (sub->widget()) next = sub->widget()->nextInFocusChain();
+  }
+  next->setFocus(Qt::ShortcutFocusReason);
 }
 
 bool TZfMainWindow::Start(const TZfStartOptions &startOptions) {
@@ -287,6 +371,7 @@ void TZfMainWindow::startModules() {
       context, [](const QString &name) { return TZfModuleConfig(name, TZfHostSettings::ModuleValues(name)); });
   for (const TZfLoadedModule &module : modules->Modules())
     if (module.initialized) addModuleMenu(module);
+  ZfAssignAccelerators(menuBar(), tbContesto->Letters());
 }
 
 void TZfMainWindow::addModuleMenu(const TZfLoadedModule &module) {
@@ -320,7 +405,7 @@ void TZfMainWindow::addModuleMenu(const TZfLoadedModule &module) {
     QAction *action = parent->addAction(command->Caption());
     action->setObjectName(command->objectName());
     auto show = [action, command, images] {
-      action->setText(command->Caption());
+      action->setText(ZfKeepAccelerator(command->Caption(), action));
       action->setShortcut(command->ShortCut());
       action->setIcon(command->ImageIndex() >= 0 ? images.value(command->ImageIndex()) : QIcon());
       action->setVisible(command->Visible());
@@ -429,6 +514,13 @@ void TZfMainWindow::updateTitle() {
 }
 
 bool TZfMainWindow::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::KeyPress) {
+    // Reached here, an Alt chord found no menu or control to go to (those take it as a shortcut first).
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers chord = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+    if (chord == Qt::AltModifier && !key->text().isEmpty() && key->text().at(0).isPrint()) return true;
+    return QMainWindow::eventFilter(watched, event);
+  }
   if (event->type() == QEvent::Close)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(watched); sub && sub->widget() && !sub->isMaximized())
       QSettings().setValue(placeKey.arg(sub->widget()->objectName()), sub->geometry());

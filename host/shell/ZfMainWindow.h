@@ -3,7 +3,9 @@
 #include "host/ZfHostGlobal.h"
 #include "host/shell/ZfHostSettings.h"
 
+#include <QKeySequence>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -35,7 +37,7 @@ struct ZFHOST_EXPORT TZfStartOptions {
 };
 
 /// The program's main window: the MDI area of the modules' windows, a menu per module built from its commands
-/// (by Order, with shortcuts and images), "Finestre" and help menus, the tool bar of the current school year,
+/// (by Order, with shortcuts and images; every entry gets an accelerator letter of its own), "Finestre" and help menus, the tool bar of the current school year,
 /// institute and financial year, the status bar and the message log.
 class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   Q_OBJECT
@@ -91,6 +93,11 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   QAction *acRipristina;
   QDockWidget *dwLog;
   QPlainTextEdit *meLog;
+  /// Finestre: Ctrl+F4 closes the active window, Ctrl+F6 activates the next one, F6 moves the focus round the
+  /// context bar, the active window and the message log.
+  QAction *acChiudiFinestra;
+  QAction *acFinestraSuccessiva;
+  QAction *acZonaSuccessiva;
 
  protected:
   void closeEvent(QCloseEvent *event) override;
@@ -109,6 +116,9 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   void restoreLayout();
   void addModuleMenu(const TZfLoadedModule &module);
   void fillWindowMenu();
+  QAction *windowAction(const QString &name, const QString &caption, const QKeySequence &key,
+                        const std::function<void()> &execute);
+  void focusNextArea();
   void chooseDatabase();
   void showOptions();
   void showHelp();

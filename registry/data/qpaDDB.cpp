@@ -357,7 +357,7 @@ void TdmModAnaDB::GetCurrentRecordInfo(TZfQueryCollection *dataSet, Qt::Keyboard
   QStringList lines;
   for (int i = 0; i < dataSet->FieldCount(); ++i)
     lines << dataSet->Fields(i).FieldName() + QStringLiteral(" = ") + dataSet->Fields(i).AsString();
-  ZfDocMessageBox(QStringLiteral("Value del record corrente"), lines.join(QLatin1Char('\n')), MB_OK);
+  ZfDocMessageBox(QStringLiteral("Valori della riga corrente"), lines.join(QLatin1Char('\n')), MB_OK);
   ZfDocMessageBox(QStringLiteral("Query di %1: %2").arg(dataSet->objectName(),
                                                          QLatin1String(dataSet->metaObject()->className())),
                   dataSet->CommandText(), MB_OK);

@@ -265,7 +265,7 @@ void TfmAnaFilter::buildConditionPages() {
   layP->addWidget(edMatrTo, 1, 4);
   layP->addWidget(newLabel(QStringLiteral("Categoria"), TsPer), 2, 0);
   layP->addWidget(cbCatLiq, 2, 1, 1, 4);
-  layP->addWidget(newLabel(QStringLiteral("Docente / Ata"), TsPer), 3, 0);
+  layP->addWidget(newLabel(QStringLiteral("Docente / ATA"), TsPer), 3, 0);
   layP->addWidget(cbDocAta, 3, 1, 1, 4);
   layP->addWidget(newLabel(QStringLiteral("Qualifica"), TsPer), 4, 0);
   layP->addWidget(cbQualif, 4, 1, 1, 4);
@@ -276,7 +276,7 @@ void TfmAnaFilter::buildConditionPages() {
   laANF = newLabel(QStringLiteral("Scegliere l'anno &finanziario"), tsA_Anf, "laANF");
   grANF = new TZfDBGrid(tsA_Anf);
   grANF->setObjectName(QStringLiteral("grANF"));
-  grANF->AddColumn(QStringLiteral("ianfvalore"), QStringLiteral("Anno Finanzario"));
+  grANF->AddColumn(QStringLiteral("ianfvalore"), QStringLiteral("Anno finanziario"));
   grANF->SetDataSource(xdsWiz);
   laANF->setBuddy(grANF);
   layF->addWidget(laANF);
@@ -528,7 +528,7 @@ void TfmAnaFilter::tvISeClaMouseDown(QMouseEvent *event) {
   QTreeWidgetItem *node = tvISeCla->currentItem();
   if (!node) return;
   const RNDes data = NodeData(node);
-  ZfMessageBox(QStringLiteral("Nome=%1   Value=%2").arg(data.Name).arg(data.Value), MB_OK);
+  ZfMessageBox(QStringLiteral("Campo: %1\nValore: %2").arg(data.Name).arg(data.Value), MB_OK);
 }
 
 void TfmAnaFilter::cbBYopChange() { mdBY->setEnabled(cbBYop->currentText() != QLatin1String("TUTTI")); }

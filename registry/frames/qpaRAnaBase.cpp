@@ -78,7 +78,8 @@ TfrAnaBase::TfrAnaBase(QWidget *owner) : TfrZfDBRWGrid(owner) {
   buildDetailPage();
   buildActions();
 
-  laQpaVersion->setText(QStringLiteral("1.22.1"));
+  // The module's version is for the technician: it shows when the pointer rests on the corner of the page.
+  laQpaVersion->setToolTip(QStringLiteral("Versione del modulo anagrafico: 1.22.1"));
   const TZfCharCase nameCase = lowCaseNames() ? ecNormal : ecUpperCase;
   xdeCognome->SetCharCase(nameCase);
   xdeNome->SetCharCase(nameCase);
@@ -113,7 +114,8 @@ void TfrAnaBase::buildDetailPage() {
   xdcLocoNas = named(new TZfDBLookupEdit(tsDetail), QStringLiteral("xdcLocoNas"));
   laSex = newLabel(QStringLiteral("laSex"), QStringLiteral("Sesso/Stato civile"), tsDetail);
   xdlSex = named(new TZfDBLookupEdit(tsDetail), QStringLiteral("xdlSex"));
-  xdlSex->setFixedWidth(90);
+  // Wide enough for the longest entry, "Non specificato", with the list button.
+  xdlSex->setFixedWidth(xdlSex->fontMetrics().horizontalAdvance(QStringLiteral("Non specificato")) + 40);
   xdlStatoCivile = named(new TZfDBLookupEdit(tsDetail), QStringLiteral("xdlStatoCivile"));
   laVivo = newLabel(QStringLiteral("laVivo"), QStringLiteral("Vivente/non vivente"), tsDetail);
   xdlVivo = named(new TZfDBLookupEdit(tsDetail), QStringLiteral("xdlVivo"));
@@ -127,7 +129,6 @@ void TfrAnaBase::buildDetailPage() {
   buCFRecalc = named(new QPushButton(QStringLiteral("..."), tsDetail), QStringLiteral("buCFRecalc"));
   buCFRecalc->setToolTip(QStringLiteral("Ricalcolo del codice fiscale"));
   buCFRecalc->setFixedWidth(28);
-  buCFRecalc->setFocusPolicy(Qt::NoFocus);
   laErrCodFisc = newLabel(QStringLiteral("laErrCodFisc"), QString(), tsDetail);
   laAnaCagCode = newLabel(QStringLiteral("laAnaCagCode"), QStringLiteral("Codice anagrafico"), tsDetail);
   xdeAnaCagCode = named(new TZfDBEdit(tsDetail), QStringLiteral("xdeAnaCagCode"));
@@ -135,7 +136,7 @@ void TfrAnaBase::buildDetailPage() {
   laPrivacy = newLabel(QStringLiteral("laPrivacy"), QStringLiteral("Consenso\r\nD.Lgs 196/03"), tsDetail);
   xdcPrivacy = named(new TZfDBCheckBox(tsDetail), QStringLiteral("xdcPrivacy"));
   xdcPrivacy->SetDefaultChecked(false);
-  laPerturba = newLabel(QStringLiteral("laPerturba"), QStringLiteral("<u>X password</u>"), tsDetail);
+  laPerturba = newLabel(QStringLiteral("laPerturba"), QStringLiteral("<u>Codice di perturbazione</u>"), tsDetail);
   xdePerturba = named(new TZfDBEdit(tsDetail), QStringLiteral("xdePerturba"));
   xdePerturba->SetCharCase(ecUpperCase);
   xdePerturba->setFixedWidth(80);
@@ -491,7 +492,7 @@ void TfrAnaBase::xdeCodFiscaleChange() {
   laCodFisc->setStyleSheet(valid ? QString() : red);
   xdeCodFiscale->setStyleSheet(valid ? QString() : red);
   laErrCodFisc->setStyleSheet(valid ? QStringLiteral("color: green;") : red);
-  laErrCodFisc->setText(valid ? QStringLiteral("Corretto!!") : QStringLiteral("Errato!!"));
+  laErrCodFisc->setText(valid ? QStringLiteral("Corretto") : QStringLiteral("Errato"));
 }
 
 // ---- Events ----
@@ -508,7 +509,14 @@ bool TfrAnaBase::eventFilter(QObject *watched, QEvent *event) {
     xdePerturba->setVisible(!xdePerturba->isVisible());
     return true;
   } else if (watched == paEnd && event->type() == QEvent::FocusIn) {
-    if (xdeCognome->isVisible() && xdeCognome->isEnabled()) xdeCognome->setFocus(Qt::TabFocusReason);
+    // Tab after the person's last field goes on to the detail page (and from there round to the person).
+    if (static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason) {
+      focusNextPrevChild(false);
+    } else if (ownerForm()) {
+      ZfTry([this] { acFrameChangeExecute(); });
+    } else if (xdeCognome->isVisible() && xdeCognome->isEnabled()) {
+      xdeCognome->setFocus(Qt::TabFocusReason);
+    }
   }
   return TfrZfDBRWGrid::eventFilter(watched, event);
 }

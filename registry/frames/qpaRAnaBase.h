@@ -139,6 +139,7 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   void xacPostExecute() override;
   void xacCancelExecute() override;
   void xacInsertExecute() override;
+  QString DeleteQuestion() const override;
   bool eventFilter(QObject *watched, QEvent *event) override;
   void showEvent(QShowEvent *event) override;
 

@@ -293,6 +293,15 @@ void TfrAnaBase::acFindExecute() {
   if (list && grFrame->isVisible() && grFrame->isEnabled()) grFrame->setFocus(Qt::OtherFocusReason);
 }
 
+QString TfrAnaBase::DeleteQuestion() const {
+  TZfQueryCollection *list = DataSet();
+  if (!list || !list->Active() || list->IsEmpty()) return TfrZfDBRW::DeleteQuestion();
+  const QString person = (list->FieldByName(QStringLiteral("sAnaCognome")).AsString() + QLatin1Char(' ') +
+                          list->FieldByName(QStringLiteral("sAnaNome")).AsString())
+                             .trimmed();
+  return QStringLiteral("Eliminare definitivamente %1 dall'anagrafe, con i suoi dati?").arg(person);
+}
+
 void TfrAnaBase::acFrameChangeExecute() {
   if (IAnaBaseForm *form = ownerForm()) form->ChildForm()->ChangeFrame(this);
 }
@@ -416,7 +425,7 @@ void TfrAnaBase::acCFComputeExecute() {
   if (!report.isEmpty() &&
       ZfMessageBox(QStringLiteral("Vuoi esportare l'elenco delle modifiche effettuate ?"),
                    MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    const QString path = ZfSaveAsDialog(acSaveAsTxt->text(), QStringLiteral("Text file (*.txt)|*.txt|All file (*.*)|*.*"),
+    const QString path = ZfSaveAsDialog(acSaveAsTxt->text(), QStringLiteral("File di testo (*.txt)|*.txt|Tutti i file (*)|*"),
                                         QStringLiteral("*.txt"));
     if (!path.isEmpty()) {
       report.insert(0, QStringLiteral("ELENCO DEI SOGGETTI INTERESSATI AL CALCOLO DEL CODICE FISCALE"));

@@ -59,7 +59,7 @@ TfrAnaGpt::TfrAnaGpt(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrAn
   setObjectName(QStringLiteral("frAnaGpt"));
   grFrame->AddColumn(QStringLiteral("sAnaCognome"), tr("Cognome"), 140);
   grFrame->AddColumn(QStringLiteral("sAnaNome"), tr("Nome"), 120);
-  grFrame->AddColumn(QStringLiteral("dAnaNascita"), tr("Data nascita"), 90);
+  grFrame->AddColumn(QStringLiteral("dAnaNascita"), tr("Data di nascita"), 90);
   grFrame->AddColumn(QStringLiteral("SGPTSDESC"), tr("Relazione"), 110);
   // Guardianship and authority are shown here and changed on the detail page (xdlTut, xdlPta).
   grFrame->AddColumn(QStringLiteral("sXTut"), tr("Tutore"), 60);
@@ -86,7 +86,7 @@ TfrAnaGpt::TfrAnaGpt(QWidget *owner) : TfrAnaDetail(owner, QStringLiteral("TfrAn
   xdlTut = lookup(QStringLiteral("xdlTut"), tr("Tutore"),
                   QStringLiteral("SELECT TUT.itutid, TUT.stutdesc FROM ttut_tutorato TUT WHERE (##WHERE##)"),
                   QStringLiteral("TUT.ITUTID"), QStringLiteral("STUTDESC"), QStringLiteral("ITUTID"));
-  xdlPta = lookup(QStringLiteral("xdlPta"), tr("Patria potesta"),
+  xdlPta = lookup(QStringLiteral("xdlPta"), tr("Patria potestà"),
                   QStringLiteral("SELECT PTA.iptaid, PTA.sptaldesc FROM tpta_patriapotesta PTA WHERE (##WHERE##)"),
                   QStringLiteral("PTA.IPTAID"), QStringLiteral("SPTALDESC"), QStringLiteral("IPTAID"));
   xdlVivo = lookup(QStringLiteral("xdlVivo"), tr("Vivente/non vivente"),
@@ -203,7 +203,7 @@ bool TfrAnaGpt::SelectTutore(int person, TDatiTutore &chosen) {
   search->SetKeyField(QStringLiteral("IANAID"));
   search->SetInitialKey(person);
   search->Dialog()->setWindowTitle(qpaUKonst::_qpa_01002());
-  const QStringList captions = {QString(), tr("Cognome"), tr("Nome"), tr("Data nascita")};
+  const QStringList captions = {QString(), tr("Cognome"), tr("Nome"), tr("Data di nascita")};
   for (int i = 0; i < captions.size(); ++i) {
     TZfSearchField &field = search->GetFields(i);
     field.Visible = i > 0;

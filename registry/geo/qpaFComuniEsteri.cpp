@@ -150,7 +150,7 @@ TfmQpaComuniEsteri::TfmQpaComuniEsteri(QWidget *owner) : TfmZfDialog(owner) {
 
   TZfDBGrid *grid = fr->grFrame;
   const QList<std::pair<QString, QString>> columns = {
-      {QStringLiteral("SCOMDESC"), QStringLiteral("Città")},
+      {QStringLiteral("SCOMDESC"), QStringLiteral("Comune")},
       {QStringLiteral("SPROSIGLA"), QStringLiteral("Provincia")},
       {QStringLiteral("SSRPCCODCATA"), QStringLiteral("Cod. catastale")},
       {QStringLiteral("USERDATA"), QStringLiteral("Ins.utente")},

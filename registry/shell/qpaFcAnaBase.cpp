@@ -1,5 +1,6 @@
 #include "registry/shell/qpaFcAnaBase.h"
 
+#include "host/controls/ZfAccelerators.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfRecordAction.h"
@@ -117,7 +118,7 @@ TfmAnaBase::TfmAnaBase(QWidget *owner) : TfmZfChildDBAna(owner) {
   };
   frAnaSubject->OnFilterBack = [this] { FilterBack(); };
   frAnaSubject->OnFind = [this] { acFindExecute(); };
-  frAnaSubject->OnFrameChange = [this] { frAnaSubject->acFrameChangeExecute(); };
+  frAnaSubject->OnFrameChange = [this] { ToggleDetailFocus(); };
   frAnaSubject->OnIdle = [this] { EseguiOnIdle(); };
   // Enter in the list ends the list mode.
   connect(frAnaSubject->grFrame, &TZfDBGrid::DetailRequested, this, [this] {
@@ -138,6 +139,18 @@ TfmAnaBase::TfmAnaBase(QWidget *owner) : TfmZfChildDBAna(owner) {
   frAnaSubject->ContextBarLayout()->insertWidget(2, obPrint);
 
   connect(pcDetailContainer, &QTabWidget::currentChanged, this, &TfmAnaBase::detailPageChanged);
+  // Ctrl+Tab and Ctrl+Shift+Tab show the next and the previous detail page, with the focus in it.
+  const auto pageKey = [this](const QString &name, const QList<QKeySequence> &keys, int step) {
+    auto *action = new QAction(this);
+    action->setObjectName(name);
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, step] { ZfTry([&] { StepDetailPage(step); }); });
+  };
+  pageKey(QStringLiteral("acPaginaSuccessiva"), {QKeySequence(Qt::CTRL | Qt::Key_Tab)}, 1);
+  pageKey(QStringLiteral("acPaginaPrecedente"),
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}, -1);
   connect(qApp, &QApplication::focusChanged, this, &TfmAnaBase::focusChanged);
 }
 
@@ -218,7 +231,8 @@ void TfmAnaBase::CaricaFrames(const QStringList &frames, const QStringList &name
     auto *sheet = new TAnaBaseTabSheet(this);
     sheet->setObjectName(QStringLiteral("ts") + frames.at(i));
     const QString caption = names.size() == frames.size() ? names.at(i) : frames.at(i);
-    pcDetailContainer->addTab(sheet, caption);
+    // Each page is reached with Alt and a letter the window does not use otherwise.
+    pcDetailContainer->addTab(sheet, ZfWithAccelerator(caption, ZfUsedAccelerators(window())));
     TZfFrame *frame = CreaFrame(frames.at(i), this, sheet);
     frame->hide();
     frame->setToolTip(caption);
@@ -264,6 +278,23 @@ void TfmAnaBase::ScaricaFrames() {
   }
   currentSheet = nullptr;
   RefreshFrameList();
+}
+
+void TfmAnaBase::ToggleDetailFocus() {
+  auto *sheet = DetailPage(pcDetailContainer->currentIndex());
+  const bool inPerson = frAnaSubject->isAncestorOf(QApplication::focusWidget());
+  if (inPerson && sheet && sheet->SheetFrame && canTakeWorkArea(sheet->SheetFrame))
+    SetCurrentFrame(sheet->SheetFrame);
+  else
+    SetCurrentFrame(frAnaSubject);
+}
+
+void TfmAnaBase::StepDetailPage(int step) {
+  const int count = pcDetailContainer->count();
+  if (count == 0) return;
+  const int page = ((pcDetailContainer->currentIndex() + step) % count + count) % count;
+  pcDetailContainer->setCurrentIndex(page);
+  if (auto *sheet = DetailPage(page); sheet && sheet->SheetFrame) SetCurrentFrame(sheet->SheetFrame);
 }
 
 int TfmAnaBase::DetailPageCount() const { return pcDetailContainer->count(); }
@@ -404,6 +435,11 @@ void TfmAnaBase::FormClose() {
 void TfmAnaBase::FormKeyDown(QKeyEvent *event) {
   const int key = event->key();
   const Qt::KeyboardModifiers shift = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (key == Qt::Key_F12 && shift == ZF_FRAMESEL_SHIFT) {
+    ToggleDetailFocus();
+    event->accept();
+    return;
+  }
   TfmZfChildDBAna::FormKeyDown(event);
   const bool frameKey = (key == Qt::Key_F12 && shift == ZF_FRAMESEL_SHIFT) ||
                         (key == Qt::Key_F11 && (shift == ZF_NEXTFRAME_SHIFT || shift == ZF_PRIORFRAME_SHIFT));
@@ -463,7 +499,7 @@ void TfmAnaBase::MainFrame_AfterSetFilter(QObject *) {
   grid->AddColumn(QStringLiteral("sAnaCognome"), QStringLiteral("Cognome"), 120);
   grid->AddColumn(QStringLiteral("sAnaNome"), QStringLiteral("Nome"), 100);
   grid->AddColumn(QStringLiteral("dAnaNascita"), QStringLiteral("Data di nascita"), 90);
-  grid->AddColumn(QStringLiteral("sAnaCodFiscale"), QStringLiteral("Codice Fiscale"), 130);
+  grid->AddColumn(QStringLiteral("sAnaCodFiscale"), QStringLiteral("Codice fiscale"), 130);
   grid->AddColumn(QStringLiteral("sSexSDesc"), QStringLiteral("Sesso"), 40);
   bool schoolYear = false;
   const TAnaFilterStruct *filter = dmModAnaDB->GetAnaFilter();

@@ -76,6 +76,10 @@ class TfmAnaBase : public TfmZfChildDBAna, public IAnaBaseForm {
   // Creates a frame by class name with the owner, on the parent; raises the class-not-found error.
   TZfFrame *CreaFrame(const QString &className, QWidget *owner, QWidget *parent);
   void ScaricaFrames();
+  /// F12: from the person to the detail page shown, and from any page back to the person.
+  void ToggleDetailFocus();
+  /// Shows the detail page step pages on (going round) and puts the focus in it.
+  void StepDetailPage(int step);
   int DetailPageCount() const;
   TAnaBaseTabSheet *DetailPage(int index) const;
   int CurrentDetailPage() const;

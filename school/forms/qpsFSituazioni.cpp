@@ -92,7 +92,7 @@ TfmqpsSituazioni::TfmqpsSituazioni(QWidget *owner) : TfmZfChildDB(owner) {
   grAlunni->SetReadOnly(true);
   grAlunni->AddColumn(QStringLiteral("sAnaCognome"), QStringLiteral("Cognome"), 180);
   grAlunni->AddColumn(QStringLiteral("sAnaNome"), QStringLiteral("Nome"), 160);
-  grAlunni->AddColumn(QStringLiteral("dAnaNascita"), QStringLiteral("Nato il"), 90);
+  grAlunni->AddColumn(QStringLiteral("dAnaNascita"), QStringLiteral("Data di nascita"), 90);
   grAlunni->AddColumn(QStringLiteral("sAnaCodFiscale"), QStringLiteral("Codice fiscale"), 150);
   layout->addWidget(grAlunni);
 
@@ -305,7 +305,7 @@ void TfmqpsSituazioni::SearchPupil() {
   showColumns(search.get(), {{QString(), 0},
                              {QStringLiteral("Cognome"), 160},
                              {QStringLiteral("Nome"), 140},
-                             {QStringLiteral("Nato il"), 90},
+                             {QStringLiteral("Data di nascita"), 90},
                              {QStringLiteral("Codice"), 90},
                              {QStringLiteral("Classe"), 60}});
   search->SetKeyField(QStringLiteral("IANAID"));

@@ -37,17 +37,17 @@ struct CommandRow {
 
 const CommandRow commandTable[] = {
     {"xafClassi", "Classi", "TfmqpcClassi", 2, 0, false, 1},
-    {"xafPianiStudio", "Piani Studio", "TfmqpcPianiStudio", 1, 0, false, 2},
+    {"xafPianiStudio", "Piani di studio", "TfmqpcPianiStudio", 1, 0, false, 2},
     {"xafCMD", "Classi Materie Docenti", "TfmqpcCMD", 3, -1, false, 3},
     {"xafMaterie", "Materie", "TfmqpcMaterie", 0, 0, false, 4},
     {"xafIndirizzi", "Indirizzi", "TfmqpcIndirizzi", 5, 0, false, 5},
     {"xafSperimentazioni", "Sperimentazioni", "TfmqpcSimpleTabEdit", 4, 0, true, 6},
     {"xafDiplomi", "Diplomi", "TfmqpcSimpleTabEdit", 6, -1, true, 7},
-    {"xafAnniCorso", "Anni di Corso", "TfmqpcSimpleTabEdit", 2, 0, true, 8},
+    {"xafAnniCorso", "Anni di corso", "TfmqpcSimpleTabEdit", 2, 0, true, 8},
     {"xafSezioni", "Sezioni", "TfmqpcSimpleTabEdit", 3, 0, true, 9},
-    {"xafAreeDisciplinari", "Aree Disciplinari", "TfmqpcSimpleTabEdit", 1, 0, true, 10},
-    {"xafOreSettimanali", "Ore Settimanali", "TfmqpcSimpleTabEdit", 0, 0, true, 11},
-    {"xafAnniScol", "Anni scolastici", "TfmqpcAnniScol", 0, -1, false, 13},
+    {"xafAreeDisciplinari", "Aree disciplinari", "TfmqpcSimpleTabEdit", 1, 0, true, 10},
+    {"xafOreSettimanali", "Ore settimanali", "TfmqpcSimpleTabEdit", 0, 0, true, 11},
+    {"xafAnniScol", "Inizio e fine delle lezioni", "TfmqpcAnniScol", 0, -1, false, 13},
     {"xafClasDebiti", "Classificazione debiti", "TfmqpcSimpleTabEdit", 7, -1, true, -1},
 };
 

@@ -116,7 +116,7 @@ class TestQpcClassiClone : public QObject {
     school.user->QueueAnswer(IDYES);
     const QString three = duplicate(form, 3);
     QCOMPARE(school.user->MessageTexts(),
-             QStringList({"Confermi la duplicazione ?", created(3)}));
+             QStringList({"Confermi la duplicazione?", created(3)}));
     QCOMPARE(classesIn(nextYearId), 3);
     // The copies keep their plans and are dated with the target year.
     QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TClsPst cp INNER JOIN TCls_Classi c ON c.iClsId = "
@@ -137,7 +137,7 @@ class TestQpcClassiClone : public QObject {
     QpcTestSchool::Choose(form->cbAnniScolastici, yearId);
     QCOMPARE(duplicate(form, 3), three);
     QCOMPARE(school.user->MessageTexts(),
-             QStringList({QStringLiteral("Classi non duplicate perchè già presenti: \r\n\r\n") + three}));
+             QStringList({QStringLiteral("Classi non duplicate perché già presenti: \r\n\r\n") + three}));
     QCOMPARE(classesIn(nextYearId), 3);
 
     // Four: the three present listed, the fourth copied.
@@ -146,8 +146,8 @@ class TestQpcClassiClone : public QObject {
     school.user->QueueAnswer(IDYES);
     duplicate(form, 4);
     QCOMPARE(school.user->MessageTexts(),
-             QStringList({QStringLiteral("Classi non duplicate perchè già presenti: \r\n\r\n") + three,
-                          "Confermi la duplicazione ?", created(1)}));
+             QStringList({QStringLiteral("Classi non duplicate perché già presenti: \r\n\r\n") + three,
+                          "Confermi la duplicazione?", created(1)}));
     QCOMPARE(classesIn(nextYearId), 4);
   }
 
@@ -178,9 +178,9 @@ class TestQpcClassiClone : public QObject {
     QCOMPARE(afterFailure, 0);
     const QStringList shown = school.user->MessageTexts();
     QCOMPARE(shown.size(), 4);
-    QCOMPARE(shown.at(0), QStringLiteral("Confermi la duplicazione ?"));
+    QCOMPARE(shown.at(0), QStringLiteral("Confermi la duplicazione?"));
     QCOMPARE(school.user->Messages().at(1).icon, TZfMessageIcon::Error);
-    QCOMPARE(shown.at(2), QStringLiteral("Confermi la duplicazione ?"));
+    QCOMPARE(shown.at(2), QStringLiteral("Confermi la duplicazione?"));
     QCOMPARE(shown.at(3), created(3));
     QCOMPARE(classesIn(nextYearId), 3);
   }
@@ -313,7 +313,7 @@ class TestQpcClassiClone : public QObject {
                                          "%1: \r\n\r\n")
                                   .arg(nextYearText()) +
                               second,
-                          "Confermi la duplicazione ?", created(1)}));
+                          "Confermi la duplicazione?", created(1)}));
     QCOMPARE(classesIn(nextYearId), 1);
     QCOMPARE(school.Int(QStringLiteral("SELECT COUNT(*) FROM TCls_Classi WHERE iDwgSedId = 990102")), 1);
   }
@@ -334,7 +334,7 @@ class TestQpcClassiClone : public QObject {
     QVERIFY(form);
     school.user->QueueAnswer(IDYES);
     duplicate(form, 2);
-    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione ?", created(2)}));
+    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione?", created(2)}));
     QCOMPARE(classesIn(nextYearId), 2);
   }
 };

@@ -367,7 +367,7 @@ class TestQpcPianiStudio : public QObject {
 
     school.user->QueueAnswer(IDYES);
     plans->acClonePst->trigger();
-    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione ?", "Confermi la duplicazione ?"}));
+    QCOMPARE(school.user->MessageTexts(), QStringList({"Confermi la duplicazione?", "Confermi la duplicazione?"}));
     const int copy = school.Int("SELECT MAX(iPstId) FROM TPst_PianiStudio");
     QCOMPARE(school.Int("SELECT COUNT(*) FROM TPst_PianiStudio"), before + 1);
     QCOMPARE(plans->DataSet()->FieldByName(QStringLiteral("iPstId")).AsInteger(), copy);

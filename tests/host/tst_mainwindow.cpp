@@ -460,11 +460,11 @@ class TestMainWindow : public QObject {
 
     auto *menu = window.findChild<QMenu *>(QStringLiteral("mntstgoodmodule"));
     QVERIFY(menu);
-    QCOMPARE(menu->title(), QStringLiteral("Prova"));
-    QCOMPARE(menuTexts(menu), QStringList({"Primo", "Finestra unica", "Tabelle", "-", "Stampe"}));
+    QCOMPARE(menu->title(), QStringLiteral("&Prova"));
+    QCOMPARE(menuTexts(menu), QStringList({"&Primo", "&Finestra unica", "&Tabelle", "-", "&Stampe"}));
     auto *tables = menu->findChild<QMenu *>(QStringLiteral("mnTabelle"));
     QVERIFY(tables);
-    QCOMPARE(menuTexts(tables), QStringList{"Tabella"});
+    QCOMPARE(menuTexts(tables), QStringList{"&Tabella"});
     const QList<QAction *> bar = window.menuBar()->actions();
     QCOMPARE(bar.indexOf(menu->menuAction()) + 1, bar.indexOf(window.mnFinestre->menuAction()));
     auto *single = menu->findChild<QAction *>(QStringLiteral("xafTstModulo"));

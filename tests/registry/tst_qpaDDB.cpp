@@ -643,7 +643,7 @@ class TestDDB : public QObject {
 
     dm.GetCurrentRecordInfo(dm.xqcAnaCAg, Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier, Qt::RightButton);
     QCOMPARE(ui.History().size(), 2);
-    QCOMPARE(ui.History().at(0).title, QStringLiteral("Value del record corrente"));
+    QCOMPARE(ui.History().at(0).title, QStringLiteral("Valori della riga corrente"));
     QCOMPARE(ui.History().at(0).text.split(QLatin1Char('\n')),
              (QStringList{"IANACAGID = 2503", "SANACAGCODE = 0000000001", "IANAID = 2002", "ICAGID = 1",
                           "SCAGSDESCZEFRO = Alunno"}));

@@ -14,6 +14,7 @@
 #include "registry/frames/qpaRAnaCA.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,7 +58,7 @@ class TestFcAnaBase : public QObject {
                return list->RecordCount();
              }());
     QCOMPARE(form->DetailPageCount(), 2);
-    QCOMPARE(form->pcDetailContainer->tabText(1), QStringLiteral("E-mail"));
+    QCOMPARE(form->pcDetailContainer->tabText(1).remove(QLatin1Char('&')), QStringLiteral("E-mail"));
     QVERIFY(!form->pcDetailContainer->tabBar()->isHidden());
     QCOMPARE(form->CurrentDetailPage(), 0);
     QCOMPARE(form->frAnaSubject->paBaseFilter->text(), QStringLiteral("GENITORI / TUTORI   "));
@@ -78,7 +79,7 @@ class TestFcAnaBase : public QObject {
     module.QueueFilter(Staff());
     form->frAnaSubject->acSmartFilter->trigger();
     QCOMPARE(form->DetailPageCount(), 2);
-    QCOMPARE(form->pcDetailContainer->tabText(0), QStringLiteral("TfrTestTel"));
+    QCOMPARE(form->pcDetailContainer->tabText(0).remove(QLatin1Char('&')), QStringLiteral("TfrTestTel"));
     QVERIFY(!form->pcDetailContainer->tabBar()->isHidden());
   }
 
@@ -326,6 +327,73 @@ class TestFcAnaBase : public QObject {
     QVERIFY(form->DetailPage(0)->SheetFrame);
     QVERIFY(!form->DetailPage(1)->SheetFrame);
     QVERIFY(!module.answers.Messages().isEmpty());
+  }
+  // Esc leaves an edit of the person and a new detail row unsaved; F12 and Ctrl+Tab reach the detail pages.
+  void keysCancelAndMoveBetweenPersonAndPages() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TfrAnaBase *frame = form->frAnaSubject;
+    const int person = CurrentPerson(form);
+    const QString surname = ZfTest::scalar(module.connection.get(),
+                                           QStringLiteral("SELECT sAnaCognome FROM TANA_ANAGRAFICHE WHERE iAnaId = %1")
+                                               .arg(person))
+                                .toString();
+    frame->xdeCognome->setFocus();
+    QTest::keyClick(frame->xdeCognome, Qt::Key_End);
+    QTest::keyClicks(frame->xdeCognome, QStringLiteral("X"));
+    QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsEdit);
+    QTest::keyClick(frame->xdeCognome, Qt::Key_Escape);
+    QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsBrowse);
+    QCOMPARE(frame->xdeCognome->text(), surname);
+
+    // Tab goes through the person's fields, the tax code's button included, and on to the detail page.
+    bool button = false;
+    for (int i = 0; i < 20 && frame->isAncestorOf(QApplication::focusWidget()); ++i) {
+      button = button || QApplication::focusWidget() == static_cast<QWidget *>(frame->buCFRecalc);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(button);
+    QVERIFY(form->pcDetailContainer->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    frame->xdeCognome->setFocus();
+
+    // F12: from the person to the detail page shown, and back.
+    QTest::keyClick(frame->xdeCognome, Qt::Key_F12);
+    QWidget *page = form->pcDetailContainer->currentWidget();
+    QVERIFY(page->isAncestorOf(QApplication::focusWidget()));
+    auto *telephones = qobject_cast<TfrZfDBRWGrid *>(form->DetailPage(0)->SheetFrame.data());
+    QVERIFY(telephones && telephones->isAncestorOf(QApplication::focusWidget()));
+    // Ctrl+N and Esc in the detail page: the new row goes, nothing is written.
+    const int rows = ZfTest::scalar(module.connection.get(), QStringLiteral("SELECT COUNT(*) FROM TTEL_TELEFONO"))
+                         .toInt();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(telephones->xdsMain->State(), TZfDataSource::dsInsert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(telephones->xdsMain->State(), TZfDataSource::dsBrowse);
+    QCOMPARE(ZfTest::scalar(module.connection.get(), QStringLiteral("SELECT COUNT(*) FROM TTEL_TELEFONO")).toInt(),
+             rows);
+    // Ctrl+Tab shows the next page, with the focus in it; Ctrl+Shift+Tab the previous one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(form->pcDetailContainer->currentIndex(), 1);
+    QVERIFY(form->pcDetailContainer->currentWidget()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form->pcDetailContainer->currentIndex(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    QVERIFY(frame->isAncestorOf(QApplication::focusWidget()));
+    // Deleting the person asks naming the person; No keeps it.
+    const QString name = ZfTest::scalar(module.connection.get(),
+                                        QStringLiteral("SELECT sAnaNome FROM TANA_ANAGRAFICHE WHERE iAnaId = %1").arg(person))
+                             .toString();
+    module.answers.QueueAnswer(IDNO);
+    frame->xacDelete->trigger();
+    QCOMPARE(module.answers.MessageTexts().last(),
+             QStringLiteral("Eliminare definitivamente %1 %2 dall'anagrafe, con i suoi dati?").arg(surname, name));
+    QCOMPARE(CurrentPerson(form), person);
+    // The pages have letters of their own.
+    for (int i = 0; i < form->pcDetailContainer->count(); ++i)
+      QVERIFY2(form->pcDetailContainer->tabText(i).contains(QLatin1Char('&')),
+               qPrintable(form->pcDetailContainer->tabText(i)));
   }
 };
 

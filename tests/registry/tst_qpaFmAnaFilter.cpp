@@ -733,7 +733,7 @@ class TestAnaFilter : public QObject {
                                                  QString::number(previousAns))
                                 .toInt());
     QVERIFY(classesNow > 0 && classesBefore > 0);
-    QCOMPARE(nodeView, QStringLiteral("Nome=IDWGID   Value=2"));
+    QCOMPARE(nodeView, QStringLiteral("Campo: IDWGID\nValore: 2"));
   }
 
   void treeNeedsASchoolYear() {

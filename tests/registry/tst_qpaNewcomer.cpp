@@ -249,7 +249,7 @@ class TestNewcomer : public QObject {
     const QString taxCode = MakeCodiceFiscale(QStringLiteral("D'ANGELO"), QStringLiteral("GIULIA"),
                                               QStringLiteral("A944"), QLatin1Char('F'), QDate(2015, 3, 12));
     QCOMPARE(frame->xdeCodFiscale->text(), taxCode);
-    QCOMPARE(frame->laErrCodFisc->text(), QStringLiteral("Corretto!!"));
+    QCOMPARE(frame->laErrCodFisc->text(), QStringLiteral("Corretto"));
 
     // Saved: the list lands on the new pupil, with the registry code and the tax code the database holds.
     program.answers.Clear();

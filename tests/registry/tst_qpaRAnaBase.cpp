@@ -84,7 +84,7 @@ class TestRAnaBase : public QObject {
     const QString taxCode = MakeCodiceFiscale(QStringLiteral("DE SANTIS"), QStringLiteral("MARIA"),
                                               QStringLiteral("A944"), QLatin1Char('F'), QDate(1980, 4, 3));
     QCOMPARE(frame->xdeCodFiscale->text(), taxCode);
-    QCOMPARE(frame->laErrCodFisc->text(), QStringLiteral("Corretto!!"));
+    QCOMPARE(frame->laErrCodFisc->text(), QStringLiteral("Corretto"));
 
     const int count = persons(c);
     frame->xacPost->trigger();
@@ -230,10 +230,10 @@ class TestRAnaBase : public QObject {
     const QString valid = MakeCodiceFiscale(QStringLiteral("ROSSI"), QStringLiteral("MARIO"), QStringLiteral("A944"),
                                             QLatin1Char('M'), QDate(1970, 5, 6));
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("valid") << valid << "Corretto!!";
+    QTest::newRow("valid") << valid << "Corretto";
     QString wrong = valid;
     wrong[15] = wrong[15] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
-    QTest::newRow("wrong check character") << wrong << "Errato!!";
+    QTest::newRow("wrong check character") << wrong << "Errato";
   }
 
   void taxCodeIndicator() {

@@ -112,7 +112,7 @@ class TestQpsModulo : public QObject {
     QCOMPARE(window.tbContesto->cbIstituto->count(), 0);
     auto *menu = window.findChild<QMenu *>(QStringLiteral("mnqpsVScuola"));
     QVERIFY(menu);
-    QCOMPARE(menu->title(), QStringLiteral("Scuola"));
+    QCOMPARE(menu->title(), QStringLiteral("&Scuola"));
     QTRY_VERIFY(offered);
     QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(user.MessageTexts().join('\n')));
     QCOMPARE(window.tbContesto->cbIstituto->currentText(), QStringLiteral("Istituto Comprensivo Rodari"));

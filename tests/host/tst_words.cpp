@@ -1,0 +1,164 @@
+// Every window of the program, opened through its menu with the real modules on a new database, read as the user
+// reads it: no column or label shows a database name ("SOANLDESC"), no header is cut by its column, and the names
+// of the program's vocabulary are the chosen ones.
+#include "host/controls/ZfDBLookupEdit.h"
+#include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "host/shell/ZfMainWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Names the program no longer uses, and the one it uses instead.
+const std::pair<const char *, const char *> vocabulary[] = {
+    {"Piani Studio", "Piani di studio"},  {"Codice Fiscale", "Codice fiscale"}, {"Data nascita", "Data di nascita"},
+    {"Nato il", "Data di nascita"},       {"Anno Finanzario", "Anno finanziario"}, {"perchè", "perché"},
+    {"Patria potesta", "Patria potestà"}, {"Docente / Ata", "Docente / ATA"},  {"Ore Settimanali", "Ore settimanali"},
+    {"Anni di Corso", "Anni di corso"},   {"Aree Disciplinari", "Aree disciplinari"}, {"!!", "!"},
+    {"Value", "Valore"},                  {"1.22.1", "(nessun numero di versione sulla scheda)"},
+};
+
+// A database column name as a text: a type letter, the table's letters and the field, in capitals, one word.
+bool rawName(const QString &text) {
+  static const QRegularExpression pattern(QStringLiteral("^[SIDN][A-Z]{3}[A-Z0-9_]{2,}$"));
+  return pattern.match(text).hasMatch();
+}
+
+QString plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
+
+struct Findings {
+  QStringList problems;
+  void check(const QString &where, const QString &rawText) {
+    const QString text = plain(rawText);
+    if (text.isEmpty()) return;
+    if (rawName(text)) problems << QStringLiteral("%1: nome interno \"%2\"").arg(where, text);
+    for (const auto &[old, chosen] : vocabulary)
+      if (text.contains(QString::fromUtf8(old)) &&
+          !(QString::fromUtf8(old) == QLatin1String("Patria potesta") && text.contains(QStringLiteral("potestà"))))
+        problems << QStringLiteral("%1: \"%2\" invece di \"%3\"").arg(where, text, QString::fromUtf8(chosen));
+  }
+
+  // The visible texts of a window: labels, buttons, tabs, group boxes and the headers of its lists.
+  void scan(QWidget *window) {
+    const QString name = window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle();
+    check(name, window->windowTitle());
+    for (QLabel *label : window->findChildren<QLabel *>())
+      if (label->isVisible()) check(name, label->text());
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+      if (button->isVisible()) check(name, button->text());
+    for (QGroupBox *box : window->findChildren<QGroupBox *>())
+      if (box->isVisible()) check(name, box->title());
+    for (QTabBar *tabs : window->findChildren<QTabBar *>())
+      if (tabs->isVisible())
+        for (int i = 0; i < tabs->count(); ++i) check(name, tabs->tabText(i));
+    for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
+      auto *table = qobject_cast<QAbstractItemView *>(view);
+      if (!table->isVisible() || !table->model()) continue;
+      QHeaderView *header = table->findChild<QHeaderView *>();
+      for (int c = 0; c < table->model()->columnCount(); ++c) {
+        const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
+        check(name, title);
+        if (!header || header->orientation() != Qt::Horizontal || header->isSectionHidden(c) ||
+            !header->isVisible())
+          continue;
+        // The header's text fits its column (the stretched last column and a resized one may be wider).
+        const int needed = header->fontMetrics().horizontalAdvance(title) + 8;
+        if (header->sectionSize(c) < needed)
+          problems << QStringLiteral("%1: intestazione \"%2\" tagliata (%3 < %4)")
+                          .arg(name, title)
+                          .arg(header->sectionSize(c))
+                          .arg(needed);
+      }
+    }
+  }
+};
+
+void collect(QMenu *menu, QList<QAction *> &commands) {
+  for (QAction *action : menu->actions()) {
+    if (action->menu())
+      collect(action->menu(), commands);
+    else if (!action->isSeparator() && !action->objectName().isEmpty())
+      commands << action;
+  }
+}
+
+}  // namespace
+
+class TestWords : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QSettings().clear(); }
+
+  void everyWindowReadsAsItalian() {
+    QTemporaryDir dir;
+    TZfScriptedInteraction user;
+    Findings found;
+    // Every modal dialog on the way (the first-start guide, the filter wizard, a report's choices) is read too.
+    const auto readAndCancel = [&found](QDialog *dialog) {
+      found.scan(dialog);
+      return IDCANCEL;
+    };
+    user.QueueModal(readAndCancel);
+    TZfMainWindow window;
+    TZfStartOptions options;
+    TZfDatabaseChoice choice;
+    choice.path = dir.filePath(QStringLiteral("nuova.fdb"));
+    options.database = choice;
+    options.pluginDirectory = QStringLiteral(ZF_PLUGIN_DIR);
+    QVERIFY(window.Start(options));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+
+    int lookups = 0;
+    QList<QAction *> commands;
+    for (QAction *bar : window.menuBar()->actions())
+      if (bar->menu()) {
+        found.check(QStringLiteral("menu"), bar->text());
+        for (QAction *item : bar->menu()->actions()) found.check(bar->text(), item->text());
+        if (bar->menu()->objectName().startsWith(QLatin1String("mnqp"))) collect(bar->menu(), commands);
+      }
+    QVERIFY(commands.size() > 10);
+    for (QAction *command : commands) {
+      for (int i = 0; i < 4; ++i) user.QueueModal(readAndCancel);
+      command->trigger();
+      QApplication::processEvents();
+      if (QMdiSubWindow *sub = window.mdiArea->activeSubWindow()) {
+        QTest::qWait(20);
+        found.scan(sub);
+        // Every lookup's list: its headers are words too.
+        for (TZfDBLookupEdit *lookup : sub->findChildren<TZfDBLookupEdit *>()) {
+          user.QueueModal(readAndCancel);
+          ZfTry([lookup] { lookup->ShowSearchForm(); });
+          ++lookups;
+        }
+        sub->close();
+        QApplication::processEvents();
+      }
+      user.Clear();
+    }
+    QVERIFY(lookups > 5);
+    QVERIFY2(found.problems.isEmpty(), qPrintable(found.problems.join(QLatin1Char('\n'))));
+    window.close();
+  }
+};
+
+QTEST_MAIN(TestWords)
+#include "tst_words.moc"
