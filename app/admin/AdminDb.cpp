@@ -5,6 +5,7 @@
 #include "host/db/ZfBackupFolder.h"
 #include "host/db/ZfBackupHistory.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -18,7 +19,7 @@ namespace {
 
 int usage(QTextStream &err) {
   adminError(err) << "uso: segreteria-admin db create PATH [--parents] | db check PATH [--timeout SECONDI] | "
-                     "db upgrade PATH\n";
+                     "db upgrade PATH | db statistics PATH\n";
   return adminUsage;
 }
 
@@ -74,14 +75,19 @@ int check(const QString &path, const TAdminCredentials &credentials, int timeout
   const int version = TZfSchema::Version(&connection);
   const int persons = scalar(&connection, QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE"));
   const int places = scalar(&connection, QStringLiteral("SELECT COUNT(*) FROM TSRPC"));
+  const QString staleness = TZfIndexStatistics::Staleness(&connection);
   connection.Close();
   out << "Versione dello schema: " << version << " (programma: " << TZfSchema::LatestVersion() << ")\n";
   out << "Persone: " << persons << ", luoghi: " << places << "\n";
+  // Stale statistics make the optimiser read whole tables: the database is sound but slow.
+  if (!staleness.isEmpty())
+    out << "Statistiche degli indici non aggiornate: " << staleness
+        << ". Ricalcolarle con: segreteria-admin db statistics " << path << "\n";
   out.flush();
   if (!connection.IsEmbedded()) {
     // The file of a server database belongs to the server: its full validation runs there.
     out << "La validazione completa di una base dati di un server si fa sul server (gfix -v -full).\n";
-    return version < TZfSchema::LatestVersion() ? adminFailed : 0;
+    return version < TZfSchema::LatestVersion() || !staleness.isEmpty() ? adminFailed : 0;
   }
   const QStringList problems = TZfMaintenance::Validate(path, timeout);
   out << TZfMaintenance::LastValidationNote() << "\n";
@@ -95,6 +101,7 @@ int check(const QString &path, const TAdminCredentials &credentials, int timeout
     out << "La base dati va aggiornata: segreteria-admin db upgrade " << path << "\n";
     return adminFailed;
   }
+  if (!staleness.isEmpty()) return adminFailed;
   out << "Controllo superato.\n";
   return 0;
 }
@@ -117,6 +124,16 @@ int upgrade(const QString &path, const TAdminCredentials &credentials, QTextStre
   return 0;
 }
 
+int statistics(const QString &path, const TAdminCredentials &credentials, QTextStream &out) {
+  TZfSQLConnection connection;
+  connection.SetDatabase(path);
+  ApplyCredentials(connection, credentials);
+  connection.Open();
+  const int indexes = TZfIndexStatistics::Recompute(&connection);
+  out << "Statistiche ricalcolate per " << indexes << " indici.\n";
+  return 0;
+}
+
 }  // namespace
 
 int runDatabaseCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -134,6 +151,7 @@ int runDatabaseCommand(const QStringList &args, QTextStream &out, QTextStream &e
   if (action == QLatin1String("create")) return create(path, credentials, parents, forcedWrites, out, err);
   if (action == QLatin1String("check")) return check(path, credentials, timeout, out, err);
   if (action == QLatin1String("upgrade")) return upgrade(path, credentials, out);
+  if (action == QLatin1String("statistics")) return statistics(path, credentials, out);
   return usage(err);
 }
 

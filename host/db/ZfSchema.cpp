@@ -1,6 +1,7 @@
 #include "host/db/ZfSchema.h"
 
 #include "host/db/ZfError.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfPlacesLoader.h"
 #include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
@@ -81,7 +82,11 @@ int TZfSchema::Upgrade(TZfSQLConnection *connection) {
     mark.ExecSQL();
     ++applied;
   }
-  if (applied > 0) TZfProgramRole::Grant(connection);
+  if (applied > 0) {
+    TZfProgramRole::Grant(connection);
+    // New tables and indexes (and a new database) start without statistics.
+    TZfIndexStatistics::TryRecompute(connection);
+  }
   return applied;
 }
 
