@@ -6,6 +6,7 @@
 #include "host/db/ZfBackupHistory.h"
 #include "host/db/ZfDatabaseProbe.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfMaintenance.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -19,7 +20,7 @@ namespace {
 
 int usage(QTextStream &err) {
   adminError(err) << "uso: segreteria-admin db create PATH [--parents] | db check PATH [--timeout SECONDI] | "
-                     "db upgrade PATH\n";
+                     "db upgrade PATH | db statistics PATH\n";
   return adminUsage;
 }
 
@@ -76,24 +77,33 @@ int check(const QString &path, const TAdminCredentials &credentials, int timeout
   // is stopped it cannot leave the engine's shared lock table locked for the programs working on the file.
   TZfProbeReport report;
   if (connection.IsEmbedded())
-    report = TZfDatabaseProbe::Check(QFileInfo(path).absoluteFilePath(), 30000, {persons, places});
-  if (report.counts.size() != 2) {
+    report = TZfDatabaseProbe::Check(QFileInfo(path).absoluteFilePath(), 30000,
+                                     {persons, places, TZfIndexStatistics::AgeQuery()});
+  QString staleness;
+  if (report.counts.size() != 3) {
     connection.Open();
     report.schemaVersion = TZfSchema::Version(&connection);
     report.counts = {scalar(&connection, persons), scalar(&connection, places)};
+    staleness = TZfIndexStatistics::Staleness(&connection);
     connection.Close();
   } else if (report.schemaVersion < 0) {
     adminError(err) << "la base dati " << path << " non è una base dati di Segreteria.\n";
     return adminFailed;
+  } else {
+    staleness = TZfIndexStatistics::StalenessOfAge(report.counts.at(2));
   }
   const int version = report.schemaVersion;
   out << "Versione dello schema: " << version << " (programma: " << TZfSchema::LatestVersion() << ")\n";
   out << "Persone: " << report.counts.at(0) << ", luoghi: " << report.counts.at(1) << "\n";
+  // Stale statistics make the optimiser read whole tables: the database is sound but slow.
+  if (!staleness.isEmpty())
+    out << "Statistiche degli indici non aggiornate: " << staleness
+        << ". Ricalcolarle con: segreteria-admin db statistics " << path << "\n";
   out.flush();
   if (!connection.IsEmbedded()) {
     // The file of a server database belongs to the server: its full validation runs there.
     out << "La validazione completa di una base dati di un server si fa sul server (gfix -v -full).\n";
-    return version < TZfSchema::LatestVersion() ? adminFailed : 0;
+    return version < TZfSchema::LatestVersion() || !staleness.isEmpty() ? adminFailed : 0;
   }
   const QStringList problems = TZfMaintenance::Validate(path, timeout);
   out << TZfMaintenance::LastValidationNote() << "\n";
@@ -107,6 +117,7 @@ int check(const QString &path, const TAdminCredentials &credentials, int timeout
     out << "La base dati va aggiornata: segreteria-admin db upgrade " << path << "\n";
     return adminFailed;
   }
+  if (!staleness.isEmpty()) return adminFailed;
   out << "Controllo superato.\n";
   return 0;
 }
@@ -129,6 +140,16 @@ int upgrade(const QString &path, const TAdminCredentials &credentials, QTextStre
   return 0;
 }
 
+int statistics(const QString &path, const TAdminCredentials &credentials, QTextStream &out) {
+  TZfSQLConnection connection;
+  connection.SetDatabase(path);
+  ApplyCredentials(connection, credentials);
+  connection.Open();
+  const int indexes = TZfIndexStatistics::Recompute(&connection);
+  out << "Statistiche ricalcolate per " << indexes << " indici.\n";
+  return 0;
+}
+
 }  // namespace
 
 int runDatabaseCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -146,6 +167,7 @@ int runDatabaseCommand(const QStringList &args, QTextStream &out, QTextStream &e
   if (action == QLatin1String("create")) return create(path, credentials, parents, forcedWrites, out, err);
   if (action == QLatin1String("check")) return check(path, credentials, timeout, out, err);
   if (action == QLatin1String("upgrade")) return upgrade(path, credentials, out);
+  if (action == QLatin1String("statistics")) return statistics(path, credentials, out);
   return usage(err);
 }
 

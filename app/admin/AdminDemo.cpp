@@ -4,6 +4,7 @@
 #include "app/admin/DemoSchool.h"
 #include "app/admin/DemoWriter.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSchema.h"
@@ -144,6 +145,7 @@ int runDemoCommand(const QStringList &args, QTextStream &out, QTextStream &err) 
     connection.Open();
     const TDemoSchool school = TDemoSchool::Build(loadReference(&connection, schoolYear), persons, schoolYear);
     counts = TDemoWriter(&connection).Write(school);
+    TZfIndexStatistics::Recompute(&connection);
     connection.Close();
   } catch (...) {
     QFile::remove(path);

@@ -2,6 +2,7 @@
 
 #include "host/db/ZfCsv.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSchema.h"
@@ -484,6 +485,7 @@ int update(const QString &database, const QString &dataDir, QTextStream &committ
   }
   // Keys given by the lists stay out of the way of the keys users get next.
   TZfSchema::SeedCounters(&connection);
+  TZfIndexStatistics::Recompute(&connection);
 
   if (tally.inserted + tally.updated + tally.conflicts == 0)
     committedOut << "Nessuna modifica: i luoghi della base dati sono già allineati agli elenchi.\n";

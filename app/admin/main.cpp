@@ -24,6 +24,7 @@ void usage(QTextStream &stream) {
             "                               (--parents: crea anche le cartelle che mancano)\n"
             "  db check PATH [--timeout SECONDI]   versione dello schema e validazione completa della base dati\n"
             "  db upgrade PATH          aggiorna una base dati di una versione precedente\n"
+            "  db statistics PATH       ricalcola le statistiche degli indici (db check le segnala vecchie)\n"
             "  backup PATH FILE|CARTELLA [--keep N]   copia di sicurezza, leggibile solo dal proprietario,\n"
             "                           controllata e registrata nella base dati; in una cartella prende un\n"
             "                           nome con la data, e --keep N vi lascia solo le N copie più recenti\n"

@@ -5,6 +5,7 @@
 #include "host/controls/ZfImages.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
@@ -231,9 +232,11 @@ bool TfmqpcClassiClone::ExecuteClone(bool commit) {
       pbClone->setValue(pbClone->value() + 1);
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    if (commit)
+    if (commit) {
       transaction.Commit();
-    else
+      // A year's worth of new classes and plans changes what the optimiser should expect.
+      if (created > 0) TZfIndexStatistics::TryRecompute(connection);
+    } else
       transaction.Rollback();
   } catch (...) {
     transaction.Rollback();

@@ -78,14 +78,20 @@ QString Ana() {
 }
 
 // The live classes of the institute chosen in which the person has live assignments, with the school year and the
-// site of each: a teacher's classes of several years and sites are told apart.
+// site of each: a teacher's classes of several years and sites are told apart. The person's class keys come first
+// and each class is looked up by its key: the view of the classes, joined whole, is read once per teacher.
 QString AnaCls() {
   return QStringLiteral(
-      "SELECT DISTINCT TClsMatAna.iClsId, VCls.sClsDesc, VCls.sClsAnnoScol, VSed.sSedMecCod FROM TClsMatAna "
-      "INNER JOIN VCls_Classi VCls ON (VCls.iClsId = TClsMatAna.iClsId) "
-      "INNER JOIN VSed_Sedi VSed ON (VSed.iDwgSedId = VCls.iDwgSedId) "
-      "WHERE TClsMatAna.dDelete IS NULL AND TClsMatAna.iAnaId = :iAnaId AND VCls.iDwgId = :iDwgId "
-      "ORDER BY VCls.sClsAnnoScol, VCls.sClsDesc, VSed.sSedMecCod");
+      "SELECT DISTINCT k.iClsId, CAST(COALESCE(TAcs.sAcsSDesc, '') || COALESCE(TSez.sSezSDesc, '') AS VARCHAR(20)) "
+      "sClsDesc, VAns.sAnsAnnoDesc sClsAnnoScol, VSed.sSedMecCod "
+      "FROM (SELECT DISTINCT a.iClsId FROM TClsMatAna a WHERE a.dDelete IS NULL AND a.iAnaId = :iAnaId) k "
+      "INNER JOIN TCls_Classi TCls ON (TCls.iClsId = k.iClsId) "
+      "INNER JOIN VSed_Sedi VSed ON (VSed.iDwgSedId = TCls.iDwgSedId) "
+      "LEFT OUTER JOIN TAcs_AnniCorso TAcs ON (TAcs.iAcsId = TCls.iAcsId) "
+      "LEFT OUTER JOIN TSez_Sezioni TSez ON (TSez.iSezId = TCls.iSezId) "
+      "LEFT OUTER JOIN VAns_AnniScolast VAns ON (TCls.dStart BETWEEN VAns.dAnsZefroInizio AND VAns.dAnsZefroFine) "
+      "WHERE TCls.dDelete IS NULL AND TCls.iDwgId = :iDwgId "
+      "ORDER BY 3, 2, 4");
 }
 
 QString AnaClsMat() {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -87,6 +88,15 @@ void TZfEmbeddedEngine::Prepare() {
   }
   qputenv("FIREBIRD", QFile::encodeName(Root()));
   qputenv("FIREBIRD_LOCK", QFile::encodeName(LockDirectory()));
+}
+
+int TZfEmbeddedEngine::CachePages(const QString &file) {
+  // The engine's default of 256 pages (2 MB) rereads a school of some thousands of persons from the disk on every
+  // list; a cache that holds the whole file, within a bound, reads each page once.
+  constexpr qint64 pageSize = 8192;
+  constexpr qint64 fewest = 256;
+  constexpr qint64 most = 16384;
+  return int(std::clamp(QFileInfo(file).size() / pageSize + 1, fewest, most));
 }
 
 QString TZfEmbeddedEngine::ProbeProgram() {

@@ -14,6 +14,9 @@ class ZFHOST_EXPORT TZfEmbeddedEngine {
   static QString SystemRoot();
   static QString Root();
   static QString LockDirectory();
+  /// The page cache an attachment of this program gives the database file: the whole file up to 16 384 pages
+  /// (128 MB), at least the engine's own 256. Each attachment of SuperClassic has a cache of its own.
+  static int CachePages(const QString &file);
   /// The helper program that checks a database file in a child process.
   static QString ProbeProgram();
 };

@@ -4,6 +4,7 @@
 #include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfFileHolders.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfMaintenanceMonitor.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -336,6 +337,17 @@ QStringList validationProblems(const QString &output, bool summaryOnly) {
   return problems;
 }
 
+// The restored indexes have the statistics of their build, but the date kept is the backup's: both are made current.
+void recomputeStatistics(const QString &database, const QString &user, const QString &password) {
+  TZfSQLConnection connection;
+  connection.SetDatabase(database);
+  connection.SetUserName(user);
+  connection.SetPassword(password);
+  connection.SetCheckBeforeOpen(false);  // validated just now
+  connection.Open();
+  TZfIndexStatistics::TryRecompute(&connection);
+}
+
 }  // namespace
 
 void TZfMaintenance::InstallInterruptHandling() {
@@ -558,6 +570,7 @@ void TZfMaintenance::Restore(const QString &backupFile, const QString &database,
     throw EZfError(QStringLiteral("La base dati %1 è stata ripristinata ma è rimasta chiusa: riaprirla con "
                                   "\"gfix -online %1\".")
                        .arg(database));
+  recomputeStatistics(target, QStringLiteral("SYSDBA"), {});
 }
 
 void TZfMaintenance::CheckBackup(const QString &backupFile, int timeoutSeconds) {
@@ -644,4 +657,5 @@ void TZfMaintenance::ServerRestore(const QString &backupFile, const QString &dat
                    0, TZfErrorKind::General, {}, e.Details());
   }
   dropOnServer(server, scratch, user, password);
+  recomputeStatistics(database, user, password);
 }

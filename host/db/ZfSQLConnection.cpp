@@ -1,6 +1,7 @@
 #include "host/db/ZfSQLConnection.h"
 
 #include "host/db/ZfDatabaseProbe.h"
+#include "host/db/ZfEmbeddedEngine.h"
 #include "host/db/ZfFileHolders.h"
 #include "host/db/ZfFirebird.h"
 #include "host/db/ZfNetworkError.h"
@@ -60,7 +61,7 @@ ITransaction *startTransaction(IAttachment *attachment, const QByteArray &tpb) {
   return t;
 }
 
-QByteArray attachDpb(const QString &user, const QByteArray &password, int connectTimeout) {
+QByteArray attachDpb(const QString &user, const QByteArray &password, int connectTimeout, int cachePages) {
   ZfFb::Xpb dpb(IXpbBuilder::DPB);
   dpb.string(isc_dpb_user_name, user.toUtf8());
   if (!password.isEmpty()) dpb.string(isc_dpb_password, password);
@@ -74,6 +75,7 @@ QByteArray attachDpb(const QString &user, const QByteArray &password, int connec
   dpb.integer(isc_dpb_process_id, int(::getpid()));
   // A server that accepts the connection but never answers would otherwise keep the program waiting for ever.
   if (connectTimeout > 0) dpb.integer(isc_dpb_connect_timeout, connectTimeout);
+  if (cachePages > 0) dpb.integer(isc_dpb_num_buffers, cachePages);
   return QByteArray(reinterpret_cast<const char *>(dpb.buffer()), int(dpb.length()));
 }
 
@@ -122,7 +124,8 @@ void TZfSQLConnection::Open() {
     TZfFileHolders::RemoveLeftover(target + QStringLiteral(".restoring"));
     if (checkBeforeOpen) TZfDatabaseProbe::Check(target);
   }
-  const QByteArray dpb = attachDpb(userName, password, IsEmbedded() ? 0 : connectTimeout);
+  const QByteArray dpb = attachDpb(userName, password, IsEmbedded() ? 0 : connectTimeout,
+                                   IsEmbedded() ? TZfEmbeddedEngine::CachePages(target) : 0);
   ZfFb::Status st;
   QElapsedTimer elapsed;
   elapsed.start();

@@ -1,6 +1,7 @@
 #include "host/db/ZfSchema.h"
 
 #include "host/db/ZfError.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfMaintenance.h"
 #include "host/db/ZfPlacesLoader.h"
 #include "host/db/ZfProgramRole.h"
@@ -181,6 +182,8 @@ int TZfSchema::Upgrade(TZfSQLConnection *connection) {
     transaction.Commit();
     ++applied;
   }
+  // New tables and indexes (and a new database) start without statistics.
+  if (applied > 0) TZfIndexStatistics::TryRecompute(connection);
   return applied;
 }
 

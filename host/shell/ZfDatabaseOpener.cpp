@@ -1,6 +1,7 @@
 #include "host/shell/ZfDatabaseOpener.h"
 
 #include "host/db/ZfError.h"
+#include "host/db/ZfIndexStatistics.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSchema.h"
 #include "host/interaction/ZfInteraction.h"
@@ -119,6 +120,9 @@ void TZfDatabaseOpener::upgrade(TZfSQLConnection *connection) {
         QStringLiteral("Impossibile aprire la base dati %1: %2").arg(connection->Database(), error.Message()),
         error.Number(), error.Kind(), error.Statement(), error.Details());
   }
+  // Statistics a week old no longer describe a school that has been at work meanwhile.
+  if (upgraded == 0 && TZfIndexStatistics::RefreshWhenStale(connection))
+    ZfLog(QStringLiteral("Statistiche degli indici di %1 ricalcolate").arg(connection->Database()));
   if (upgraded > 0)
     ZfLog(QStringLiteral("Base dati %1 aggiornata alla versione %2")
               .arg(connection->Database())

@@ -51,6 +51,28 @@ QString pupilSources(bool withSite) {
   return text + QStringLiteral("WHERE (ana.DDELETE IS NULL)");
 }
 
+// The pupils of one class, its path first as inner joins (placement → person → category) so the engine starts from
+// the class's placements and reads no other pupil; the optional rows follow as outer joins. The class condition of
+// the tree stays in the filter's fragments, so the rows are those of pupilSources with it.
+QString classPupilSources(int clsId) {
+  return QStringLiteral(
+             "FROM TCLSPST clspst\r\n"
+             "  INNER JOIN TSIT_SITUAZIONI sit ON sit.ICLSPSTID = clspst.ICLSPSTID\r\n"
+             "  INNER JOIN TANA_ANAGRAFICHE ana ON ana.IANAID = sit.IANAID\r\n"
+             "  INNER JOIN TANACAG anacag ON ana.iAnaId = anacag.iAnaId\r\n"
+             "  INNER JOIN TCAG_ANACATEG cag ON cag.iCagId = anacag.iCagId\r\n"
+             "  LEFT JOIN VCLS_CLASSI cls ON cls.ICLSID = clspst.ICLSID\r\n"
+             "  LEFT JOIN TVOM_VIVOMORTO vom ON vom.iVomID = ana.iVomID\r\n"
+             "  LEFT JOIN TANASTC anastc ON ana.iAnaId = anastc.iAnaId\r\n"
+             "  LEFT JOIN TSTCSEX stcsex ON stcsex.iStcSexId = anastc.iStcSexId\r\n"
+             "  LEFT JOIN TSTCNEW stcnew ON stcnew.iStcNewId = stcsex.iStcNewId\r\n"
+             "  LEFT JOIN TSEX_SESSO sex ON sex.iSexId = ana.iSexId\r\n"
+             "  LEFT JOIN TSRPC srpc ON ana.isrpcid = srpc.isrpcid\r\n"
+             "  LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID\r\n"
+             "WHERE (clspst.ICLSID = %1) AND (ana.DDELETE IS NULL)")
+      .arg(clsId);
+}
+
 // Every CR LF pair becomes one blank.
 QString oneLine(const QString &text) { return QString(text).replace(crlf, QStringLiteral(" ")); }
 
@@ -80,6 +102,13 @@ QString kqb_ANA_ALU_Select() {
          pupilSources(true);
 }
 
+QString kqb_ANA_ALU_Class_Select(int clsId) {
+  return personColumns() +
+         QStringLiteral("  cls.IDWGSEDID, cls.IDWGID, cls.SCLSDESC AS SCLSDESC, ANA.ISEXID, ANA.LANACONSPRIVACY,\r\n"
+                        "  ANA.SANAPWPERT, sed.SSEDMECCOD, 'kqb_ANA_ALU_Select' AS qid, 0 AS TheEnd\r\n") +
+         classPupilSources(clsId);
+}
+
 QString kqb_ANA_ALU_NoCls_Select() {
   return personColumns() +
          QStringLiteral("  NULL AS IDWGSEDID, NULL AS IDWGID, NULL AS SCLSDESC, ANA.ISEXID, ANA.LANACONSPRIVACY,\r\n"
@@ -93,7 +122,12 @@ bool AnaFilterBuild(const TAnaFilterAnswers &answers, TAnaFilter &filter) {
   switch (answers.iCagId) {
     case afi_CAG_Alunni:
       category = afi_CAG_Alunni;
-      select = answers.iAnsId > 0 ? kqb_ANA_ALU_Select() : kqb_ANA_ALU_NoCls_Select();
+      // A class chosen in the tree (its condition among the fragments) is read from its placements.
+      if (answers.iAnsId > 0 && answers.iClsId > 0 &&
+          answers.Slots.join(QLatin1Char(' ')).contains(QStringLiteral("(CLSPST.iclsid = %1)").arg(answers.iClsId)))
+        select = kqb_ANA_ALU_Class_Select(answers.iClsId);
+      else
+        select = answers.iAnsId > 0 ? kqb_ANA_ALU_Select() : kqb_ANA_ALU_NoCls_Select();
       break;
     case afi_CAG_Tutori:
       category = afi_CAG_Tutori;

@@ -13,6 +13,8 @@ QString kqb_ANA_Select();
 QString kqb_ANA_PER_Select();
 // Pupils with the class of the situation the filter picks (school year chosen).
 QString kqb_ANA_ALU_Select();
+// The same for the pupils of one class, read from its placements.
+QString kqb_ANA_ALU_Class_Select(int clsId);
 // Pupils without class columns (no school year chosen); the situation joins stay for the year fragments.
 QString kqb_ANA_ALU_NoCls_Select();
 

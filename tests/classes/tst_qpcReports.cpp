@@ -6,6 +6,7 @@
 
 #include "classes/reports/qpcMRptDataSets.h"
 #include "classes/reports/qpcRptReports.h"
+#include "classes/reports/qpcURptQueryText.h"
 #include "host/data/ZfDataField.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/report/ZfReportService.h"
@@ -152,6 +153,50 @@ class TestQpcReports : public QObject {
     sorted.sort();
     QCOMPARE(years, sorted);
     QVERIFY(years.first().contains(QLatin1Char('/')));
+  }
+
+  // The teachers' classes, looked up by key from the person's assignments, are the rows the join of the view of
+  // the classes gave: for every person with assignments (live or removed) and every institute, on the history.
+  void teachersClassesAreThoseOfTheJoinedView() {
+    const QString joinedView = QStringLiteral(
+        "SELECT DISTINCT TClsMatAna.iClsId, VCls.sClsDesc, VCls.sClsAnnoScol, VSed.sSedMecCod FROM TClsMatAna "
+        "INNER JOIN VCls_Classi VCls ON (VCls.iClsId = TClsMatAna.iClsId) "
+        "INNER JOIN VSed_Sedi VSed ON (VSed.iDwgSedId = VCls.iDwgSedId) "
+        "WHERE TClsMatAna.dDelete IS NULL AND TClsMatAna.iAnaId = :iAnaId AND VCls.iDwgId = :iDwgId "
+        "ORDER BY VCls.sClsAnnoScol, VCls.sClsDesc, VSed.sSedMecCod");
+    // Rows in the statement's order, and the order's keys alone: rows equal in the keys may come in either order.
+    auto rows = [this](const QString &sql, int person, int dwg, QStringList &keys) {
+      TZfQuery q(school.Db());
+      q.SetSQL(sql);
+      q.ParamByName(QStringLiteral("iAnaId")).SetAsInteger(person);
+      q.ParamByName(QStringLiteral("iDwgId")).SetAsInteger(dwg);
+      QStringList all;
+      for (q.Open(); !q.Eof(); q.Next()) {
+        QStringList row;
+        for (int f = 0; f < 4; ++f) row << q.Fields(f).AsString();
+        all << row.join(QLatin1Char('|'));
+        keys << row.mid(1).join(QLatin1Char('|'));
+      }
+      all.sort();
+      return all;
+    };
+    ZfTest::exec(school.Db(), QStringLiteral("UPDATE TCLS_CLASSI SET dDelete = CURRENT_TIMESTAMP WHERE iClsId = "
+                                             "(SELECT MIN(iClsId) FROM TCLSMATANA WHERE dDelete IS NULL)"));
+    const QStringList persons = column(school.Db(), QStringLiteral("SELECT DISTINCT iAnaId FROM TCLSMATANA"));
+    const QStringList institutes = column(school.Db(), QStringLiteral("SELECT iDwgId FROM TDWG_DATAOWNERGRP"));
+    QVERIFY(ZfTest::scalar(school.Db(), QStringLiteral("SELECT COUNT(*) FROM TCLSMATANA WHERE dDelete IS NOT NULL"))
+                .toInt() > 0);
+    int nonEmpty = 0;
+    for (const QString &person : persons)
+      for (const QString &dwg : institutes) {
+        QStringList oldKeys, newKeys;
+        const QStringList before = rows(joinedView, person.toInt(), dwg.toInt(), oldKeys);
+        const QStringList after = rows(qpcURptQueryText::AnaCls(), person.toInt(), dwg.toInt(), newKeys);
+        QCOMPARE(after, before);
+        QCOMPARE(newKeys, oldKeys);
+        if (!before.isEmpty()) ++nonEmpty;
+      }
+    QVERIFY(nonEmpty > 5);
   }
 
   void pupilsOfEachClassAreThoseItHolds() {

@@ -13,8 +13,10 @@
 #include "host/db/ZfSQLConnection.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfScriptedInteraction.h"
+#include "host/support/ZfFormat.h"
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
+#include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/filter/qpaFmAnaFilter.h"
@@ -270,6 +272,47 @@ class TestAnaFilter : public QObject {
     const QSet<int> want = pupilsWhere(expected);
     QVERIFY(!want.isEmpty());
     QCOMPARE(idsOf(filter), want);
+  }
+
+  // A class chosen in the tree is read from its placements: the same rows, every column, as the pupils' select with
+  // the class condition, for every class of every year (the moved pupil's old placement included).
+  void aClassIsReadFromItsPlacements() {
+    const auto rows = [this](const QString &sql) {
+      TZfQuery q(db.get());
+      q.SetSQL(sql);
+      QStringList out;
+      for (q.Open(); !q.Eof(); q.Next()) {
+        QStringList row;
+        for (int f = 0; f < q.FieldCount(); ++f) row << q.Fields(f).AsString();
+        out << row.join(QLatin1Char('|'));
+      }
+      out.sort();
+      return out;
+    };
+    TZfQuery classes(db.get());
+    classes.SetSQL(QStringLiteral("SELECT DISTINCT cp.iClsId FROM TCLSPST cp JOIN TSIT_SITUAZIONI s ON s.iClsPstId = "
+                                  "cp.iClsPstId"));
+    QList<int> keys;
+    for (classes.Open(); !classes.Eof(); classes.Next()) keys << classes.Fields(0).AsInteger();
+    QVERIFY(keys.contains(classA));
+    int pupils = 0;
+    for (const int cls : keys) {
+      TAnaFilterAnswers answers;
+      answers.iCagId = afi_CAG_Alunni;
+      answers.iAnsId = currentAns;
+      answers.iClsId = cls;
+      answers.Slots = {Format(AnaFilters[0], {int(afi_CAG_Alunni)}), Format(AnaFilters[2], {cls})};
+      answers.OrderClause = QStringLiteral(" ORDER BY ") + AnaOrdersBy[0];
+      TAnaFilter filter;
+      QVERIFY(AnaFilterBuild(answers, filter));
+      QVERIFY(filter.SqlSelect.contains(QLatin1String("FROM TCLSPST clspst")));
+      const QString where = answers.Slots.join(QLatin1Char(' ')) + answers.OrderClause;
+      const QStringList before = rows(LoadQueryStr(kqb_ANA_ALU_Select()).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) +
+                                      QLatin1Char(' ') + where);
+      QCOMPARE(rows(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere), before);
+      pupils += before.size();
+    }
+    QVERIFY(pupils > 100);
   }
 
   void pupilsWithoutConditions() {
