@@ -34,9 +34,14 @@ class TestVBase : public QObject {
     loader.InitializeAll(context, [](const QString &name) { return TZfModuleConfig(name, {}); });
     QVERIFY(registry->initialized);
     const QList<TZfAttBase *> commands = registry->module->Commands();
-    // "Dati anagrafici", then the six commands of the "Tabelle" submenu.
-    QCOMPARE(commands.size(), 7);
-    for (int i = 1; i < commands.size(); ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
+    // "Dati anagrafici", "Doppioni...", then the six commands of the "Tabelle" submenu.
+    QCOMPARE(commands.size(), 8);
+    for (int i = 2; i < commands.size(); ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
+    auto *duplicates = qobject_cast<TZfAttForm *>(commands[1]);
+    QVERIFY(duplicates);
+    QCOMPARE(duplicates->Caption(), QStringLiteral("Doppioni..."));
+    QVERIFY(duplicates->SubMenu().isEmpty());
+    QVERIFY(GetClass(duplicates->ClasseForm()));
     auto *command = qobject_cast<TZfAttForm *>(commands.first());
     QVERIFY(command);
     QCOMPARE(command->Caption(), QStringLiteral("Dati anagrafici"));
