@@ -21,6 +21,8 @@ packages=(
   firebird3.0-server
   # the reports' font (with its italic faces), and PDF text extraction for their tests
   fonts-dejavu-core fonts-dejavu-extra poppler-utils
+  # spreadsheets handed out (XLSX), and unzip to read them back in the tests
+  libxlsxwriter-dev unzip
   # benchmarks
   libbenchmark-dev
   # the Debian package (scripts/package.sh) and its checks

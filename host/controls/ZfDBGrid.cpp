@@ -2,8 +2,11 @@
 
 #include "host/data/ZfDatasetModel.h"
 #include "host/data/ZfQueryCollection.h"
+#include "host/data/ZfSheetWriter.h"
 #include "host/interaction/ZfErrorReport.h"
+#include "host/interaction/ZfInteraction.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <algorithm>
@@ -92,7 +95,13 @@ class TZfDBGridDelegate : public QStyledItemDelegate {
   TZfDBGrid *grid;
 };
 
-TZfDBGrid::TZfDBGrid(QWidget *parent) : QTableView(parent), gridModel(new TZfDBGridModel(this)) {
+TZfDBGrid::TZfDBGrid(QWidget *parent)
+    : QTableView(parent), gridModel(new TZfDBGridModel(this)), acExport(new QAction(QStringLiteral("Esporta..."), this)) {
+  // Every list can be handed out as a spreadsheet; owners add their own actions to the same menu.
+  acExport->setObjectName(QStringLiteral("acExport"));
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  addAction(acExport);
+  connect(acExport, &QAction::triggered, this, [this] { ZfTry([this] { ExportList(); }); });
   setModel(gridModel);
   setItemDelegate(new TZfDBGridDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -156,6 +165,44 @@ void TZfDBGrid::SetColumnReadOnly(int index, bool on) { columns.at(size_t(index)
 void TZfDBGrid::SetColumnVisible(int index, bool on) {
   columns.at(size_t(index)).Visible = on;
   applyLayout();
+}
+
+TZfSheet TZfDBGrid::Sheet() {
+  TZfSheet sheet;
+  TZfQueryCollection *dataSet = gridModel->DataSet();
+  if (!dataSet || !dataSet->Active()) return sheet;
+  dataSet->FetchAll();
+  std::vector<int> shown;  // the data set's fields in the order on screen
+  const QHeaderView *header = horizontalHeader();
+  for (int visual = 0; visual < header->count(); ++visual) {
+    const int column = header->logicalIndex(visual);
+    if (column < 0 || isColumnHidden(column)) continue;
+    const int field = dataSet->FieldIndex(gridModel->ColumnField(column));
+    TZfSheetColumn c;
+    c.Title = gridModel->headerData(column, Qt::Horizontal).toString();
+    c.Decimal = field >= 0 && dataSet->Fields(field).Decimals() >= 0;
+    sheet.Columns.push_back(c);
+    shown.push_back(field);
+  }
+  const int rows = dataSet->RecordCount();
+  sheet.Rows.reserve(size_t(rows));
+  for (int row = 0; row < rows; ++row) {
+    QVariantList values;
+    values.reserve(qsizetype(shown.size()));
+    for (int field : shown) values << (field >= 0 ? dataSet->RowValue(row, field) : QVariant());
+    sheet.Rows.push_back(values);
+  }
+  return sheet;
+}
+
+void TZfDBGrid::ExportTo(const QString &path) { ZfWriteSheet(Sheet(), path); }
+
+void TZfDBGrid::ExportList() {
+  const QString path = ZfSaveAsDialog(QStringLiteral("Esporta l'elenco"),
+                                      QStringLiteral("Cartella Excel (*.xlsx)|*.xlsx|CSV (*.csv)|*.csv"),
+                                      QStringLiteral("xlsx"));
+  if (path.isEmpty()) return;
+  ExportTo(path);
 }
 
 void TZfDBGrid::ClearColumns() {

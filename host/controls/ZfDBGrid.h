@@ -11,8 +11,10 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QStyleOptionViewItem;
 class TZfDBGridModel;
+struct TZfSheet;
 
 /// A column of a data grid.
 struct ZFHOST_EXPORT TZfGridColumn {
@@ -89,6 +91,14 @@ class ZFHOST_EXPORT TZfDBGrid : public QTableView {
   /// Moves to the first row whose search field begins with the text (without regard to case).
   bool IncrementalSearch(const QString &text);
 
+  /// Every row of the data set (read to the end) in the columns shown, in the order shown, with typed values.
+  TZfSheet Sheet();
+  /// Writes Sheet() to the file (".xlsx" as XLSX, anything else CSV).
+  void ExportTo(const QString &path);
+  /// What the context menu's "Esporta..." does: asks for the file, then writes it.
+  void ExportList();
+  QAction *ExportAction() const { return acExport; }
+
   /// Asked before the user moves to another row; false keeps the current one.
   std::function<bool()> BeforeRowChange;
   /// Lets the owner change how a cell is drawn (font, colours) before it is drawn.
@@ -115,6 +125,7 @@ class ZFHOST_EXPORT TZfDBGrid : public QTableView {
 
   QPointer<TZfDataSource> source;
   TZfDBGridModel *gridModel;
+  QAction *acExport;
   std::vector<TZfGridColumn> columns;
   std::vector<TZfColsIndex> colsIndex;
   int sortEntry = -1;

@@ -7,6 +7,7 @@
 #include "host/interaction/ZfInteraction.h"
 #include "host/shell/ZfModuleInterface.h"
 #include "registry/data/qpaUUnitInit.h"
+#include "registry/forms/qpaFDoppioni.h"
 #include "registry/reference/qpaMTabelle.h"
 #include "registry/shell/qpaAnaCfgDefault.h"
 #include "registry/shell/qpaMAtt.h"
@@ -38,9 +39,16 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
     configuration.Apply(module.get());
     tabelle = std::make_unique<TdmQpaTabelle>();
     module->xarReport->SetHelpFile(QStringLiteral("Anagrafe"));
+    doppioni = std::make_unique<TZfAttForm>();
+    doppioni->setObjectName(QStringLiteral("xafDoppioni"));
+    doppioni->SetCaption(QStringLiteral("Doppioni..."));
+    doppioni->SetClasseForm(QLatin1String(TfmQpaDoppioni::staticMetaObject.className()));
+    doppioni->SetOrder(90);
+    doppioni->SetModalForm(true);
   }
 
   void Finalize() override {
+    doppioni.reset();
     tabelle.reset();
     module.reset();
     QpaRunUnitFinalizations();
@@ -49,6 +57,7 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
   QList<TZfAttBase *> Commands() const override {
     if (!module) return {};
     QList<TZfAttBase *> commands{module->xafAnaBase};
+    if (doppioni) commands << doppioni.get();
     if (tabelle) commands += tabelle->Commands();
     commands << module->xarReport;
     return commands;
@@ -58,6 +67,7 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
  private:
   std::unique_ptr<TdmModAnaAtt> module;
   std::unique_ptr<TdmQpaTabelle> tabelle;
+  std::unique_ptr<TZfAttForm> doppioni;
 };
 
 #include "qpaVBase60.moc"

@@ -34,9 +34,15 @@ class TestVBase : public QObject {
     loader.InitializeAll(context, [](const QString &name) { return TZfModuleConfig(name, {}); });
     QVERIFY(registry->initialized);
     const QList<TZfAttBase *> commands = registry->module->Commands();
-    // "Dati anagrafici", the six commands of the "Tabelle" submenu, then "Stampe" with the registry's reports.
-    QCOMPARE(commands.size(), 8);
-    for (int i = 1; i < 7; ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
+    // "Dati anagrafici", "Doppioni...", the six commands of the "Tabelle" submenu, then "Stampe" with the registry's
+    // reports.
+    QCOMPARE(commands.size(), 9);
+    for (int i = 2; i < 8; ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
+    auto *duplicates = qobject_cast<TZfAttForm *>(commands[1]);
+    QVERIFY(duplicates);
+    QCOMPARE(duplicates->Caption(), QStringLiteral("Doppioni..."));
+    QVERIFY(duplicates->SubMenu().isEmpty());
+    QVERIFY(GetClass(duplicates->ClasseForm()));
     auto *reports = qobject_cast<TZfAttReport *>(commands.last());
     QVERIFY(reports);
     QCOMPARE(reports->Caption(), QStringLiteral("Stampe"));
