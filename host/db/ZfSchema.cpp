@@ -182,8 +182,9 @@ int TZfSchema::Upgrade(TZfSQLConnection *connection) {
     transaction.Commit();
     ++applied;
   }
-  // New tables and indexes (and a new database) start without statistics.
-  if (applied > 0) TZfIndexStatistics::TryRecompute(connection);
+  // New tables and indexes (and a new database) start without statistics; a run stopped after its last step but
+  // before them leaves them to the next run.
+  if (applied > 0 || !TZfIndexStatistics::Last(connection)) TZfIndexStatistics::TryRecompute(connection);
   return applied;
 }
 
