@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QTextStream>
 #include <QUuid>
 #include <algorithm>
@@ -220,7 +221,8 @@ int TQpsTurnPreview::Count(TQpsTurnOutcome outcome) const {
 
 bool TQpsTurnPreview::Empty() const {
   const bool placing = std::any_of(pupils.begin(), pupils.end(), [](const TQpsTurnPupil &p) {
-    return (p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0;
+    return ((p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0) ||
+           p.outcome == TQpsTurnOutcome::Leaves;
   });
   const bool creating =
       std::any_of(classes.begin(), classes.end(), [](const TQpsTurnClass &c) { return c.clsId == 0; });
@@ -294,6 +296,17 @@ TQpsTurnPreview QpsTurnPreview(TZfSQLConnection *connection, int dwgId, int from
     for (const ClassRow &row : *list) lastCourse[row.cls.indId] = std::max(lastCourse.value(row.cls.indId), row.cls.course);
 
   const QHash<int, QString> placed = placedIn(connection, to.start, to.end);
+  // Pupils whose leaving a run into the target year has recorded already.
+  QSet<int> left;
+  {
+    TZfQuery q(connection);
+    openWith(q,
+             QStringLiteral("SELECT alu.iAnaId FROM TQPS_PASSAGGIALUNNI alu INNER JOIN TQPS_PASSAGGI pas ON "
+                            "pas.iPasId = alu.iPasId WHERE pas.iDwgId = :dwg AND pas.iAnsId_A = :ans "
+                            "AND pas.dAnnullato IS NULL AND alu.iEsito = 3"),
+             {dwgId, toAnsId});
+    for (; !q.Eof(); q.Next()) left.insert(q.Fields(0).AsInteger());
+  }
   QHash<int, const ClassRow *> sourceById;
   for (const ClassRow &row : source) sourceById.insert(row.cls.clsId, &row);
 
@@ -334,6 +347,10 @@ TQpsTurnPreview QpsTurnPreview(TZfSQLConnection *connection, int dwgId, int from
       p.outcome = TQpsTurnOutcome::NotCarried;
       p.fixed = true;
       p.note = QStringLiteral("già nella classe %1 del %2").arg(placed.value(p.anaId), preview.toText);
+    } else if (left.contains(p.anaId)) {
+      p.outcome = TQpsTurnOutcome::NotCarried;
+      p.fixed = true;
+      p.note = QStringLiteral("uscito con un passaggio già fatto");
     } else if (p.fromCourse >= lastCourse.value(cls->cls.indId)) {
       p.outcome = TQpsTurnOutcome::Leaves;
     } else {

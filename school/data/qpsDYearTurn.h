@@ -64,7 +64,7 @@ struct TQpsTurnPreview {
   QList<int> Totals() const;
   /// The pupils with an outcome.
   int Count(TQpsTurnOutcome outcome) const;
-  /// True when applying it would write nothing.
+  /// True when applying it would write nothing: no pupil to place or to record as leaving, no class to create.
   bool Empty() const;
 };
 
