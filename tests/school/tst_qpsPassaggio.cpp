@@ -1,18 +1,27 @@
 // The school year's turn on a demo school with a new school year after its last one: the proposal against an
 // independent query, a run with promoted pupils, one not admitted and the last year's leavers, a second run that
 // writes nothing, an undo that leaves every table as it was, an undo refused after a move, a cancel halfway, two
-// runs at once, and the command line with and without --dry-run.
+// runs at once, the command line with and without --dry-run, and the window that does all of it.
 #include "../support/ZfTestAdmin.h"
 #include "../support/ZfTestQueries.h"
 
+#include "host/data/ZfHostServices.h"
 #include "host/db/ZfError.h"
+#include "host/interaction/ZfScriptedInteraction.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfTransaction.h"
 #include "school/data/qpsDRules.h"
 #include "school/data/qpsDSituazioni.h"
 #include "school/data/qpsDYearTurn.h"
+#include "school/forms/qpsFPassaggio.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -56,6 +65,26 @@ class tst_qpsPassaggio : public QObject {
     return count(QStringLiteral("SELECT COUNT(*) FROM TSIT_SITUAZIONI WHERE dStart >= (SELECT dAnsZefroInizio FROM "
                                 "TANS_ANNISCOLAST WHERE iAnsId = :a)"),
                  {toAns});
+  }
+
+  // The window on the demo's last year, the new one and the institute, with the proposal shown.
+  std::unique_ptr<TfmqpsPassaggio> openForm() {
+    auto form = std::make_unique<TfmqpsPassaggio>();
+    form->SetConnection(db.get());
+    form->show();
+    for (auto [combo, key] : {std::pair{form->cbAnnoDa, fromAns}, std::pair{form->cbAnnoA, toAns},
+                              std::pair{form->cbIstituto, dwg}})
+      combo->setCurrentIndex(combo->findData(key));
+    QTest::mouseClick(form->buAnteprima, Qt::LeftButton);
+    return form;
+  }
+
+  // The list's row of a pupil.
+  static QTreeWidgetItem *rowOf(QTreeWidget *tree, int pupil) {
+    for (int g = 0; g < tree->topLevelItemCount(); ++g)
+      for (int c = 0; c < tree->topLevelItem(g)->childCount(); ++c)
+        if (tree->topLevelItem(g)->child(c)->data(0, Qt::UserRole).toInt() == pupil) return tree->topLevelItem(g)->child(c);
+    return nullptr;
   }
 
   // The first pupil proposed for a year of course.
@@ -302,6 +331,74 @@ class tst_qpsPassaggio : public QObject {
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TQPS_PASSAGGI")), 1);
     // Once the first has ended, the second finds nothing left to do.
     QVERIFY(QpsTurnPreview(other.get(), dwg, fromAns, toAns).Empty());
+  }
+
+  // Through the window: the proposal class by class, one pupil kept in his year of course, the size warning, the
+  // run after the question, and "Annulla passaggio".
+  void windowChangesRunsAndUndoes() {
+    TZfScriptedInteraction user;
+    auto form = openForm();
+    QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(user.MessageTexts().join('\n')));
+    const TQpsTurnPreview &preview = form->Preview();
+    QCOMPARE(form->trAlunni->topLevelItemCount(),
+             count(QStringLiteral("SELECT COUNT(DISTINCT cp.iClsId) FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST cp "
+                                  "ON cp.iClsPstId = sit.iClsPstId INNER JOIN TCLS_CLASSI c ON c.iClsId = cp.iClsId "
+                                  "WHERE sit.iSitOrdine = 1 AND c.iDwgId = :d AND sit.dStart >= :s AND c.dStart >= :s2"),
+                   {dwg, QpsSchoolYearStart(fromValue), QpsSchoolYearStart(fromValue)}));
+    const int pupil = pupilOfCourse(preview, 2, TQpsTurnOutcome::Carried);
+    QVERIFY(pupil >= 0);
+    const TQpsTurnPupil chosen = preview.pupils[pupil];
+    QTreeWidgetItem *row = rowOf(form->trAlunni, pupil);
+    QVERIFY(row);
+    form->trAlunni->setCurrentItem(row);
+    const int own = preview.ClassIndexOfTarget(chosen.fromClsId);
+    form->cbDestinazione->setCurrentIndex(form->cbDestinazione->findData(own));
+    QTest::mouseClick(form->buCambia, Qt::LeftButton);
+    QCOMPARE(row->text(1), QStringLiteral("Resta"));
+    QCOMPARE(row->text(2), chosen.fromDesc);
+    form->sbDimensione->setValue(5);
+    QVERIFY2(form->laAvviso->text().startsWith(QStringLiteral("Classi con più di 5 alunni:")),
+             qPrintable(form->laAvviso->text()));
+
+    user.QueueAnswer(IDYES);
+    QTest::mouseClick(form->buEsegui, Qt::LeftButton);
+    QCOMPARE(user.MessageTexts().last(), QStringLiteral("Passaggio al %1 eseguito.").arg(preview.toText));
+    QCOMPARE(scalar(db.get(),
+                    QStringLiteral("SELECT v.sClsDesc FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST cp ON cp.iClsPstId "
+                                   "= sit.iClsPstId INNER JOIN VCLS_CLASSI v ON v.iClsId = cp.iClsId WHERE sit.iAnaId "
+                                   "= :p AND sit.iSitOrdine = 1 AND sit.dStart >= :s"),
+                    {chosen.anaId, QpsSchoolYearStart(fromValue + 1)})
+                 .toString()
+                 .trimmed(),
+             chosen.fromDesc);
+    QVERIFY(targetPlacements() > 0);
+    // The proposal shown again has nothing left to write.
+    QVERIFY(!form->buEsegui->isEnabled());
+    QVERIFY(form->laRiepilogo->text().contains(QStringLiteral("Non c'è nulla da scrivere")));
+
+    user.QueueAnswer(IDYES);
+    QTest::mouseClick(form->buAnnullaPassaggio, Qt::LeftButton);
+    QCOMPARE(user.MessageTexts().last(), QStringLiteral("Passaggio annullato."));
+    QCOMPARE(targetPlacements(), 0);
+    QVERIFY(form->buEsegui->isEnabled());
+  }
+
+  // "Interrompi" during the run: the transaction is rolled back and the user is told nothing was written.
+  void windowCancelWritesNothing() {
+    TZfScriptedInteraction user;
+    auto form = openForm();
+    const QMap<QString, QString> before = snapshot();
+    user.QueueAnswer(IDYES);
+    QTimer::singleShot(0, form->buInterrompi, [&] {
+      QVERIFY(form->buInterrompi->isEnabled());
+      form->close();
+      QTest::mouseClick(form->buInterrompi, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->buEsegui, Qt::LeftButton);
+    QVERIFY(form->isVisible());
+    QCOMPARE(user.MessageTexts().last(), QStringLiteral("Passaggio annullato: non è stato scritto nulla."));
+    QCOMPARE(snapshot(), before);
+    QVERIFY(form->buEsegui->isEnabled());
   }
 
   void adminCommand() {
