@@ -653,3 +653,76 @@ QString QpsTurnPreviewTable(const TQpsTurnPreview &preview, int sizeWarning) {
            .arg(preview.Count(TQpsTurnOutcome::NotCarried));
   return out;
 }
+
+QString QpsTurnReportTitle(TZfSQLConnection *connection, int pasId) {
+  TZfQuery q(connection);
+  openWith(q,
+           QStringLiteral("SELECT da.iAnsValore, a.iAnsValore FROM TQPS_PASSAGGI pas INNER JOIN TANS_ANNISCOLAST da ON "
+                          "da.iAnsId = pas.iAnsId_Da INNER JOIN TANS_ANNISCOLAST a ON a.iAnsId = pas.iAnsId_A "
+                          "WHERE pas.iPasId = :id"),
+           {pasId});
+  if (q.Eof()) refuse(QStringLiteral("Il passaggio scelto non esiste."));
+  return QStringLiteral("Passaggio dal %1 al %2")
+      .arg(QpsSchoolYearText(q.Fields(0).AsInteger()), QpsSchoolYearText(q.Fields(1).AsInteger()));
+}
+
+QString QpsTurnReportHtml(TZfSQLConnection *connection, int pasId) {
+  const auto html = [](const QString &text) { return text.toHtmlEscaped(); };
+  TZfQuery run(connection);
+  openWith(run, QStringLiteral("SELECT sUtente, dEseguito, sUtenteAnnulla, dAnnullato FROM TQPS_PASSAGGI "
+                               "WHERE iPasId = :id"),
+           {pasId});
+  if (run.Eof()) refuse(QStringLiteral("Il passaggio scelto non esiste."));
+  const QString stamp = QStringLiteral("dd/MM/yyyy HH:mm");
+  QString out = QStringLiteral("<p>Eseguito da %1 il %2.")
+                    .arg(html(run.Fields(0).AsString()), run.Fields(1).Value().toDateTime().toString(stamp));
+  if (!run.Fields(3).IsNull())
+    out += QStringLiteral(" Annullato da %1 il %2.")
+               .arg(html(run.Fields(2).AsString()), run.Fields(3).Value().toDateTime().toString(stamp));
+  out += QStringLiteral("</p>");
+  run.Close();
+
+  // A class of the new year that an undo removed shows as "-".
+  TZfQuery q(connection);
+  openWith(q,
+           QStringLiteral(
+               "SELECT COALESCE(da.sClsDesc, '?'), TRIM(COALESCE(ana.sAnaCognome, '') || ' ' || "
+               "COALESCE(ana.sAnaNome, '')), alu.iEsito, a.sClsDesc, alu.sNota, alu.iClsId_Da "
+               "FROM TQPS_PASSAGGIALUNNI alu LEFT JOIN TANA_ANAGRAFICHE ana ON ana.iAnaId = alu.iAnaId "
+               "LEFT JOIN TCLS_CLASSI cda ON cda.iClsId = alu.iClsId_Da "
+               "LEFT JOIN VCLS_CLASSI da ON da.iClsId = cda.iClsId "
+               "LEFT JOIN VCLS_CLASSI a ON a.iClsId = alu.iClsId_A "
+               "LEFT JOIN TACS_ANNICORSO acs ON acs.iAcsId = cda.iAcsId "
+               "WHERE alu.iPasId = :id ORDER BY acs.iAcsAnnoCorso, 1, alu.iClsId_Da, 2, alu.iAnaId"),
+           {pasId});
+  int shownClass = -1;
+  QMap<int, int> counts;
+  const auto closeTable = [&] {
+    if (shownClass < 0) return;
+    out += QStringLiteral("</table><p>Promossi %1, restano %2, escono %3, non portati %4.</p>")
+               .arg(counts.value(1))
+               .arg(counts.value(2))
+               .arg(counts.value(3))
+               .arg(counts.value(4));
+  };
+  for (; !q.Eof(); q.Next()) {
+    if (q.Fields(5).AsInteger() != shownClass) {
+      closeTable();
+      shownClass = q.Fields(5).AsInteger();
+      counts.clear();
+      out += QStringLiteral("<h3>Classe %1</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"2\" border=\"1\">"
+                            "<tr><th align=\"left\">Alunno</th><th align=\"left\">Esito</th>"
+                            "<th align=\"left\">Nuova classe</th><th align=\"left\">Nota</th></tr>")
+                 .arg(html(q.Fields(0).AsString().trimmed()));
+    }
+    const int outcome = q.Fields(2).AsInteger();
+    ++counts[outcome];
+    out += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+               .arg(html(q.Fields(1).AsString()), QpsTurnOutcomeText(TQpsTurnOutcome(outcome)),
+                    html(q.Fields(3).IsNull() ? QStringLiteral("-") : q.Fields(3).AsString().trimmed()),
+                    html(q.Fields(4).AsString()));
+  }
+  closeTable();
+  if (shownClass < 0) out += QStringLiteral("<p>Nessun alunno nel passaggio.</p>");
+  return out;
+}

@@ -101,3 +101,9 @@ int QpsSchoolYearId(TZfSQLConnection *connection, int value);
 QString QpsTurnOutcomeText(TQpsTurnOutcome outcome);
 /// The preview as a text table, one line per pupil, then the totals per class.
 QString QpsTurnPreviewTable(const TQpsTurnPreview &preview, int sizeWarning = 0);
+
+/// The title of a run's report ("Passaggio dal 2025/2026 al 2026/2027").
+QString QpsTurnReportTitle(TZfSQLConnection *connection, int pasId);
+/// The body of a run's report as HTML for the report service: per class of the source year, who went where, who
+/// stayed, who left and who was not carried.
+QString QpsTurnReportHtml(TZfSQLConnection *connection, int pasId);

@@ -6,6 +6,7 @@
 #include "host/db/ZfQuery.h"
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
+#include "host/report/ZfReportService.h"
 #include "school/data/qpsDRules.h"
 
 #include <QComboBox>
@@ -128,7 +129,8 @@ TfmqpsPassaggio::TfmqpsPassaggio(QWidget *owner) : TfmZfChildDB(owner) {
   buAnnullaPassaggio =
       named(new QPushButton(QStringLiteral("Annulla passaggio"), this), QStringLiteral("buAnnullaPassaggio"));
   run->addWidget(pbPassaggio, 1);
-  for (QPushButton *b : {buEsegui, buInterrompi, buAnnullaPassaggio}) run->addWidget(b);
+  buStampa = named(new QPushButton(QStringLiteral("&Stampa del passaggio..."), this), QStringLiteral("buStampa"));
+  for (QPushButton *b : {buEsegui, buInterrompi, buAnnullaPassaggio, buStampa}) run->addWidget(b);
   layout->addLayout(run);
 
   const auto stale = [this] {
@@ -151,6 +153,7 @@ TfmqpsPassaggio::TfmqpsPassaggio(QWidget *owner) : TfmZfChildDB(owner) {
   connect(buEsegui, &QPushButton::clicked, this, [this] { ZfTry([this] { Execute(); }); });
   connect(buInterrompi, &QPushButton::clicked, this, [this] { cancelRequested = true; });
   connect(buAnnullaPassaggio, &QPushButton::clicked, this, [this] { ZfTry([this] { UndoLast(); }); });
+  connect(buStampa, &QPushButton::clicked, this, [this] { ZfTry([this] { PrintLast(); }); });
   connect(trAlunni, &QTreeWidget::itemSelectionChanged, this, &TfmqpsPassaggio::updateButtons);
   resize(1000, 640);
   ZfTry([this] { Reload(); });
@@ -376,6 +379,7 @@ void TfmqpsPassaggio::updateButtons() {
   buEsegui->setEnabled(!running && shown && !preview.Empty());
   buInterrompi->setEnabled(running);
   buAnnullaPassaggio->setEnabled(!running);
+  buStampa->setEnabled(!running);
   cbAnnoDa->setEnabled(!running);
   cbAnnoA->setEnabled(!running);
   cbIstituto->setEnabled(!running);
@@ -388,4 +392,17 @@ void TfmqpsPassaggio::FormCloseQuery(bool &canClose) {
     return;
   }
   TfmZfChildDB::FormCloseQuery(canClose);
+}
+
+void TfmqpsPassaggio::PrintLast() {
+  const int run = QpsLastTurn(Connection(), cbIstituto->currentData().toInt(), cbAnnoA->currentData().toInt());
+  if (run == 0) throw EZfError(QStringLiteral("Nessun passaggio da stampare nel %1.").arg(cbAnnoA->currentText()));
+  TZfFileRequest request;
+  request.caption = QStringLiteral("Stampa del passaggio");
+  request.filter = QStringLiteral("Documenti PDF (*.pdf)");
+  request.defaultExt = QStringLiteral("pdf");
+  const QString file = ZfInteraction().FileName(request);
+  if (file.isEmpty()) return;
+  TZfReportService::WritePdf(QpsTurnReportTitle(Connection(), run), TZfReportService::SchoolName(Connection()),
+                             QpsTurnReportHtml(Connection(), run), file);
 }

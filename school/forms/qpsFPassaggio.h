@@ -34,6 +34,8 @@ class TfmqpsPassaggio : public TfmZfChildDB {
   void Execute();
   /// Asks, then undoes the institute's last run into the target year.
   void UndoLast();
+  /// Writes the report of the institute's last run into the target year as a PDF file the user names.
+  void PrintLast();
   const TQpsTurnPreview &Preview() const { return preview; }
 
   QComboBox *cbAnnoDa;
@@ -51,6 +53,7 @@ class TfmqpsPassaggio : public TfmZfChildDB {
   QPushButton *buEsegui;
   QPushButton *buInterrompi;
   QPushButton *buAnnullaPassaggio;
+  QPushButton *buStampa;
 
  protected:
   /// The window stays open while a run writes: it ends through "Interrompi".

@@ -3,6 +3,7 @@
 // writes nothing, an undo that leaves every table as it was, an undo refused after a move, a cancel halfway, two
 // runs at once, the command line with and without --dry-run, and the window that does all of it.
 #include "../support/ZfTestAdmin.h"
+#include "../support/ZfTestPdf.h"
 #include "../support/ZfTestQueries.h"
 
 #include "host/data/ZfHostServices.h"
@@ -19,9 +20,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUuid>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -34,7 +37,10 @@ class tst_qpsPassaggio : public QObject {
   QTemporaryDir demoDir;
   QString demoPath;
   std::unique_ptr<QTemporaryDir> caseDir;
-  QString path;
+  QString path;    // the case's file
+  QString name;    // what connections open: the file, or the file on the private server (server variant)
+  QString server;  // "127.0.0.1/port" in the server variant
+  QString password;
   std::unique_ptr<TZfSQLConnection> db;
   int dwg = 0, fromAns = 0, toAns = 0, fromValue = 0;
 
@@ -42,7 +48,8 @@ class tst_qpsPassaggio : public QObject {
 
   std::unique_ptr<TZfSQLConnection> open() {
     auto c = std::make_unique<TZfSQLConnection>();
-    c->SetDatabase(path);
+    c->SetDatabase(name);
+    if (!server.isEmpty()) c->SetPassword(password);
     c->Open();
     return c;
   }
@@ -125,6 +132,20 @@ class tst_qpsPassaggio : public QObject {
   void init() {
     caseDir = std::make_unique<QTemporaryDir>();
     path = caseDir->filePath(QStringLiteral("school.fdb"));
+    name = path;
+    // The server variant keeps the copy in the private server's data folder and connects through loopback.
+    const QString home = qEnvironmentVariable("ZF_TEST_ON_SERVER");
+    if (!home.isEmpty()) {
+      const auto firstLine = [](const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readLine()).trimmed() : QString();
+      };
+      server = QStringLiteral("127.0.0.1/") + firstLine(home + QStringLiteral("/port"));
+      password = firstLine(home + QStringLiteral("/password"));
+      path = home + QStringLiteral("/data/") + QUuid::createUuid().toString(QUuid::WithoutBraces) +
+             QStringLiteral("-turn.fdb");
+      name = server + QLatin1Char(':') + path;
+    }
     QVERIFY(QFile::copy(demoPath, path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     db = open();
@@ -138,6 +159,7 @@ class tst_qpsPassaggio : public QObject {
 
   void cleanup() {
     db.reset();
+    if (!server.isEmpty()) QFile::remove(path);
     caseDir.reset();
   }
 
@@ -339,7 +361,7 @@ class tst_qpsPassaggio : public QObject {
     TZfScriptedInteraction user;
     auto form = openForm();
     QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(user.MessageTexts().join('\n')));
-    const TQpsTurnPreview &preview = form->Preview();
+    const TQpsTurnPreview preview = form->Preview();
     QCOMPARE(form->trAlunni->topLevelItemCount(),
              count(QStringLiteral("SELECT COUNT(DISTINCT cp.iClsId) FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST cp "
                                   "ON cp.iClsPstId = sit.iClsPstId INNER JOIN TCLS_CLASSI c ON c.iClsId = cp.iClsId "
@@ -376,6 +398,24 @@ class tst_qpsPassaggio : public QObject {
     QVERIFY(!form->buEsegui->isEnabled());
     QVERIFY(form->laRiepilogo->text().contains(QStringLiteral("Non c'è nulla da scrivere")));
 
+    // The run's report: the pupil kept in his class, and one who left.
+    const QString pdf = caseDir->filePath(QStringLiteral("passaggio.pdf"));
+    user.QueueFileName(pdf);
+    QTest::mouseClick(form->buStampa, Qt::LeftButton);
+    const QString text = ZfTestPdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("Passaggio dal %1 al %2").arg(preview.fromText, preview.toText)),
+             qPrintable(text.left(400)));
+    QVERIFY(text.contains(QStringLiteral("Classe %1").arg(chosen.fromDesc)));
+    QVERIFY(QRegularExpression(QRegularExpression::escape(chosen.name) + QStringLiteral("\\s+Resta\\s+") +
+                               QRegularExpression::escape(chosen.fromDesc))
+                .match(text)
+                .hasMatch());
+    const int leaver = pupilOfCourse(preview, 5, TQpsTurnOutcome::Leaves);
+    QVERIFY(leaver >= 0);
+    QVERIFY(QRegularExpression(QRegularExpression::escape(preview.pupils[leaver].name) + QStringLiteral("\\s+Esce"))
+                .match(text)
+                .hasMatch());
+
     user.QueueAnswer(IDYES);
     QTest::mouseClick(form->buAnnullaPassaggio, Qt::LeftButton);
     QCOMPARE(user.MessageTexts().last(), QStringLiteral("Passaggio annullato."));
@@ -402,6 +442,7 @@ class tst_qpsPassaggio : public QObject {
   }
 
   void adminCommand() {
+    if (!server.isEmpty()) QSKIP("the command line opens the file itself: covered by the embedded run");
     const QString from = QString::number(fromValue), to = QString::number(fromValue + 1), institute = QString::number(dwg);
     db.reset();
     const ZfAdminResult dry =
