@@ -428,17 +428,6 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
   int pasId = 0;
   inOwnTransaction(connection, [&] {
     holdClaim(connection, preview.dwgId, token);
-    // What was read for the preview may have changed since: the source placements must still be current and no
-    // pupil to place may have got a placement in the target year.
-    const QHash<int, QString> placed = placedIn(connection, preview.toStart, preview.toEnd);
-    for (const TQpsTurnPupil &p : preview.pupils) {
-      if (p.outcome != TQpsTurnOutcome::Carried && p.outcome != TQpsTurnOutcome::Stays) continue;
-      if (placed.contains(p.anaId))
-        throw EZfError(QStringLiteral("%1 è stato collocato nella classe %2 del %3 nel frattempo: rifare l'anteprima.")
-                           .arg(p.name, placed.value(p.anaId), preview.toText),
-                       0, TZfErrorKind::RowChanged);
-    }
-
     pasId = QpsNewKey(connection, QStringLiteral("TQPS_PASSAGGI"));
     TZfQuery run(connection);
     run.SetSQL(QStringLiteral("INSERT INTO TQPS_PASSAGGI (iPasId, iDwgId, iAnsId_Da, iAnsId_A, sUtente, dEseguito) "
@@ -491,6 +480,18 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
     outcome.SetSQL(QStringLiteral(
         "INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iClsId_A, iEsito, iSitId, sNota) "
         "VALUES (:id, :pas, :ana, :da, :a, :esito, :sit, :nota)"));
+    // Each pupil placed is locked as the placement editor locks him, then checked again: what was read for the
+    // preview may have changed since (a placement in the target year, a move in the source year, a deletion).
+    TZfQuery lock(connection);
+    lock.SetSQL(QStringLiteral("SELECT anacag.iAnaCagId FROM TANACAG anacag WHERE anacag.iAnaId = :ana "
+                               "AND anacag.iCagId = 1 AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE "
+                               "ana.iAnaId = anacag.iAnaId AND ana.dDelete IS NULL) WITH LOCK"));
+    TZfQuery placed(connection);
+    placed.SetSQL(QStringLiteral("SELECT FIRST 1 v.sClsDesc FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST clspst ON "
+                                 "clspst.iClsPstId = sit.iClsPstId INNER JOIN VCLS_CLASSI v ON v.iClsId = "
+                                 "clspst.iClsId WHERE sit.iAnaId = :ana AND sit.iSitOrdine = 1 "
+                                 "AND sit.dStart BETWEEN :s AND :e"));
+    const auto changed = [](const QString &text) { return EZfError(text, 0, TZfErrorKind::RowChanged); };
     int nextSit = firstSit;
     for (int i = 0; i < total; ++i) {
       const TQpsTurnPupil &p = preview.pupils[i];
@@ -498,15 +499,27 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
           (p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0;
       QVariant toCls, sitId;
       if (placing) {
+        lock.Params().at(0).SetValue(p.anaId);
+        lock.Open();
+        const bool pupil = !lock.Eof();
+        lock.Close();
+        if (!pupil) throw changed(QStringLiteral("%1 non è più tra gli alunni: rifare l'anteprima.").arg(p.name));
+        placed.Params().at(0).SetValue(p.anaId);
+        placed.Params().at(1).SetValue(preview.toStart);
+        placed.Params().at(2).SetValue(preview.toEnd);
+        placed.Open();
+        const QString already = placed.Eof() ? QString() : placed.Fields(0).AsString().trimmed();
+        placed.Close();
+        if (!already.isEmpty())
+          throw changed(QStringLiteral("%1 è stato collocato nella classe %2 del %3 nel frattempo: rifare l'anteprima.")
+                            .arg(p.name, already, preview.toText));
         source.Params().at(0).SetValue(p.anaId);
         source.Params().at(1).SetValue(p.fromClsId);
         source.Params().at(2).SetValue(preview.fromEnd);
         source.Open();
         const bool current = !source.Eof();
         source.Close();
-        if (!current)
-          throw EZfError(QStringLiteral("%1 non è più nella classe %2: rifare l'anteprima.").arg(p.name, p.fromDesc), 0,
-                         TZfErrorKind::RowChanged);
+        if (!current) throw changed(QStringLiteral("%1 non è più nella classe %2: rifare l'anteprima.").arg(p.name, p.fromDesc));
         const int cls = classIds.value(p.target);
         if (!planRows.contains(cls)) planRows.insert(cls, planRowOf(connection, cls));
         const int planRow = planRows.value(cls);

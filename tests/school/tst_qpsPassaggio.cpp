@@ -255,6 +255,58 @@ class tst_qpsPassaggio : public QObject {
     QCOMPARE(targetPlacements(), placing);
   }
 
+  // A proposal that no longer holds writes nothing: its pupil left his class, or another run went first.
+  void staleProposalIsRefused_data() {
+    QTest::addColumn<bool>("otherRun");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pupil taken out of his class") << false << QStringLiteral("non è più nella classe");
+    QTest::newRow("another run went first") << true << QStringLiteral("è stata creata da un altro utente");
+  }
+
+  void staleProposalIsRefused() {
+    QFETCH(bool, otherRun);
+    QFETCH(QString, message);
+    const TQpsTurnPreview preview = QpsTurnPreview(db.get(), dwg, fromAns, toAns);
+    if (otherRun) {
+      QpsApplyTurn(db.get(), QpsTurnPreview(db.get(), dwg, fromAns, toAns), QStringLiteral("primo"));
+    } else {
+      const int last = pupilOfCourse(preview, 4, TQpsTurnOutcome::Carried);
+      QVERIFY(last >= 0);
+      QpsRemovePupil(db.get(), preview.pupils[last].anaId, preview.pupils[last].fromClsId);
+    }
+    const QMap<QString, QString> before = snapshot();
+    const int runs = count(QStringLiteral("SELECT COUNT(*) FROM TQPS_PASSAGGI"));
+    try {
+      QpsApplyTurn(db.get(), preview, QStringLiteral("secondo"));
+      QFAIL("a proposal that no longer holds was written");
+    } catch (const EZfError &e) {
+      QVERIFY2(e.Message().contains(message), qPrintable(e.Message()));
+      QVERIFY2(e.Message().endsWith(QStringLiteral("rifare l'anteprima.")), qPrintable(e.Message()));
+    }
+    QCOMPARE(snapshot(), before);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TQPS_PASSAGGI")), runs);
+  }
+
+  // A site whose assignment to the institute ends with the source year is reported; its classes are not created
+  // and its pupils wait for a class chosen by the user.
+  void closedSiteIsReported() {
+    const int site = count(QStringLiteral("SELECT FIRST 1 c.iDwgSedId FROM TCLS_CLASSI c WHERE c.iDwgId = :d AND "
+                                          "c.dStart >= :s GROUP BY c.iDwgSedId ORDER BY COUNT(*)"),
+                           {dwg, QpsSchoolYearStart(fromValue)});
+    TZfQuery close(db.get());
+    close.SetSQL(QStringLiteral("UPDATE TDWGSED SET dEnd = :e WHERE iDwgSedId = :s"));
+    close.Params().at(0).SetValue(QpsSchoolYearEnd(fromValue));
+    close.Params().at(1).SetValue(site);
+    close.ExecSQL();
+    const TQpsTurnPreview preview = QpsTurnPreview(db.get(), dwg, fromAns, toAns);
+    QCOMPARE(preview.closedSites.size(), 1);
+    QVERIFY2(preview.closedSites.first().contains(QStringLiteral("non create")), qPrintable(preview.closedSites.first()));
+    for (const TQpsTurnClass &c : preview.classes) QVERIFY(c.dwgSedId != site);
+    for (const TQpsTurnPupil &p : preview.pupils)
+      if (p.fromDwgSedId == site && p.outcome != TQpsTurnOutcome::Leaves)
+        QVERIFY2(p.target < 0 || preview.classes[p.target].dwgSedId != site, qPrintable(p.name));
+  }
+
   void undoLeavesTablesAsBefore() {
     const QMap<QString, QString> before = snapshot();
     const int run = QpsApplyTurn(db.get(), QpsTurnPreview(db.get(), dwg, fromAns, toAns), QStringLiteral("a"));
