@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -434,12 +435,9 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
                               "VALUES (:id, :dwg, :da, :a, :who, CURRENT_TIMESTAMP)"));
     execWith(run, {pasId, preview.dwgId, preview.fromAnsId, preview.toAnsId, who.left(100)});
 
-    TZfQuery row(connection);
-    row.SetSQL(QStringLiteral(
-        "INSERT INTO TQPS_PASSAGGIRIGHE (iPasRigId, iPasId, sTabella, iRigaId) VALUES (:id, :pas, :t, :r)"));
-    const auto record = [&](const QString &table, int key) {
-      execWith(row, {QpsNewKey(connection, QStringLiteral("TQPS_PASSAGGIRIGHE")), pasId, table, key});
-    };
+    // The rows written, recorded at the end with keys taken at once.
+    QList<std::pair<QString, int>> written;
+    const auto record = [&](const QString &table, int key) { written.append({table, key}); };
 
     // The missing classes, with their plans, as the duplication makes them.
     QList<int> classIds;
@@ -535,6 +533,11 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
                          p.note.isEmpty() ? QVariant() : QVariant(p.note.left(250))});
       if (progress && !progress(i + 1, total)) throw EZfError(cancelledText, 0, TZfErrorKind::General);
     }
+    TZfQuery row(connection);
+    row.SetSQL(QStringLiteral(
+        "INSERT INTO TQPS_PASSAGGIRIGHE (iPasRigId, iPasId, sTabella, iRigaId) VALUES (:id, :pas, :t, :r)"));
+    const int firstRow = reserveKeys(connection, QStringLiteral("TQPS_PASSAGGIRIGHE"), int(written.size()));
+    for (int i = 0; i < written.size(); ++i) execWith(row, {firstRow + i, pasId, written[i].first, written[i].second});
   });
   return pasId;
 }

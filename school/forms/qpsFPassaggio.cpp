@@ -30,7 +30,9 @@ T *named(T *widget, const QString &name) {
   return widget;
 }
 
-// The destinations of cbDestinazione: a class of the new year (its index), leaving, not carried.
+// The destinations of cbDestinazione: a class of the new year (its index), staying in the same year of course and
+// section, leaving, not carried.
+constexpr int stays = -1;
 constexpr int leaves = -2;
 constexpr int notCarried = -3;
 
@@ -217,6 +219,7 @@ void TfmqpsPassaggio::fillDestinations() {
                                      c.clsId == 0 ? QStringLiteral(" - da creare") : QString()),
                             i);
   }
+  cbDestinazione->addItem(QStringLiteral("Resta nello stesso anno di corso (non ammesso)"), stays);
   cbDestinazione->addItem(QStringLiteral("Esce dalla scuola"), leaves);
   cbDestinazione->addItem(QStringLiteral("Non portato"), notCarried);
 }
@@ -288,14 +291,16 @@ void TfmqpsPassaggio::ChangeSelected() {
     const QVariant index = item->data(0, Qt::UserRole);
     if (!index.isValid()) continue;
     const int i = index.toInt();
-    if (destination == leaves) {
+    if (destination == stays) {
+      QpsSetTurnOutcome(preview, i, TQpsTurnOutcome::Stays);
+    } else if (destination == leaves) {
       QpsSetTurnOutcome(preview, i, TQpsTurnOutcome::Leaves);
     } else if (destination == notCarried) {
       QpsSetTurnOutcome(preview, i, TQpsTurnOutcome::NotCarried);
     } else {
       // A class of the pupil's own year of course is staying there; any other is going on to it.
-      const bool stays = preview.classes[destination].course <= preview.pupils[i].fromCourse;
-      QpsSetTurnOutcome(preview, i, stays ? TQpsTurnOutcome::Stays : TQpsTurnOutcome::Carried, destination);
+      const bool same = preview.classes[destination].course <= preview.pupils[i].fromCourse;
+      QpsSetTurnOutcome(preview, i, same ? TQpsTurnOutcome::Stays : TQpsTurnOutcome::Carried, destination);
     }
     const TQpsTurnPupil &p = preview.pupils[i];
     item->setText(1, QpsTurnOutcomeText(p.outcome));

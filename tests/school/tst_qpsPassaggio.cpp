@@ -430,6 +430,18 @@ class tst_qpsPassaggio : public QObject {
     QTest::mouseClick(form->buCambia, Qt::LeftButton);
     QCOMPARE(row->text(1), QStringLiteral("Resta"));
     QCOMPARE(row->text(2), chosen.fromDesc);
+    // Another through "Resta nello stesso anno di corso".
+    int second = -1;
+    for (int i = pupil + 1; i < preview.pupils.size() && second < 0; ++i)
+      if (preview.pupils[i].fromCourse == 3 && preview.pupils[i].outcome == TQpsTurnOutcome::Carried) second = i;
+    QVERIFY(second >= 0);
+    QTreeWidgetItem *secondRow = rowOf(form->trAlunni, second);
+    form->trAlunni->setCurrentItem(secondRow);
+    form->cbDestinazione->setCurrentIndex(form->cbDestinazione->findText(QStringLiteral("Resta nello stesso anno di corso (non ammesso)")));
+    QTest::mouseClick(form->buCambia, Qt::LeftButton);
+    QCOMPARE(secondRow->text(1), QStringLiteral("Resta"));
+    QCOMPARE(secondRow->text(2), preview.pupils[second].fromDesc);
+    QCOMPARE(form->Preview().Count(TQpsTurnOutcome::Stays), 2);
     form->sbDimensione->setValue(5);
     QVERIFY2(form->laAvviso->text().startsWith(QStringLiteral("Classi con più di 5 alunni:")),
              qPrintable(form->laAvviso->text()));
