@@ -394,6 +394,31 @@ bool QpsSetTurnOutcome(TQpsTurnPreview &preview, int pupil, TQpsTurnOutcome outc
 
 namespace {
 
+// The first day of a school year.
+QDate fromStart(TZfSQLConnection *connection, int ansId) {
+  return QpsScalar(connection, QStringLiteral("SELECT dAnsZefroInizio FROM TANS_ANNISCOLAST WHERE iAnsId = :id"),
+                   {ansId})
+      .toDate();
+}
+
+// The current placements of the source year in the institute's live classes: pupil -> (class, its name).
+QHash<int, std::pair<int, QString>> sourcePlacements(TZfSQLConnection *connection, const TQpsTurnPreview &preview) {
+  TZfQuery q(connection);
+  const QDate start = fromStart(connection, preview.fromAnsId);
+  openWith(q,
+           QStringLiteral("SELECT sit.iAnaId, cls.iClsId, v.sClsDesc FROM TSIT_SITUAZIONI sit "
+                          "INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
+                          "INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
+                          "INNER JOIN VCLS_CLASSI v ON v.iClsId = cls.iClsId "
+                          "WHERE sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s1 AND :e1 AND cls.iDwgId = :dwg "
+                          "AND cls.dDelete IS NULL AND cls.dStart BETWEEN :s2 AND :e2"),
+           {start, preview.fromEnd, preview.dwgId, start, preview.fromEnd});
+  QHash<int, std::pair<int, QString>> result;
+  for (; !q.Eof(); q.Next())
+    result.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsInteger(), q.Fields(2).AsString().trimmed()});
+  return result;
+}
+
 // The class's plan row that placements point to, as the placement editor takes it.
 int planRowOf(TZfSQLConnection *connection, int clsId) {
   return QpsScalar(connection,
@@ -466,11 +491,6 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
                                               p.target >= 0;
                                      })));
     const int firstOutcome = reserveKeys(connection, QStringLiteral("TQPS_PASSAGGIALUNNI"), total);
-    TZfQuery source(connection);
-    source.SetSQL(QStringLiteral(
-        "SELECT FIRST 1 sit.iSitId FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST clspst ON clspst.iClsPstId = "
-        "sit.iClsPstId WHERE sit.iAnaId = :ana AND clspst.iClsId = :cls AND sit.iSitOrdine = 1 "
-        "AND sit.dStart <= :e"));
     TZfQuery sit(connection);
     sit.SetSQL(QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) "
                               "VALUES (:id, :ana, :clspst, :d, 1)"));
@@ -478,18 +498,44 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
     outcome.SetSQL(QStringLiteral(
         "INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iClsId_A, iEsito, iSitId, sNota) "
         "VALUES (:id, :pas, :ana, :da, :a, :esito, :sit, :nota)"));
-    // Each pupil placed is locked as the placement editor locks him, then checked again: what was read for the
-    // preview may have changed since (a placement in the target year, a move in the source year, a deletion).
-    TZfQuery lock(connection);
-    lock.SetSQL(QStringLiteral("SELECT anacag.iAnaCagId FROM TANACAG anacag WHERE anacag.iAnaId = :ana "
-                               "AND anacag.iCagId = 1 AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE "
-                               "ana.iAnaId = anacag.iAnaId AND ana.dDelete IS NULL) WITH LOCK"));
-    TZfQuery placed(connection);
-    placed.SetSQL(QStringLiteral("SELECT FIRST 1 v.sClsDesc FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST clspst ON "
-                                 "clspst.iClsPstId = sit.iClsPstId INNER JOIN VCLS_CLASSI v ON v.iClsId = "
-                                 "clspst.iClsId WHERE sit.iAnaId = :ana AND sit.iSitOrdine = 1 "
-                                 "AND sit.dStart BETWEEN :s AND :e"));
+    // The institute's pupils are locked as the placement editor locks a pupil, all in one statement, then what
+    // the preview read is checked again: a placement in the target year, a move or a deletion made meanwhile, or a
+    // pupil placed since in a class of the source year, refuses the run.
+    QSet<int> pupils;
+    {
+      TZfQuery lock(connection);
+      openWith(lock,
+               QStringLiteral(
+                   "SELECT anacag.iAnaId FROM TANACAG anacag WHERE anacag.iCagId = 1 "
+                   "AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE ana.iAnaId = anacag.iAnaId AND "
+                   "ana.dDelete IS NULL) "
+                   "AND EXISTS (SELECT 1 FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST clspst ON clspst.iClsPstId = "
+                   "sit.iClsPstId INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId WHERE sit.iAnaId = "
+                   "anacag.iAnaId AND sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s AND :e AND cls.iDwgId = :dwg) "
+                   "WITH LOCK"),
+               {fromStart(connection, preview.fromAnsId), preview.fromEnd, preview.dwgId});
+      for (; !lock.Eof(); lock.Next()) pupils.insert(lock.Fields(0).AsInteger());
+    }
     const auto changed = [](const QString &text) { return EZfError(text, 0, TZfErrorKind::RowChanged); };
+    const QHash<int, QString> placed = placedIn(connection, preview.toStart, preview.toEnd);
+    const QHash<int, std::pair<int, QString>> current = sourcePlacements(connection, preview);
+    QSet<int> proposed;
+    for (const TQpsTurnPupil &p : preview.pupils) {
+      proposed.insert(p.anaId);
+      if (!((p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0))
+        continue;
+      if (current.value(p.anaId).first != p.fromClsId)
+        throw changed(QStringLiteral("%1 non è più nella classe %2: rifare l'anteprima.").arg(p.name, p.fromDesc));
+      if (placed.contains(p.anaId))
+        throw changed(QStringLiteral("%1 è stato collocato nella classe %2 del %3 nel frattempo: rifare l'anteprima.")
+                          .arg(p.name, placed.value(p.anaId), preview.toText));
+      if (!pupils.contains(p.anaId))
+        throw changed(QStringLiteral("%1 non è più tra gli alunni: rifare l'anteprima.").arg(p.name));
+    }
+    for (auto it = current.cbegin(); it != current.cend(); ++it)
+      if (!proposed.contains(it.key()))
+        throw changed(QStringLiteral("Nel frattempo un alunno è stato collocato nella classe %1: rifare l'anteprima.")
+                          .arg(it.value().second));
     int nextSit = firstSit;
     for (int i = 0; i < total; ++i) {
       const TQpsTurnPupil &p = preview.pupils[i];
@@ -497,27 +543,6 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
           (p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0;
       QVariant toCls, sitId;
       if (placing) {
-        lock.Params().at(0).SetValue(p.anaId);
-        lock.Open();
-        const bool pupil = !lock.Eof();
-        lock.Close();
-        if (!pupil) throw changed(QStringLiteral("%1 non è più tra gli alunni: rifare l'anteprima.").arg(p.name));
-        placed.Params().at(0).SetValue(p.anaId);
-        placed.Params().at(1).SetValue(preview.toStart);
-        placed.Params().at(2).SetValue(preview.toEnd);
-        placed.Open();
-        const QString already = placed.Eof() ? QString() : placed.Fields(0).AsString().trimmed();
-        placed.Close();
-        if (!already.isEmpty())
-          throw changed(QStringLiteral("%1 è stato collocato nella classe %2 del %3 nel frattempo: rifare l'anteprima.")
-                            .arg(p.name, already, preview.toText));
-        source.Params().at(0).SetValue(p.anaId);
-        source.Params().at(1).SetValue(p.fromClsId);
-        source.Params().at(2).SetValue(preview.fromEnd);
-        source.Open();
-        const bool current = !source.Eof();
-        source.Close();
-        if (!current) throw changed(QStringLiteral("%1 non è più nella classe %2: rifare l'anteprima.").arg(p.name, p.fromDesc));
         const int cls = classIds.value(p.target);
         if (!planRows.contains(cls)) planRows.insert(cls, planRowOf(connection, cls));
         const int planRow = planRows.value(cls);

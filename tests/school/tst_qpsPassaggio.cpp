@@ -387,6 +387,14 @@ class tst_qpsPassaggio : public QObject {
     const TQpsTurnPreview otherPreview = QpsTurnPreview(other.get(), dwg, fromAns, toAns);
     QString refusal;
     bool otherWrote = false;
+    // The placement editor waits for the run too: a pupil of the institute cannot be moved meanwhile.
+    const TQpsTurnPupil &pupil = preview.pupils[pupilOfCourse(preview, 1, TQpsTurnOutcome::Carried)];
+    const int sibling = count(QStringLiteral("SELECT FIRST 1 c.iClsId FROM TCLS_CLASSI c WHERE c.iDwgId = :d AND "
+                                             "c.dStart >= :s AND c.dStart <= :e AND c.iClsId <> :c AND c.dDelete IS NULL"),
+                              {dwg, QpsSchoolYearStart(fromValue), QpsSchoolYearEnd(fromValue), pupil.fromClsId});
+    QVERIFY(sibling > 0);
+    bool moved = false;
+    TZfErrorKind moveRefusal = TZfErrorKind::General;
     const int run = QpsApplyTurn(db.get(), preview, QStringLiteral("Rossi"), [&](int done, int) {
       if (done != 1) return true;
       try {
@@ -395,10 +403,18 @@ class tst_qpsPassaggio : public QObject {
       } catch (const EZfError &e) {
         refusal = e.Message();
       }
+      try {
+        QpsMovePupil(other.get(), pupil.anaId, pupil.fromClsId, sibling);
+        moved = true;
+      } catch (const EZfError &e) {
+        moveRefusal = e.Kind();
+      }
       return true;
     });
     QVERIFY(run > 0);
     QVERIFY(!otherWrote);
+    QVERIFY(!moved);
+    QCOMPARE(int(moveRefusal), int(TZfErrorKind::LockConflict));
     QVERIFY2(refusal.startsWith(QStringLiteral("Il passaggio al nuovo anno di questo istituto è in corso: lo ha "
                                                "avviato Rossi")),
              qPrintable(refusal));
