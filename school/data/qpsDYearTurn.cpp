@@ -454,6 +454,45 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
   int pasId = 0;
   inOwnTransaction(connection, [&] {
     holdClaim(connection, preview.dwgId, token);
+    // The institute's pupils are locked as the placement editor locks a pupil, all in one statement, then what
+    // the preview read is checked again: a placement in the target year, a move or a deletion made meanwhile, or a
+    // pupil placed since in a class of the source year, refuses the run.
+    QSet<int> pupils;
+    {
+      TZfQuery lock(connection);
+      openWith(lock,
+               QStringLiteral(
+                   "SELECT anacag.iAnaId FROM TANACAG anacag WHERE anacag.iCagId = 1 "
+                   "AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE ana.iAnaId = anacag.iAnaId AND "
+                   "ana.dDelete IS NULL) "
+                   "AND EXISTS (SELECT 1 FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST clspst ON clspst.iClsPstId = "
+                   "sit.iClsPstId INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId WHERE sit.iAnaId = "
+                   "anacag.iAnaId AND sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s AND :e AND cls.iDwgId = :dwg) "
+                   "WITH LOCK"),
+               {fromStart(connection, preview.fromAnsId), preview.fromEnd, preview.dwgId});
+      for (; !lock.Eof(); lock.Next()) pupils.insert(lock.Fields(0).AsInteger());
+    }
+    const auto changed = [](const QString &text) { return EZfError(text, 0, TZfErrorKind::RowChanged); };
+    const QHash<int, QString> placed = placedIn(connection, preview.toStart, preview.toEnd);
+    const QHash<int, std::pair<int, QString>> current = sourcePlacements(connection, preview);
+    QSet<int> proposed;
+    for (const TQpsTurnPupil &p : preview.pupils) {
+      proposed.insert(p.anaId);
+      if (!((p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0))
+        continue;
+      if (current.value(p.anaId).first != p.fromClsId)
+        throw changed(QStringLiteral("%1 non è più nella classe %2: rifare l'anteprima.").arg(p.name, p.fromDesc));
+      if (placed.contains(p.anaId))
+        throw changed(QStringLiteral("%1 è stato collocato nella classe %2 del %3 nel frattempo: rifare l'anteprima.")
+                          .arg(p.name, placed.value(p.anaId), preview.toText));
+      if (!pupils.contains(p.anaId))
+        throw changed(QStringLiteral("%1 non è più tra gli alunni: rifare l'anteprima.").arg(p.name));
+    }
+    for (auto it = current.cbegin(); it != current.cend(); ++it)
+      if (!proposed.contains(it.key()))
+        throw changed(QStringLiteral("Nel frattempo un alunno è stato collocato nella classe %1: rifare l'anteprima.")
+                          .arg(it.value().second));
+
     pasId = QpsNewKey(connection, QStringLiteral("TQPS_PASSAGGI"));
     TZfQuery run(connection);
     run.SetSQL(QStringLiteral("INSERT INTO TQPS_PASSAGGI (iPasId, iDwgId, iAnsId_Da, iAnsId_A, sUtente, dEseguito) "
@@ -498,44 +537,6 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
     outcome.SetSQL(QStringLiteral(
         "INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iClsId_A, iEsito, iSitId, sNota) "
         "VALUES (:id, :pas, :ana, :da, :a, :esito, :sit, :nota)"));
-    // The institute's pupils are locked as the placement editor locks a pupil, all in one statement, then what
-    // the preview read is checked again: a placement in the target year, a move or a deletion made meanwhile, or a
-    // pupil placed since in a class of the source year, refuses the run.
-    QSet<int> pupils;
-    {
-      TZfQuery lock(connection);
-      openWith(lock,
-               QStringLiteral(
-                   "SELECT anacag.iAnaId FROM TANACAG anacag WHERE anacag.iCagId = 1 "
-                   "AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE ana.iAnaId = anacag.iAnaId AND "
-                   "ana.dDelete IS NULL) "
-                   "AND EXISTS (SELECT 1 FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST clspst ON clspst.iClsPstId = "
-                   "sit.iClsPstId INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId WHERE sit.iAnaId = "
-                   "anacag.iAnaId AND sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s AND :e AND cls.iDwgId = :dwg) "
-                   "WITH LOCK"),
-               {fromStart(connection, preview.fromAnsId), preview.fromEnd, preview.dwgId});
-      for (; !lock.Eof(); lock.Next()) pupils.insert(lock.Fields(0).AsInteger());
-    }
-    const auto changed = [](const QString &text) { return EZfError(text, 0, TZfErrorKind::RowChanged); };
-    const QHash<int, QString> placed = placedIn(connection, preview.toStart, preview.toEnd);
-    const QHash<int, std::pair<int, QString>> current = sourcePlacements(connection, preview);
-    QSet<int> proposed;
-    for (const TQpsTurnPupil &p : preview.pupils) {
-      proposed.insert(p.anaId);
-      if (!((p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0))
-        continue;
-      if (current.value(p.anaId).first != p.fromClsId)
-        throw changed(QStringLiteral("%1 non è più nella classe %2: rifare l'anteprima.").arg(p.name, p.fromDesc));
-      if (placed.contains(p.anaId))
-        throw changed(QStringLiteral("%1 è stato collocato nella classe %2 del %3 nel frattempo: rifare l'anteprima.")
-                          .arg(p.name, placed.value(p.anaId), preview.toText));
-      if (!pupils.contains(p.anaId))
-        throw changed(QStringLiteral("%1 non è più tra gli alunni: rifare l'anteprima.").arg(p.name));
-    }
-    for (auto it = current.cbegin(); it != current.cend(); ++it)
-      if (!proposed.contains(it.key()))
-        throw changed(QStringLiteral("Nel frattempo un alunno è stato collocato nella classe %1: rifare l'anteprima.")
-                          .arg(it.value().second));
     int nextSit = firstSit;
     for (int i = 0; i < total; ++i) {
       const TQpsTurnPupil &p = preview.pupils[i];

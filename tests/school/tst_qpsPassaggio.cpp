@@ -260,7 +260,7 @@ class tst_qpsPassaggio : public QObject {
     QTest::addColumn<bool>("otherRun");
     QTest::addColumn<QString>("message");
     QTest::newRow("pupil taken out of his class") << false << QStringLiteral("non è più nella classe");
-    QTest::newRow("another run went first") << true << QStringLiteral("è stata creata da un altro utente");
+    QTest::newRow("another run went first") << true << QStringLiteral("è stato collocato nella classe");
   }
 
   void staleProposalIsRefused() {
