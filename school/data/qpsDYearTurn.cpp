@@ -454,23 +454,34 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
   int pasId = 0;
   inOwnTransaction(connection, [&] {
     holdClaim(connection, preview.dwgId, token);
-    // The institute's pupils are locked as the placement editor locks a pupil, all in one statement, then what
+    // The institute's pupils are locked as the placement editor locks a pupil, then what
     // the preview read is checked again: a placement in the target year, a move or a deletion made meanwhile, or a
     // pupil placed since in a class of the source year, refuses the run.
     QSet<int> pupils;
     {
-      TZfQuery lock(connection);
-      openWith(lock,
-               QStringLiteral(
-                   "SELECT anacag.iAnaId FROM TANACAG anacag WHERE anacag.iCagId = 1 "
-                   "AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE ana.iAnaId = anacag.iAnaId AND "
-                   "ana.dDelete IS NULL) "
-                   "AND EXISTS (SELECT 1 FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST clspst ON clspst.iClsPstId = "
-                   "sit.iClsPstId INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId WHERE sit.iAnaId = "
-                   "anacag.iAnaId AND sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s AND :e AND cls.iDwgId = :dwg) "
-                   "WITH LOCK"),
+      // The pupils' category rows are found through their placements, then locked one by one by key: a lock
+      // cannot follow a join, and a search from the category would visit every pupil of the school.
+      TZfQuery rows(connection);
+      openWith(rows,
+               QStringLiteral("SELECT DISTINCT anacag.iAnaCagId FROM TSIT_SITUAZIONI sit "
+                              "INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
+                              "INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
+                              "INNER JOIN TANACAG anacag ON anacag.iAnaId = sit.iAnaId AND anacag.iCagId = 1 "
+                              "WHERE sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s AND :e AND cls.iDwgId = :dwg"),
                {fromStart(connection, preview.fromAnsId), preview.fromEnd, preview.dwgId});
-      for (; !lock.Eof(); lock.Next()) pupils.insert(lock.Fields(0).AsInteger());
+      QList<int> keys;
+      for (; !rows.Eof(); rows.Next()) keys << rows.Fields(0).AsInteger();
+      rows.Close();
+      TZfQuery lock(connection);
+      lock.SetSQL(QStringLiteral("SELECT anacag.iAnaId FROM TANACAG anacag WHERE anacag.iAnaCagId = :id "
+                                 "AND anacag.iCagId = 1 AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE "
+                                 "ana.iAnaId = anacag.iAnaId AND ana.dDelete IS NULL) WITH LOCK"));
+      for (const int key : keys) {
+        lock.Params().at(0).SetValue(key);
+        lock.Open();
+        if (!lock.Eof()) pupils.insert(lock.Fields(0).AsInteger());
+        lock.Close();
+      }
     }
     const auto changed = [](const QString &text) { return EZfError(text, 0, TZfErrorKind::RowChanged); };
     const QHash<int, QString> placed = placedIn(connection, preview.toStart, preview.toEnd);
