@@ -1,5 +1,7 @@
 #include "app/admin/AdminSchool.h"
 
+#include "app/admin/AdminSchoolTurn.h"
+
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfSQLConnection.h"
@@ -44,6 +46,7 @@ bool yearOf(const QString &text, int &year) {
 }  // namespace
 
 int runSchoolCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+  if (args.value(0) == QLatin1String("turn")) return runSchoolTurnCommand(args.mid(1), out, err);
   if (args.size() < 2 || args.at(0) != QLatin1String("create")) return usage(err);
   const QString path = args.at(1);
   QHash<QString, QString> options;

@@ -43,6 +43,8 @@ void usage(QTextStream &stream) {
             "  demo PATH [--persons N]  nuova base dati con una scuola dimostrativa di N persone (1000 se manca)\n"
             "  school create PATH --name NOME --site-code CODICE --municipality CODICE --year AAAA\n"
             "                           una nuova scuola: istituto, sede, anno scolastico e finanziario\n"
+            "  school turn PATH --from AAAA --to AAAA --institute N [--dry-run]\n"
+            "                           porta gli alunni dell'istituto al nuovo anno scolastico\n"
             "  user add|remove|list ... --database SERVER   utenti di una base dati su un server\n"
             "  report CODICE [NOME --pdf FILE | NOME --template] --database PATH\n"
             "                           le stampe di un'applicazione, una in PDF, o il suo modello\n"

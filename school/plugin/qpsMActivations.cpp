@@ -8,6 +8,7 @@
 #include "school/data/qpsDNewSchool.h"
 #include "school/forms/qpsFEditori.h"
 #include "school/forms/qpsFNuovaScuola.h"
+#include "school/forms/qpsFPassaggio.h"
 #include "school/forms/qpsFSituazioni.h"
 #include "school/frames/qpsREditGrid.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 const QStringList classNames = {QStringLiteral("TfmqpsIstituti"),       QStringLiteral("TfmqpsSedi"),
                                 QStringLiteral("TfmqpsAnniScolastici"), QStringLiteral("TfmqpsAnniFinanziari"),
-                                QStringLiteral("TfmqpsSituazioni"),     QStringLiteral("TfmqpsNuovaScuola")};
+                                QStringLiteral("TfmqpsSituazioni"),     QStringLiteral("TfmqpsNuovaScuola"),
+                                QStringLiteral("TfmqpsPassaggio")};
 
 }  // namespace
 
@@ -41,6 +43,7 @@ void QpsRegisterClasses() {
   RegisterClass<TfmqpsAnniFinanziari>(classNames[3]);
   RegisterClass<TfmqpsSituazioni>(classNames[4]);
   RegisterClass<TfmqpsNuovaScuola>(classNames[5]);
+  RegisterClass<TfmqpsPassaggio>(classNames[6]);
 }
 
 void QpsUnregisterClasses() {
@@ -58,6 +61,7 @@ TdmqpsActivations::TdmqpsActivations(TZfSQLConnection *connection, QObject *owne
   xafAnniFinanziari =
       command(QStringLiteral("xafAnniFinanziari"), QStringLiteral("Anni &finanziari"), classNames[3], 4);
   xafSituazioni = command(QStringLiteral("xafSituazioni"), QStringLiteral("&Alunni nelle classi"), classNames[4], 5);
+  xafPassaggio = command(QStringLiteral("xafPassaggio"), QStringLiteral("&Passaggio al nuovo anno"), classNames[6], 6);
   xafNuovaScuola = command(QStringLiteral("xafNuovaScuola"), QStringLiteral("&Nuova scuola..."), classNames[5], 0);
   xafNuovaScuola->SetModalForm(true);
   // Windows already open show the school the guide has just created (lists being edited are left alone).

@@ -29,6 +29,7 @@ class TdmqpsActivations : public QObject {
   TZfAttForm *xafAnniFinanziari;
   TZfAttForm *xafSituazioni;
   TZfAttForm *xafNuovaScuola;
+  TZfAttForm *xafPassaggio;
 
  private:
   TZfAttForm *command(const QString &name, const QString &caption, const QString &formClass, int order);

@@ -72,9 +72,10 @@ class TestQpsModulo : public QObject {
     for (TZfAttBase *command : module->module->Commands()) captions << command->Caption();
     QCOMPARE(captions, QStringList({QStringLiteral("&Istituti"), QStringLiteral("&Sedi"),
                                     QStringLiteral("Anni s&colastici"), QStringLiteral("Anni &finanziari"),
-                                    QStringLiteral("&Alunni nelle classi"), QStringLiteral("&Nuova scuola...")}));
+                                    QStringLiteral("&Alunni nelle classi"), QStringLiteral("&Passaggio al nuovo anno"),
+                                    QStringLiteral("&Nuova scuola...")}));
     for (const char *name : {"TfmqpsIstituti", "TfmqpsSedi", "TfmqpsAnniScolastici", "TfmqpsAnniFinanziari",
-                             "TfmqpsSituazioni", "TfmqpsNuovaScuola"})
+                             "TfmqpsSituazioni", "TfmqpsNuovaScuola", "TfmqpsPassaggio"})
       QVERIFY2(GetClass(QLatin1String(name)), name);
     // Every window of the module opens its own help page.
     std::unique_ptr<QObject> form(CreateByName(QStringLiteral("TfmqpsSedi"), nullptr));
