@@ -2,6 +2,7 @@
 
 #include "host/ZfHostGlobal.h"
 
+#include <QPointer>
 #include <QToolBar>
 
 class QComboBox;
@@ -16,7 +17,8 @@ class ZFHOST_EXPORT TZfContextBar : public QToolBar {
  public:
   explicit TZfContextBar(QWidget *parent = nullptr);
 
-  /// Reads the lists from the database and selects the user's current values (empty lists without one).
+  /// Reads the lists from the database and selects the user's current values (empty lists without one); they are
+  /// read again whenever a save changes the school years, institutes or financial years.
   void Reload(TZfSQLConnection *connection);
 
   QComboBox *cbAnnoScolastico;
@@ -29,4 +31,6 @@ class ZFHOST_EXPORT TZfContextBar : public QToolBar {
 
  private:
   void choose(QComboBox *combo, const QString &setting);
+
+  QPointer<TZfSQLConnection> connection;  // the one the lists were read from
 };

@@ -10,6 +10,7 @@
 
 class QDockWidget;
 class QLabel;
+class QTimer;
 class EZfError;
 class QMdiArea;
 class QMenu;
@@ -72,6 +73,13 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   /// The status bar's reminder of the backup, from the date of the last one recorded in the database.
   void UpdateBackupReminder();
 
+  /// Stamps this workstation's row among the connected users; a failure shows the lost connection in the status
+  /// bar at once, a success takes the notice away.
+  void Heartbeat();
+  /// "Utenti collegati": the workstations attached to the database, with user, computer, program and since when.
+  void ShowConnectedUsers();
+  static constexpr int HeartbeatMs = 60000;
+
   /// The text of "Informazioni": program, schema and engine versions, modules, place data licences.
   QString AboutText() const;
 
@@ -82,6 +90,7 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   QMenu *mnHelp;
   QLabel *laDatabase;
   QLabel *laUtente;
+  QLabel *laConnessione;
   QLabel *laAnnoScolastico;
   QLabel *laIstituto;
   QLabel *laAnnoFinanziario;
@@ -89,6 +98,8 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   QPushButton *buCopiaSicurezza;
   QAction *acCopiaSicurezza;
   QAction *acRipristina;
+  QAction *acUtentiCollegati;
+  QTimer *tmHeartbeat;
   QDockWidget *dwLog;
   QPlainTextEdit *meLog;
 
@@ -123,6 +134,7 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
 
   TZfStartOptions options;
   std::unique_ptr<TZfSQLConnection> connection;
+  bool connectionLost = false;
   std::unique_ptr<TZfModuleLoader> modules;
   std::unique_ptr<TZfMdiFormsHost> formsHost;
   TZfFormsHost *previousFormsHost = nullptr;

@@ -112,8 +112,9 @@ class TestFrames : public QObject {
                                       << "first prior insert delete edit refresh trash";
     QTest::newRow("insert") << "insert"
                             << "post cancel";
+    // While editing, Aggiorna reads the row again and puts the user's changes back on it.
     QTest::newRow("edit started by typing") << "typed"
-                                            << "post cancel";
+                                            << "post cancel refresh";
     QTest::newRow("empty list") << "empty"
                                 << "insert refresh";
     QTest::newRow("edit locked") << "editLocked"
