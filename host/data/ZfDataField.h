@@ -40,6 +40,8 @@ class ZFHOST_EXPORT TZfDataField {
   /// The name the user knows the field by, in messages (the field name unless set).
   QString DisplayLabel() const { return displayLabel.isEmpty() ? name : displayLabel; }
   void SetDisplayLabel(const QString &label) { displayLabel = label; }
+  /// True when the field was given a label (a field without one is not shown to the user by name).
+  bool HasDisplayLabel() const { return !displayLabel.isEmpty(); }
 
   QVariant Value() const;
   /// Writes the edit buffer; the value is converted to the field's type (EZfError when it does not fit,

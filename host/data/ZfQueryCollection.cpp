@@ -1,5 +1,6 @@
 #include "host/data/ZfQueryCollection.h"
 
+#include "host/data/ZfChangeNotices.h"
 #include "host/data/ZfRowStore.h"
 #include "host/data/ZfSqlText.h"
 #include "host/db/ZfError.h"
@@ -21,7 +22,28 @@ QStringList splitNames(const QString &names) {
 
 }  // namespace
 
-TZfQueryCollection::TZfQueryCollection(QObject *parent) : QObject(parent) {}
+TZfQueryCollection::TZfQueryCollection(QObject *parent) : QObject(parent) {
+  connect(&TZfChangeNotices::Instance(), &TZfChangeNotices::TablesChanged, this, &TZfQueryCollection::tablesChanged);
+}
+
+void TZfQueryCollection::tablesChanged(const QStringList &tables, const QObject *source) {
+  if (source == this || !active || isClone || saving || fetching || !followChanges || !connection ||
+      !connection->Connected())
+    return;
+  bool mine = false;
+  for (const auto &f : fields) mine = mine || (!f->Origin().isEmpty() && tables.contains(f->Origin().toUpper()));
+  if (!mine) return;
+  if (state != TZfDataSetState::Browse) {
+    // The edit is the user's: the row is read again only when the user asks.
+    emit ChangedElsewhere();
+    return;
+  }
+  try {
+    Refresh();
+  } catch (const EZfError &) {
+    // The list keeps the rows it shows; the next refresh tells what went wrong.
+  }
+}
 
 TZfQueryCollection::~TZfQueryCollection() = default;
 

@@ -104,6 +104,10 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   void SetFieldLabel(const QString &field, const QString &label) { fieldLabels.insert(field.toUpper(), label); }
   /// The name given to the field, empty when it has none.
   QString FieldLabel(const QString &field) const { return fieldLabels.value(field.toUpper()); }
+  /// Reads the rows again, at the next idle moment, when a save elsewhere committed a table the list shows
+  /// (default on); the current row stays current, and a list in edit only tells ChangedElsewhere.
+  void SetFollowChanges(bool on) { followChanges = on; }
+  bool FollowChanges() const { return followChanges; }
   void SetConfirmations(TZfConfirmations c) { confirmations = c; }
   TZfConfirmations Confirmations() const { return confirmations; }
   void SetTag(int value) { tag = value; }
@@ -189,6 +193,16 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   void Cancel();
   /// Deletes the current row through SQLDelete (after ZfBeforeDelete), in one transaction.
   void Delete();
+  /// Asked, for a field both this edit and another user changed, whether to keep this edit's value (true) or the
+  /// one now stored; label is the field's name in the form's words.
+  using TZfClashChoice = std::function<bool(const QString &label, const QVariant &mine, const QVariant &stored)>;
+  /// While editing a row another user saved meanwhile: reads the row again and puts the fields this edit changed
+  /// back on it, asking keepMine where the other user changed the same field. The collection stays in edit with
+  /// the merged values, checked from now on against the row as read now. False, with nothing changed, when the
+  /// row is gone or the collection is not editing a row.
+  bool ReloadAndReapply(const TZfClashChoice &keepMine);
+  /// The name a field goes by in messages: its label, empty for a field the user never sees by name.
+  QString ShownLabel(const TZfDataField &field) const;
 
   /// Value of a field in the visible row at index (0-based) without moving the cursor; the current row shows
   /// the edit buffer while it is being edited.
@@ -223,10 +237,13 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   /// The cursor moved to another row.
   void CurrentChanged();
   void StateChanged();
+  /// While the list was in edit, a save elsewhere committed a table it shows.
+  void ChangedElsewhere();
 
  private:
   friend class TZfDataField;
 
+  void tablesChanged(const QStringList &tables, const QObject *source);
   QVariant currentValue(int field) const;
   QVariant oldValue(int field) const;
   void setBufferValue(int field, const QVariant &value);
@@ -281,6 +298,7 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   bool readOnly = false;
   QString keyField;
   bool conflictCheck = true;
+  bool followChanges = true;
   QString rowName = QStringLiteral("questa riga");
   QMap<QString, QString> fieldLabels;  // by upper-case field name
   int mainTableKind = 0;  // 0 not yet known, 1 a table, -1 a view or none

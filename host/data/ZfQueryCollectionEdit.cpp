@@ -119,6 +119,51 @@ void TZfQueryCollection::setBufferValue(int field, const QVariant &value) {
   notify(&TZfQueryCollection::RecordChanged, f.FieldName());
 }
 
+QString TZfQueryCollection::ShownLabel(const TZfDataField &field) const {
+  const QString label = FieldLabel(field.FieldName());
+  if (!label.isEmpty()) return label;
+  if (field.HasDisplayLabel()) return field.DisplayLabel();
+  // A name the SELECT gave the column ("AS \"Descrizione\"") is the list's own word for it.
+  return field.FieldName().compare(field.OriginField(), Qt::CaseInsensitive) != 0 ? field.FieldName() : QString();
+}
+
+namespace {
+
+bool sameValue(const QVariant &a, const QVariant &b) {
+  if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+  return a == b;
+}
+
+}  // namespace
+
+bool TZfQueryCollection::ReloadAndReapply(const TZfClashChoice &keepMine) {
+  if (state != TZfDataSetState::Edit || saving) return false;
+  const int row = currentRow();
+  const int keyColumn = FieldIndex(KeyField());
+  if (row < 0 || keyColumn < 0) return false;
+  std::vector<QVariant> stored;
+  if (!rereadRow(store->Value(row, keyColumn), stored)) return false;
+  std::vector<QVariant> merged = stored;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const QVariant read = store->Value(row, int(i));
+    if (sameValue(buffer[i], read)) continue;  // not changed by this edit: the stored value stands
+    if (sameValue(stored[i], read) || sameValue(stored[i], buffer[i])) {
+      merged[i] = buffer[i];
+      continue;
+    }
+    // Both changed it. A field the user never sees is worked out again by the save from the others.
+    const QString label = ShownLabel(*fields[i]);
+    merged[i] = label.isEmpty() || !keepMine || keepMine(label, buffer[i], stored[i]) ? buffer[i] : stored[i];
+  }
+  for (size_t i = 0; i < fields.size(); ++i)
+    if (!sameValue(store->Value(row, int(i)), stored[i])) store->SetValue(row, int(i), stored[i]);
+  buffer = std::move(merged);
+  modified = true;
+  notifyClones();
+  notify(&TZfQueryCollection::RecordChanged, QString());
+  return true;
+}
+
 TZfMainTable TZfQueryCollection::mainTable(int row) {
   TZfMainTable m;
   m.rowName = rowName;
@@ -144,7 +189,7 @@ TZfMainTable TZfQueryCollection::mainTable(int row) {
     if (f.Origin() != m.table || f.OriginField().isEmpty()) continue;
     // A second copy of the table in the SELECT (a self-join) is another row.
     if (!f.OriginAlias().isEmpty() && !key.OriginAlias().isEmpty() && f.OriginAlias() != key.OriginAlias()) continue;
-    m.columns.push_back({f.OriginField(), f.DisplayLabel(), store->Value(row, int(i))});
+    m.columns.push_back({f.OriginField(), ShownLabel(f), store->Value(row, int(i))});
   }
   return m;
 }

@@ -1,5 +1,6 @@
 #include "host/data/ZfSavePipeline.h"
 
+#include "host/data/ZfChangeNotices.h"
 #include "host/data/ZfConstraintMessage.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfQueryProp.h"
@@ -36,6 +37,54 @@ QVariant TZfSavePipeline::newKey(const QString &table) {
   return key;
 }
 
+QString TZfSavePipeline::ValueInWords(const QVariant &value) {
+  if (value.isNull()) return QStringLiteral("vuoto");
+  if (value.typeId() == QMetaType::QDate) return QLatin1Char('"') + value.toDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('"');
+  if (value.typeId() == QMetaType::QDateTime)
+    return QLatin1Char('"') + value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm")) + QLatin1Char('"');
+  return QLatin1Char('"') + value.toString() + QLatin1Char('"');
+}
+
+// Who saved the row last through the program. A save that was not yet committed when the row was read is the one
+// that changed it, so the time of the record is not compared with the time of the reading.
+QString TZfSavePipeline::lastSaver(const TZfMainTable &main, const QVariant &key, QDateTime *savedAt) {
+  if (!keepsChanges()) return {};
+  TZfQuery q(connection);
+  q.SetSQL(QStringLiteral("SELECT sZfmUtente, dZfmSalvata FROM TZFM_MODIFICHE WHERE sZfmTabella = :T AND sZfmChiave = :K"));
+  q.ParamByName(QStringLiteral("T")).SetAsString(main.table);
+  q.ParamByName(QStringLiteral("K")).SetAsString(key.toString());
+  q.Open();
+  if (q.Eof()) return {};
+  const QString user = q.Fields(0).AsString().trimmed();
+  *savedAt = q.Fields(1).Value().toDateTime();
+  return user;
+}
+
+bool TZfSavePipeline::keepsChanges() {
+  // Asked once per connection: a database made without the program's schema (a bare test script) has no record.
+  const char *const known = "zfKeepsChanges";
+  const QVariant cached = connection->property(known);
+  if (cached.isValid()) return cached.toBool();
+  TZfQuery q(connection);
+  q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TZFM_MODIFICHE'"));
+  q.Open();
+  const bool keeps = q.Fields(0).AsInteger() > 0;
+  connection->setProperty(known, keeps);
+  return keeps;
+}
+
+void TZfSavePipeline::recordSave(const TZfMainTable &main, const QVariant &key, const QDateTime &now) {
+  if (main.table.isEmpty() || !key.isValid() || key.isNull() || !keepsChanges()) return;
+  TZfQuery q(connection);
+  q.SetSQL(QStringLiteral(
+      "UPDATE OR INSERT INTO TZFM_MODIFICHE (sZfmTabella, sZfmChiave, sZfmUtente, dZfmSalvata) "
+      "VALUES (:T, :K, CURRENT_USER, :D) MATCHING (sZfmTabella, sZfmChiave)"));
+  q.ParamByName(QStringLiteral("T")).SetAsString(main.table);
+  q.ParamByName(QStringLiteral("K")).SetAsString(key.toString());
+  q.ParamByName(QStringLiteral("D")).SetValue(now);
+  q.ExecSQL();
+}
+
 void TZfSavePipeline::checkRowUnchanged(const TZfMainTable &main, const QVariant &key) {
   QStringList columns;
   for (const TZfMainTable::Column &c : main.columns) columns << quotedName(c.name);
@@ -47,19 +96,32 @@ void TZfSavePipeline::checkRowUnchanged(const TZfMainTable &main, const QVariant
   q.ParamByName(QStringLiteral("ZFCURRID")).SetValue(key);
   q.Open();
   if (q.Eof()) throw EZfError(VanishedRowMessage(), 0, TZfErrorKind::RowChanged);
-  QStringList changed;
+  bool changed = false;
+  QStringList named;
   for (size_t i = 0; i < main.columns.size(); ++i) {
     const TZfMainTable::Column &c = main.columns[i];
     const QVariant now = q.Fields(int(i)).Value();
     if (now.isNull() && c.read.isNull()) continue;
-    if (now.isNull() != c.read.isNull() || now != c.read) changed << c.label;
+    if (now.isNull() == c.read.isNull() && now == c.read) continue;
+    changed = true;
+    // A field the form does not show (a check code, a search key) is never named.
+    // A reference to another row (a place, a class) is named without its key, which says nothing to the user.
+    const bool reference = c.name.endsWith(QLatin1String("ID"), Qt::CaseInsensitive) && now.typeId() != QMetaType::QString;
+    if (!c.label.isEmpty())
+      named << (reference ? c.label : QStringLiteral("%1 (ora %2)").arg(c.label, ValueInWords(now)));
   }
   q.Close();
-  if (!changed.isEmpty())
-    throw EZfError(QStringLiteral("Un altro utente ha cambiato %1 di %2 dopo che è stata letta: aggiornare la riga e "
-                                  "ripetere la modifica.")
-                       .arg(changed.join(QStringLiteral(", ")), main.rowName),
-                   0, TZfErrorKind::RowChanged);
+  if (!changed) return;
+  QDateTime savedAt;
+  const QString user = lastSaver(main, key, &savedAt);
+  const QString who = user.isEmpty() ? QStringLiteral("Un altro utente")
+                                     : QStringLiteral("%1 (alle %2)").arg(user, savedAt.toString(QStringLiteral("hh:mm")));
+  const QString what = named.isEmpty() ? main.rowName
+                                       : QStringLiteral("%1 di %2").arg(named.join(QStringLiteral(", ")), main.rowName);
+  throw EZfError(QStringLiteral("%1 ha cambiato %2 dopo che è stata letta: ricaricare la riga e ripetere la "
+                                "modifica.")
+                     .arg(who, what),
+                 0, TZfErrorKind::RowChanged);
 }
 
 QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const TZfFieldValue &rowValues,
@@ -67,6 +129,7 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
   TZfTransaction transaction(connection);
   transaction.StartTransaction();
   QVariant insertedKey;
+  QStringList written;
   try {
     if (main.checkChanges && !main.table.isEmpty() && listKind != TZfQueryProp::Insert)
       checkRowUnchanged(main, currentKey);
@@ -98,6 +161,7 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
         p.SetValue(at < 0 ? QVariant() : values.GetValues(at));
       }
       query.ExecSQL();
+      if (!prop.TableName().isEmpty() && !written.contains(prop.TableName())) written << prop.TableName();
       if ((verb == TZfQueryProp::Update || verb == TZfQueryProp::Delete) && !main.table.isEmpty() &&
           prop.TableName() == main.table && query.RowsAffected() == 0)
         throw EZfError(VanishedRowMessage(), 0, TZfErrorKind::RowChanged, sql);
@@ -115,6 +179,8 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
           insertedKey = rowKey;  // the statement took the key as typed
       }
     }
+    if (!main.table.isEmpty())
+      recordSave(main, listKind == TZfQueryProp::Insert ? insertedKey : currentKey, now);
     transaction.Commit();
   } catch (const EZfError &error) {
     transaction.Rollback();
@@ -125,5 +191,6 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
     transaction.Rollback();
     throw;
   }
+  TZfChangeNotices::Instance().Committed(written, dataSet);
   return insertedKey;
 }

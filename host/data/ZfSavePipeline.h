@@ -2,6 +2,7 @@
 
 #include "host/data/ZfFieldValue.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 #include <vector>
@@ -15,7 +16,7 @@ class TZfStatementList;
 struct TZfMainTable {
   struct Column {
     QString name;   ///< the table's own column
-    QString label;  ///< what the user calls it
+    QString label;  ///< what the user calls it; empty for a field the user never sees (a code, a search key)
     QVariant read;  ///< the value as the collection read it
   };
   QString table;      ///< upper case; empty when the collection has no main table
@@ -31,7 +32,8 @@ struct TZfMainTable {
 /// active one), each with its TZfQueryProp and the collection's ZfBeforeExec and ZfAfterExec hooks. Any
 /// exception rolls back what this save began and goes on to the caller. An UPDATE or DELETE of the main table
 /// that changes no row is a conflict; before the statements of an update or delete the main table's row is read
-/// WITH LOCK and compared with the row as read, so no other user's change is overwritten unseen.
+/// WITH LOCK and compared with the row as read, so no other user's change is overwritten unseen. Every save of a
+/// main table's row records who saved it and when (TZFM_MODIFICHE), so a refusal names the user who changed it.
 class TZfSavePipeline {
  public:
   TZfSavePipeline(TZfQueryCollection *dataSet, TZfSQLConnection *connection)
@@ -45,10 +47,15 @@ class TZfSavePipeline {
 
   /// The message of a save that found no row to change.
   static QString VanishedRowMessage();
+  /// A value as a message quotes it.
+  static QString ValueInWords(const QVariant &value);
 
  private:
   QVariant newKey(const QString &table);
   void checkRowUnchanged(const TZfMainTable &main, const QVariant &key);
+  QString lastSaver(const TZfMainTable &main, const QVariant &key, QDateTime *savedAt);
+  bool keepsChanges();
+  void recordSave(const TZfMainTable &main, const QVariant &key, const QDateTime &now);
 
   TZfQueryCollection *dataSet;
   TZfSQLConnection *connection;

@@ -32,3 +32,12 @@ QList<TZfFinancialYear> ZfLoadFinancialYears(TZfSQLConnection *connection) {
     years << TZfFinancialYear{query.Fields(0).AsInteger(), query.Fields(1).AsInteger()};
   return years;
 }
+
+bool ZfContextListsChanged(const QStringList &tables) {
+  // The tables behind VANS_ANNISCOLAST, VDOW_DATAOWNER and the financial years.
+  for (const QString &t : tables)
+    if (t == QLatin1String("TANS_ANNISCOLAST") || t == QLatin1String("TDOW_DATAOWNER") ||
+        t == QLatin1String("TDWG_DATAOWNERGRP") || t == QLatin1String("TANF_ANNIFINANZ"))
+      return true;
+  return false;
+}

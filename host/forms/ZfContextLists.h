@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TZfSQLConnection;
 
@@ -27,6 +28,8 @@ struct ZFHOST_EXPORT TZfFinancialYear {
   int iAnfValore = 0;
 };
 
+/// Whether a save that committed these tables (upper case) changed what the selectors offer.
+ZFHOST_EXPORT bool ZfContextListsChanged(const QStringList &tables);
 /// The school years, oldest first.
 ZFHOST_EXPORT QList<TZfSchoolYear> ZfLoadSchoolYears(TZfSQLConnection *connection);
 /// The institutes (data owners), by name.

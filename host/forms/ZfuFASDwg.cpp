@@ -1,5 +1,6 @@
 #include "host/forms/ZfuFASDwg.h"
 
+#include "host/data/ZfChangeNotices.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfError.h"
@@ -66,6 +67,25 @@ TfmZfuFASDwg::TfmZfuFASDwg(QWidget *owner) : TfmZfChildDB(owner) {
   // activated: only the user's choice runs the handlers, never the filling.
   connect(cbAnniScolastici, &QComboBox::activated, this, [this] { ZfTry([this] { cbAnniScolasticiChange(); }); });
   connect(cbIstituti, &QComboBox::activated, this, [this] { ZfTry([this] { cbIstitutiChange(); }); });
+  connect(&TZfChangeNotices::Instance(), &TZfChangeNotices::TablesChanged, this, [this](const QStringList &tables) {
+    if (ZfContextListsChanged(tables)) ZfTry([this] { ReloadSelectors(); });
+  });
+}
+
+void TfmZfuFASDwg::ReloadSelectors() {
+  const QVariant year = cbAnniScolastici->currentData(), institute = cbIstituti->currentData();
+  FillcbAnniScolastici();
+  FillcbIstituti();
+  // The window stays on the year and institute it shows while they are still offered.
+  const auto keep = [](QComboBox *combo, const QVariant &value) {
+    const int at = value.isValid() ? combo->findData(value) : -1;
+    if (at < 0) return value.isValid();
+    const QSignalBlocker block(combo);
+    combo->setCurrentIndex(at);
+    return false;
+  };
+  if (keep(cbAnniScolastici, year)) cbAnniScolasticiChange();
+  if (keep(cbIstituti, institute)) cbIstitutiChange();
 }
 
 TZfSQLConnection *TfmZfuFASDwg::Connection() const { return connection ? connection : qqoZfGlobConn; }

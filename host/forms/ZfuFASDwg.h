@@ -36,6 +36,8 @@ class ZFHOST_EXPORT TfmZfuFASDwg : public TfmZfChildDB {
   QDate GetSelectedAnsZefroInizio() const;
   QDate GetSelectedAnsZefroFine() const;
 
+  /// Reads the school years and institutes again (after a save anywhere changed them), staying on the ones shown.
+  void ReloadSelectors();
   /// The connection the lists are read from; by default the program's connection.
   void SetConnection(TZfSQLConnection *value) { connection = value; }
 

@@ -6,6 +6,7 @@
 #include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
+#include "host/data/ZfSavePipeline.h"
 #include "host/db/ZfError.h"
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
@@ -61,6 +62,14 @@ TfrZfDBRW::TfrZfDBRW(QWidget *owner) : TfrZfDB(owner) {
   connect(xacEdit, &QAction::changed, this, [this] {
     if (!updating) UpdateActions();
   });
+  // Beside the form while it is in edit: another save changed the data shown; Aggiorna reads it again.
+  laChangedElsewhere = new QLabel(QStringLiteral("Dati cambiati da un altro utente: \"Aggiorna\" (F5) li rilegge e "
+                                                 "vi rimette le modifiche fatte qui."),
+                                  paContextBar);
+  laChangedElsewhere->setObjectName(QStringLiteral("laChangedElsewhere"));
+  laChangedElsewhere->setStyleSheet(QStringLiteral("color: #a00000;"));
+  laChangedElsewhere->hide();
+  ContextBarLayout()->insertWidget(1, laChangedElsewhere);
   connect(xdsMain, &TZfDataSource::StateChange, this, [this] { xdsMainStateChange(); });
   connect(xdsMain, &TZfDataSource::DataChange, this, [this](const QString &field) { xdsMainDataChange(field); });
   UpdateActions();
@@ -101,7 +110,7 @@ void TfrZfDBRW::UpdateActions() {
   xacTrash->SetAllowed(browsing && rowWritable && dataSet->FindField(trashField) && !dataSet->SQLUpdate().IsEmpty());
   xacPost->SetAllowed(open && !browsing && !dataSet->Saving());
   xacCancel->SetAllowed(open && !browsing && !dataSet->Saving());
-  xacRefresh->SetAllowed(browsing);
+  xacRefresh->SetAllowed(browsing || (open && dataSet->State() == TZfDataSetState::Edit && !dataSet->Saving()));
   xdsMain->SetAutoEdit(!xacEdit->Locked() && (!rows || RowWritable()));
   updating = false;
 }
@@ -174,7 +183,37 @@ QString TfrZfDBRW::DeleteQuestion() const { return QStringLiteral("Eliminare def
 void TfrZfDBRW::xacPostExecute() {
   if (!UpdateRecord()) ZfAbort();
   NameFieldsAfterLabels();
-  xdsMain->Post();
+  try {
+    xdsMain->Post();
+  } catch (const EZfError &e) {
+    if (e.Kind() != TZfErrorKind::RowChanged || !DataSet() || DataSet()->State() != TZfDataSetState::Edit) throw;
+    OfferReloadAndReapply(e.Message());
+    ZfAbort();  // the save did not happen; the offer has told the user why
+  }
+}
+
+void TfrZfDBRW::OfferReloadAndReapply(const QString &refusal) {
+  TZfMessage offer = ZfMessageFromFlags(
+      {}, refusal + QStringLiteral("\n\n\"Ricarica e riapplica\" legge di nuovo la riga e vi rimette i campi cambiati qui."),
+      MB_RETRYCANCEL | MB_ICONWARNING, 0);
+  offer.captions.insert(IDRETRY, QStringLiteral("Ricarica e riapplica"));
+  if (ZfInteraction().MessageBox(offer) == IDRETRY) ReloadAndReapply();
+}
+
+void TfrZfDBRW::ReloadAndReapply() {
+  const auto keepMine = [](const QString &label, const QVariant &mine, const QVariant &stored) {
+    const QString typed = TZfSavePipeline::ValueInWords(mine), saved = TZfSavePipeline::ValueInWords(stored);
+    TZfMessage clash = ZfMessageFromFlags(
+        {}, QStringLiteral("Anche l'altro utente ha cambiato %1: qui è %2, l'altro utente ha salvato %3. Quale valore "
+                           "tenere?").arg(label, typed, saved),
+        MB_YESNO | MB_ICONQUESTION, 0);
+    clash.captions.insert(IDYES, QStringLiteral("Tenere %1").arg(typed));
+    clash.captions.insert(IDNO, QStringLiteral("Tenere %1").arg(saved));
+    return ZfInteraction().MessageBox(clash) == IDYES;
+  };
+  laChangedElsewhere->hide();
+  if (!DataSet()->ReloadAndReapply(keepMine))
+    ZfMessageBox(TZfSavePipeline::VanishedRowMessage(), MB_OK | MB_ICONWARNING);
 }
 
 // The save's messages name a field as its label on the page does, unless the list names it itself.
@@ -195,7 +234,16 @@ void TfrZfDBRW::NameFieldsAfterLabels() {
 
 void TfrZfDBRW::xacCancelExecute() { xdsMain->Cancel(); }
 
-void TfrZfDBRW::xacRefreshExecute() { xdsMain->Refresh(); }
+void TfrZfDBRW::xacRefreshExecute() {
+  // While editing, the row is read again with the user's changes put back on it.
+  if (DataSet() && DataSet()->State() == TZfDataSetState::Edit) {
+    if (!UpdateRecord()) ZfAbort();
+    NameFieldsAfterLabels();
+    ReloadAndReapply();
+    return;
+  }
+  xdsMain->Refresh();
+}
 
 void TfrZfDBRW::xacTrashExecute() {
   TZfQueryCollection *dataSet = DataSet();
@@ -214,6 +262,19 @@ void TfrZfDBRW::xacTrashExecute() {
   dataSet->Refresh();
 }
 
-void TfrZfDBRW::xdsMainStateChange() { UpdateActions(); }
+void TfrZfDBRW::xdsMainStateChange() {
+  TZfQueryCollection *dataSet = DataSet();
+  if (dataSet != followed) {
+    disconnect(changedElsewhereHook);
+    followed = dataSet;
+    if (dataSet)
+      changedElsewhereHook = connect(dataSet, &TZfQueryCollection::ChangedElsewhere, this, [this] {
+        laChangedElsewhere->show();
+        UpdateActions();
+      });
+  }
+  if (!dataSet || dataSet->State() == TZfDataSetState::Browse) laChangedElsewhere->hide();
+  UpdateActions();
+}
 
 void TfrZfDBRW::xdsMainDataChange(const QString &) { UpdateActions(); }

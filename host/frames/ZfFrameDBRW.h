@@ -3,7 +3,11 @@
 #include "host/ZfHostGlobal.h"
 #include "host/frames/ZfFrameDB.h"
 
+#include <QPointer>
+
+class QLabel;
 class QToolBar;
+class TZfQueryCollection;
 class TZfActionList;
 class TZfRecordAction;
 
@@ -44,6 +48,7 @@ class ZFHOST_EXPORT TfrZfDBRW : public TfrZfDB {
   TZfRecordAction *xacRefresh;
   TZfRecordAction *xacTrash;
   QToolBar *xoaRecord;
+  QLabel *laChangedElsewhere;
 
  protected:
   // What each action does; descendants that add to an action call the base.
@@ -60,6 +65,10 @@ class ZFHOST_EXPORT TfrZfDBRW : public TfrZfDB {
   virtual void xacTrashExecute();
   /// Gives the list, for its messages, the name each labelled control of the frame shows its field under.
   void NameFieldsAfterLabels();
+  /// After a save refused because another user changed the row: shows why and offers "Ricarica e riapplica".
+  void OfferReloadAndReapply(const QString &refusal);
+  /// Reads the edited row again and puts the user's changes back on it, asking where both changed a field.
+  void ReloadAndReapply();
   /// The current row may be changed and deleted (the base: always).
   virtual bool RowWritable() const { return true; }
   /// The question before a row is deleted; descendants name what the row is.
@@ -76,4 +85,6 @@ class ZFHOST_EXPORT TfrZfDBRW : public TfrZfDB {
                               void (TfrZfDBRW::*execute)());
 
   bool updating = false;
+  QPointer<TZfQueryCollection> followed;  // the list whose notices of changes elsewhere the frame shows
+  QMetaObject::Connection changedElsewhereHook;
 };

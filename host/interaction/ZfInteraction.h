@@ -4,6 +4,7 @@
 
 #include <QFlags>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 class QDialog;
@@ -65,6 +66,8 @@ struct ZFHOST_EXPORT TZfMessage {
   int defaultButton = IDOK;
   int helpContext = 0;
   QString helpFile;
+  /// Captions of buttons that say what they do ("Ricarica e riapplica"), by code; the others show the usual one.
+  QMap<int, QString> captions;
 };
 
 /// A file to choose: a caption, a filter in the "Text file (*.txt)|*.txt|All file (*.*)|*.*" form, the default

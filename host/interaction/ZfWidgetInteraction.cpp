@@ -53,7 +53,7 @@ int TZfWidgetInteraction::MessageBox(const TZfMessage &message) {
   QHash<QAbstractButton *, int> codes;
   QAbstractButton *escape = nullptr;
   for (int code : message.buttons) {
-    QPushButton *button = box.addButton(ZfButtonCaption(code), roleOf(code));
+    QPushButton *button = box.addButton(message.captions.value(code, ZfButtonCaption(code)), roleOf(code));
     codes.insert(button, code);
     if (code == message.defaultButton) box.setDefaultButton(button);
     if (code == IDCANCEL || (code == IDNO && !message.buttons.contains(IDCANCEL)) ||

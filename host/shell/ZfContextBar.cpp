@@ -1,6 +1,8 @@
 #include "host/shell/ZfContextBar.h"
 
+#include "host/data/ZfChangeNotices.h"
 #include "host/data/ZfGlobalValuesManager.h"
+#include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfError.h"
 #include "host/forms/ZfContextLists.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -60,6 +62,10 @@ TZfContextBar::TZfContextBar(QWidget *parent) : QToolBar(QStringLiteral("Contest
   connect(cbAnnoScolastico, &QComboBox::activated, this, [this] { choose(cbAnnoScolastico, ansSetting); });
   connect(cbIstituto, &QComboBox::activated, this, [this] { choose(cbIstituto, dwgSetting); });
   connect(cbAnnoFinanziario, &QComboBox::activated, this, [this] { choose(cbAnnoFinanziario, anfSetting); });
+  connect(&TZfChangeNotices::Instance(), &TZfChangeNotices::TablesChanged, this, [this](const QStringList &tables) {
+    if (connection && connection->Connected() && ZfContextListsChanged(tables))
+      ZfTry([this] { Reload(connection); });
+  });
 }
 
 QString TZfContextBar::Letters() const {
@@ -76,6 +82,7 @@ void TZfContextBar::Reload(TZfSQLConnection *connection) {
   cbAnnoScolastico->clear();
   cbIstituto->clear();
   cbAnnoFinanziario->clear();
+  this->connection = connection;
   if (!connection) return;
 
   const QDate today = QDate::currentDate();

@@ -2,6 +2,7 @@
 
 #include "host/ZfHostGlobal.h"
 
+#include <QPointer>
 #include <QToolBar>
 
 class QComboBox;
@@ -17,7 +18,8 @@ class ZFHOST_EXPORT TZfContextBar : public QToolBar {
  public:
   explicit TZfContextBar(QWidget *parent = nullptr);
 
-  /// Reads the lists from the database and selects the user's current values (empty lists without one).
+  /// Reads the lists from the database and selects the user's current values (empty lists without one); they are
+  /// read again whenever a save changes the school years, institutes or financial years.
   void Reload(TZfSQLConnection *connection);
   /// The accelerator letters of the selectors' labels (the menu bar leaves them out).
   QString Letters() const;
@@ -32,4 +34,6 @@ class ZFHOST_EXPORT TZfContextBar : public QToolBar {
 
  private:
   void choose(QComboBox *combo, const QString &setting);
+
+  QPointer<TZfSQLConnection> connection;  // the one the lists were read from
 };

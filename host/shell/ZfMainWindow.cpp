@@ -4,6 +4,7 @@
 #include "host/controls/ZfImages.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
+#include "host/data/ZfWorkstations.h"
 #include "host/db/ZfBackupHistory.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
@@ -16,6 +17,7 @@
 #include "host/interaction/ZfInteraction.h"
 #include "host/interaction/ZfLog.h"
 #include "host/shell/ZfBackupCommands.h"
+#include "host/shell/ZfConnectedUsersDialog.h"
 #include "host/shell/ZfContextBar.h"
 #include "host/shell/ZfDatabaseDialog.h"
 #include "host/shell/ZfDatabaseOpener.h"
@@ -119,6 +121,16 @@ TZfMainWindow::TZfMainWindow(QWidget *parent) : QMainWindow(parent), modules(std
   buCopiaSicurezza->hide();
   connect(buCopiaSicurezza, &QPushButton::clicked, this, &TZfMainWindow::BackupDatabase);
   laDatabase = statusLabel(statusBar(), QStringLiteral("laDatabase"));
+  laConnessione = statusLabel(statusBar(), QStringLiteral("laConnessione"));
+  laConnessione->setText(QStringLiteral("Connessione con la base dati persa"));
+  laConnessione->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+  laConnessione->hide();
+  // The workstation's heartbeat keeps its row among the connected users and finds a lost connection at once.
+  tmHeartbeat = new QTimer(this);
+  tmHeartbeat->setObjectName(QStringLiteral("tmHeartbeat"));
+  tmHeartbeat->setInterval(HeartbeatMs);
+  connect(tmHeartbeat, &QTimer::timeout, this, &TZfMainWindow::Heartbeat);
+  tmHeartbeat->start();
   laUtente = statusLabel(statusBar(), QStringLiteral("laUtente"));
   laAnnoScolastico = statusLabel(statusBar(), QStringLiteral("laAnnoScolastico"));
   laIstituto = statusLabel(statusBar(), QStringLiteral("laIstituto"));
@@ -182,6 +194,9 @@ void TZfMainWindow::buildMenus() {
   QAction *open = mnFile->addAction(QStringLiteral("&Apri base dati..."), this, &TZfMainWindow::chooseDatabase);
   open->setObjectName(QStringLiteral("acApriBaseDati"));
   QAction *optionsAction = mnFile->addAction(QStringLiteral("&Opzioni..."), this, &TZfMainWindow::showOptions);
+  acUtentiCollegati =
+      mnFile->addAction(QStringLiteral("&Utenti collegati..."), this, &TZfMainWindow::ShowConnectedUsers);
+  acUtentiCollegati->setObjectName(QStringLiteral("acUtentiCollegati"));
   optionsAction->setObjectName(QStringLiteral("acOpzioni"));
   mnFile->addSeparator();
   acCopiaSicurezza =
@@ -314,6 +329,8 @@ void TZfMainWindow::openDatabase(TZfDatabaseChoice choice) {
   qqoZfGlobConn = connection.get();
   ZfTry([this] { xgvmGlobalVar.SetConnection(connection.get()); });
   ZfTry([this] { tbContesto->Reload(connection.get()); });
+  ZfTry([this] { TZfWorkstations::Register(connection.get(), QCoreApplication::applicationName()); });
+  connectionLost = false;
   startModules();
   updateStatus();
   UpdateBackupReminder();
@@ -328,6 +345,11 @@ bool TZfMainWindow::closeDatabase() {
   moduleMenus.clear();
   modules->FinalizeAll();
   if (connection) {
+    try {
+      TZfWorkstations::Unregister(connection.get());
+    } catch (const EZfError &) {
+      // Unreachable: the row expires without its heartbeat.
+    }
     if (qqoZfGlobConn == connection.get()) qqoZfGlobConn = nullptr;
     ZfTry([] { xgvmGlobalVar.SetConnection(nullptr); });
     ZfTry([this] { connection->Close(); });
@@ -491,12 +513,14 @@ void TZfMainWindow::updateStatus() {
     });
   }
   laUtente->setText(open ? QStringLiteral("Utente: %1").arg(user) : QString());
+  laConnessione->setVisible(open && connectionLost);
   laAnnoScolastico->setText(QStringLiteral("A.S. %1").arg(shownText(tbContesto->cbAnnoScolastico)));
   laIstituto->setText(QStringLiteral("Istituto: %1").arg(shownText(tbContesto->cbIstituto)));
   laAnnoFinanziario->setText(QStringLiteral("A.F. %1").arg(shownText(tbContesto->cbAnnoFinanziario)));
   tbContesto->setEnabled(open);
   acCopiaSicurezza->setEnabled(open);
   acRipristina->setEnabled(open);
+  acUtentiCollegati->setEnabled(open);
   if (!open) {
     laCopiaSicurezza->hide();
     buCopiaSicurezza->hide();
@@ -504,13 +528,33 @@ void TZfMainWindow::updateStatus() {
   updateTitle();
 }
 
-void TZfMainWindow::updateTitle() {
-  QString title = QStringLiteral("Segreteria");
-  if (connection && connection->Connected()) {
-    if (options.demo) title += QStringLiteral(" - DEMO");
-    title += QStringLiteral(" - ") + connection->Database();
+void TZfMainWindow::Heartbeat() {
+  if (!connection || !connection->Connected() || reconnecting) return;
+  const bool wasLost = connectionLost;
+  try {
+    TZfWorkstations::Heartbeat(connection.get(), QCoreApplication::applicationName());
+    connectionLost = false;
+  } catch (const EZfError &error) {
+    connectionLost = true;
+    if (!wasLost) ZfLog(QStringLiteral("Connessione con la base dati persa: %1").arg(error.Message()));
   }
-  setWindowTitle(title);
+  if (connectionLost != wasLost) updateStatus();
+}
+
+void TZfMainWindow::ShowConnectedUsers() {
+  if (!connection || !connection->Connected()) return;
+  TZfConnectedUsersDialog dialog(TZfWorkstations::Attached(connection.get()), this);
+  ZfShowModal(&dialog);
+}
+
+void TZfMainWindow::updateTitle() {
+  // The window system adds the program's display name after the title ("… — Segreteria"): it is not written twice.
+  QStringList parts;
+  if (connection && connection->Connected()) {
+    if (options.demo) parts << QStringLiteral("DEMO");
+    parts << connection->Database();
+  }
+  setWindowTitle(parts.join(QStringLiteral(" - ")));
 }
 
 bool TZfMainWindow::eventFilter(QObject *watched, QEvent *event) {

@@ -12,6 +12,7 @@
 
 class QDockWidget;
 class QLabel;
+class QTimer;
 class EZfError;
 class QMdiArea;
 class QMenu;
@@ -74,6 +75,13 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   /// The status bar's reminder of the backup, from the date of the last one recorded in the database.
   void UpdateBackupReminder();
 
+  /// Stamps this workstation's row among the connected users; a failure shows the lost connection in the status
+  /// bar at once, a success takes the notice away.
+  void Heartbeat();
+  /// "Utenti collegati": the workstations attached to the database, with user, computer, program and since when.
+  void ShowConnectedUsers();
+  static constexpr int HeartbeatMs = 60000;
+
   /// The text of "Informazioni": program, schema and engine versions, modules, place data licences.
   QString AboutText() const;
 
@@ -84,6 +92,7 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   QMenu *mnHelp;
   QLabel *laDatabase;
   QLabel *laUtente;
+  QLabel *laConnessione;
   QLabel *laAnnoScolastico;
   QLabel *laIstituto;
   QLabel *laAnnoFinanziario;
@@ -91,6 +100,8 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   QPushButton *buCopiaSicurezza;
   QAction *acCopiaSicurezza;
   QAction *acRipristina;
+  QAction *acUtentiCollegati;
+  QTimer *tmHeartbeat;
   QDockWidget *dwLog;
   QPlainTextEdit *meLog;
   /// Finestre: Ctrl+F4 closes the active window, Ctrl+F6 activates the next one, F6 moves the focus round the
@@ -133,6 +144,7 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
 
   TZfStartOptions options;
   std::unique_ptr<TZfSQLConnection> connection;
+  bool connectionLost = false;
   std::unique_ptr<TZfModuleLoader> modules;
   std::unique_ptr<TZfMdiFormsHost> formsHost;
   TZfFormsHost *previousFormsHost = nullptr;

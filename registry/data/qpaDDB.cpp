@@ -49,13 +49,13 @@ TdmModAnaDB::TdmModAnaDB(QObject *owner) : TdmAux(owner) {
 
   xqcAnaBase = newCollection(QStringLiteral("xqcAnaBase"), 25);
   xqcAnaBase->SetTag(1);
-  // What another user changed meanwhile is told in the words of the person's page.
+  // What another user changed meanwhile is told in the words of the person's page; the check code and the search
+  // key, which the page never shows, are left unnamed.
   xqcAnaBase->SetRowName(QStringLiteral("questa persona"));
   for (const auto &[field, label] : {std::pair{"SANACOGNOME", "Cognome"}, {"SANANOME", "Nome"},
                                      {"DANANASCITA", "Data di nascita"}, {"ISRPCID", "Luogo di nascita"},
                                      {"SANACODFISCALE", "Codice fiscale"}, {"ISEXID", "Sesso"}, {"IVOMID", "Vivente"},
-                                     {"LANACONSPRIVACY", "Consenso privacy"}, {"SANAPWPERT", "Chiave d'accesso"},
-                                     {"IIOCTRLCODE", "Codice di controllo"}, {"SANACOGNOMENOMEIDX", "Chiave di ricerca"}})
+                                     {"LANACONSPRIVACY", "Consenso privacy"}, {"SANAPWPERT", "Chiave d'accesso"}})
     xqcAnaBase->SetFieldLabel(QLatin1String(field), QString::fromUtf8(label));
   xqcAnaAbt = newCollection(QStringLiteral("xqcAnaAbt"), 10);
   xqcAnaGpt = newCollection(QStringLiteral("xqcAnaGpt"), 10);

@@ -2,12 +2,14 @@
 
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfSearchDialogIntf.h"
+#include "host/data/ZfChangeNotices.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
+#include "host/db/ZfSQLConnection.h"
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
@@ -20,8 +22,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -101,9 +105,13 @@ TfmqpsSituazioni::TfmqpsSituazioni(QWidget *owner) : TfmZfChildDB(owner) {
   buAggiungi = named(new QPushButton(QStringLiteral("&Aggiungi alunno..."), this), QStringLiteral("buAggiungi"));
   buSposta = named(new QPushButton(QStringLiteral("S&posta in un'altra classe..."), this), QStringLiteral("buSposta"));
   buTogli = named(new QPushButton(QStringLiteral("&Togli dalla classe"), this), QStringLiteral("buTogli"));
+  buAggiorna = named(new QPushButton(QStringLiteral("A&ggiorna"), this), QStringLiteral("buAggiorna"));
+  buAggiorna->setToolTip(QStringLiteral("Legge di nuovo anni, classi e alunni (F5)"));
+  auto *refresh = new QShortcut(QKeySequence(Qt::Key_F5), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+  refresh->setObjectName(QStringLiteral("scAggiorna"));
   buttons->addWidget(laConteggio);
   buttons->addStretch();
-  for (QPushButton *b : {buAggiungi, buSposta, buTogli}) buttons->addWidget(b);
+  for (QPushButton *b : {buAggiungi, buSposta, buTogli, buAggiorna}) buttons->addWidget(b);
   layout->addLayout(buttons);
 
   connect(cbAnnoScolastico, &QComboBox::currentIndexChanged, this, [this] {
@@ -118,7 +126,18 @@ TfmqpsSituazioni::TfmqpsSituazioni(QWidget *owner) : TfmZfChildDB(owner) {
   connect(buAggiungi, &QPushButton::clicked, this, [this] { ZfTry([this] { SearchPupil(); }); });
   connect(buSposta, &QPushButton::clicked, this, [this] { ZfTry([this] { ChooseMove(); }); });
   connect(buTogli, &QPushButton::clicked, this, [this] { ZfTry([this] { ConfirmRemove(); }); });
+  connect(buAggiorna, &QPushButton::clicked, this, [this] { ZfTry([this] { Refresh(); }); });
+  connect(refresh, &QShortcut::activated, this, [this] { ZfTry([this] { Refresh(); }); });
   connect(xqcAlunni, &TZfQueryCollection::CurrentChanged, this, &TfmqpsSituazioni::updateButtons);
+  // The window reads years, classes and pupils again as a whole, so its count stays right.
+  xqcAlunni->SetFollowChanges(false);
+  connect(&TZfChangeNotices::Instance(), &TZfChangeNotices::TablesChanged, this, [this](const QStringList &tables) {
+    for (const char *table : {"TSIT_SITUAZIONI", "TCLSPST", "TCLS_CLASSI", "TANS_ANNISCOLAST", "TANA_ANAGRAFICHE"})
+      if (tables.contains(QLatin1String(table))) {
+        if (Connection() && Connection()->Connected()) ZfTry([this] { Refresh(); });
+        return;
+      }
+  });
   resize(760, 520);
   ZfTry([this] { Reload(); });
 }
@@ -133,6 +152,26 @@ TZfSQLConnection *TfmqpsSituazioni::Connection() const { return connection ? con
 void TfmqpsSituazioni::Reload() {
   if (!Connection()) return;
   fillYears();
+}
+
+void TfmqpsSituazioni::Refresh() {
+  const QVariant pupil =
+      xqcAlunni->Active() && !xqcAlunni->IsEmpty() ? xqcAlunni->FieldByName(QStringLiteral("iAnaId")).Value() : QVariant();
+  Reload();
+  if (pupil.isValid()) xqcAlunni->Locate(QStringLiteral("iAnaId"), pupil);
+}
+
+void TfmqpsSituazioni::refreshAfter(const std::function<void()> &change) {
+  try {
+    change();
+  } catch (...) {
+    // Refused because the placements changed elsewhere: the window shows what the database holds now.
+    try {
+      Refresh();
+    } catch (const EZfError &) {
+    }
+    throw;
+  }
 }
 
 void TfmqpsSituazioni::fillYears() {
@@ -263,9 +302,9 @@ void TfmqpsSituazioni::AddPupil(int anaId) {
                          .arg(other, info.desc),
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return;
-    QpsMovePupil(Connection(), anaId, placed, cls);
+    refreshAfter([&] { QpsMovePupil(Connection(), anaId, placed, cls); });
   } else {
-    QpsPlacePupil(Connection(), anaId, cls);
+    refreshAfter([&] { QpsPlacePupil(Connection(), anaId, cls); });
   }
   showPupils();
   xqcAlunni->Locate(QStringLiteral("iAnaId"), anaId);
@@ -273,14 +312,16 @@ void TfmqpsSituazioni::AddPupil(int anaId) {
 
 void TfmqpsSituazioni::MoveCurrentPupil(int toClsId) {
   if (!xqcAlunni->Active() || xqcAlunni->IsEmpty()) return;
-  QpsMovePupil(Connection(), xqcAlunni->FieldByName(QStringLiteral("iAnaId")).AsInteger(), CurrentClass(), toClsId);
+  const int anaId = xqcAlunni->FieldByName(QStringLiteral("iAnaId")).AsInteger();
+  refreshAfter([&] { QpsMovePupil(Connection(), anaId, CurrentClass(), toClsId); });
   showPupils();
 }
 
 void TfmqpsSituazioni::RemoveCurrentPupil() {
   if (!xqcAlunni->Active() || xqcAlunni->IsEmpty()) return;
   const int row = xqcAlunni->RecordNo();
-  QpsRemovePupil(Connection(), xqcAlunni->FieldByName(QStringLiteral("iAnaId")).AsInteger(), CurrentClass());
+  const int anaId = xqcAlunni->FieldByName(QStringLiteral("iAnaId")).AsInteger();
+  refreshAfter([&] { QpsRemovePupil(Connection(), anaId, CurrentClass()); });
   showPupils();
   if (!xqcAlunni->IsEmpty()) xqcAlunni->SetRecordNo(std::min(row, xqcAlunni->RecordCount()));
 }
@@ -307,7 +348,9 @@ void TfmqpsSituazioni::SearchPupil() {
                              {QStringLiteral("Nome"), 140},
                              {QStringLiteral("Data di nascita"), 90},
                              {QStringLiteral("Codice"), 90},
-                             {QStringLiteral("Classe"), 60}});
+                             {QStringLiteral("Classe"), 90}});
+  // Wide enough for every column, the current class included, without a horizontal scroll.
+  search->Dialog()->resize(std::max(search->Dialog()->width(), 720), search->Dialog()->height());
   search->SetKeyField(QStringLiteral("IANAID"));
   if (ZfShowModal(search->Dialog()) != IDOK || search->GetDataSet()->RecordNo() == 0) return;
   const int anaId = search->GetDataSet()->FieldByName(QStringLiteral("IANAID")).AsInteger();

@@ -5,6 +5,8 @@
 
 #include "host/forms/ZfChildDB.h"
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -23,6 +25,8 @@ class TfmqpsSituazioni : public TfmZfChildDB {
   TZfSQLConnection *Connection() const;
   /// Reads the school years, sites and classes again.
   void Reload();
+  /// Reads everything again (F5), staying on the class and pupil shown while they are still there.
+  void Refresh();
   /// The class shown (0: none).
   int CurrentClass() const;
   /// Shows the class: its school year, site and pupils.
@@ -47,9 +51,12 @@ class TfmqpsSituazioni : public TfmZfChildDB {
   QPushButton *buAggiungi;
   QPushButton *buSposta;
   QPushButton *buTogli;
+  QPushButton *buAggiorna;
   QLabel *laConteggio;
 
  private:
+  /// Runs a change of the placements; when it is refused, shows what the database holds before telling why.
+  void refreshAfter(const std::function<void()> &change);
   void fillYears();
   void fillSites();
   void fillClasses();

@@ -112,8 +112,9 @@ class TestFrames : public QObject {
                                       << "first prior insert delete edit refresh trash";
     QTest::newRow("insert") << "insert"
                             << "post cancel";
+    // While editing, Aggiorna reads the row again and puts the user's changes back on it.
     QTest::newRow("edit started by typing") << "typed"
-                                            << "post cancel";
+                                            << "post cancel refresh";
     QTest::newRow("empty list") << "empty"
                                 << "insert refresh";
     QTest::newRow("edit locked") << "editLocked"
@@ -171,6 +172,42 @@ class TestFrames : public QObject {
     QTest::keyClick(frame->grFrame, Qt::Key_Return);
     QCOMPARE(frame->pcMain->currentWidget(), frame->tsDetail);
     QCOMPARE(frame->xdesSezLDesc->text(), QStringLiteral("BETA"));
+  }
+
+  void reloadAndReapplyAfterARefusal_data() {
+    QTest::addColumn<QString>("other");    // what another workstation saved meanwhile
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QString>("saved");   // description and short name after the second save
+    QTest::newRow("another field") << "sSezSDesc = 'Z'" << QList<int>{IDRETRY} << "ALFAX|Z";
+    QTest::newRow("same field, mine kept") << "sSezLDesc = 'ALTRO'" << QList<int>{IDRETRY, IDYES} << "ALFAX|A";
+    QTest::newRow("same field, theirs kept") << "sSezLDesc = 'ALTRO'" << QList<int>{IDRETRY, IDNO} << "ALTRO|A";
+  }
+
+  // The refusal offers "Ricarica e riapplica": the row read again with the typed field put back, a clash asked.
+  void reloadAndReapplyAfterARefusal() {
+    QFETCH(QString, other);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, saved);
+    frame->xacEdit->trigger();
+    QTest::keyClicks(frame->xdesSezLDesc, QStringLiteral("X"));
+    auto second = db->Connect();
+    exec(second.get(), QStringLiteral("UPDATE TSEZ_SEZIONI SET %1 WHERE iSezId = 9001").arg(other));
+    for (int answer : answers) user->QueueAnswer(answer);
+    frame->xacPost->trigger();
+    const QStringList texts = user->MessageTexts();
+    QCOMPARE(texts.size(), answers.size());
+    QVERIFY2(texts.first().contains(QStringLiteral("\"Ricarica e riapplica\"")), qPrintable(texts.first()));
+    QCOMPARE(user->Messages().first().buttons, (QList<int>{IDRETRY, IDCANCEL}));
+    if (answers.size() > 1) {
+      QVERIFY2(texts.first().contains(QStringLiteral("Descrizione (ora \"ALTRO\")")), qPrintable(texts.first()));
+      QCOMPARE(texts.last(), QStringLiteral("Anche l'altro utente ha cambiato Descrizione: qui è \"ALFAX\", l'altro "
+                                            "utente ha salvato \"ALTRO\". Quale valore tenere?"));
+    }
+    QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsEdit);
+    frame->xacPost->trigger();
+    QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsBrowse);
+    QCOMPARE(ZfTest::rows(connection.get(), QStringLiteral("SELECT sSezLDesc, sSezSDesc FROM TSEZ_SEZIONI WHERE iSezId = 9001")),
+             saved);
   }
 
   void deleteAsksFirst_data() {

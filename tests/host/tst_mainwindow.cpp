@@ -251,7 +251,8 @@ class TestMainWindow : public QObject {
     TZfStartOptions options = embedded(first.Path(), QStringLiteral(ZF_TEST_PLUGIN_DIR));
     options.demo = true;
     QVERIFY(window.Start(options));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Segreteria - DEMO - %1").arg(first.Path()));
+    // The window system adds the program's display name ("… — Segreteria"): the title does not repeat it.
+    QCOMPARE(window.windowTitle(), QStringLiteral("DEMO - %1").arg(first.Path()));
     // With no window open the arrangements have nothing to arrange.
     emit window.mnFinestre->aboutToShow();
     QVERIFY(!window.findChild<QAction *>(QStringLiteral("acAffianca"))->isEnabled());
@@ -278,7 +279,7 @@ class TestMainWindow : public QObject {
     QCOMPARE(qqoZfGlobConn, window.Connection());
     QCOMPARE(window.mdiArea->subWindowList().size(), 0);
     QCOMPARE(window.findChildren<QMenu *>(QStringLiteral("mntstgoodmodule")).size(), 1);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Segreteria - %1").arg(second.Path()));
+    QCOMPARE(window.windowTitle(), second.Path());
     QCOMPARE(window.CurrentDatabase().path, second.Path());
 
     const QString about = window.AboutText();

@@ -9,6 +9,7 @@
 #include "host/db/ZfTransaction.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -22,9 +23,10 @@ const QString updatePerson = QStringLiteral(
     "WHERE iAnaId = :ZFCURRID");
 const QString deletePerson = QStringLiteral("DELETE FROM TANA_ANAGRAFICHE WHERE iAnaId = :ZFCURRID");
 
+// The refusal of a save on a row the other user saved: who and when, the fields in the form's words, their values now.
 const QString changedMessage = QStringLiteral(
-    "Un altro utente ha cambiato %1 di questa persona dopo che è stata letta: aggiornare la riga e ripetere la "
-    "modifica.");
+    "^\\w+ \\(alle \\d\\d:\\d\\d\\) ha cambiato Cognome \\(ora \"BIANCHI\"\\), Ultima modifica \\(ora \"[^\"]+\"\\) "
+    "di questa persona dopo che è stata letta: ricaricare la riga e ripetere la modifica\\.$");
 
 // One user: a connection and the person list over one person.
 struct User {
@@ -133,23 +135,23 @@ class TestSaveConflicts : public QObject {
     QTest::newRow("one after the other") << "A:r A:s=BIANCHI A:p B:r B:n=LUIGI B:p" << "BIANCHI|LUIGI" << "";
     QTest::newRow("both read, the first saves")
         << "A:r B:r A:s=BIANCHI A:p B:n=LUIGI B:p! B:c B:r B:n=LUIGI B:p" << "BIANCHI|LUIGI"
-        << changedMessage.arg(QStringLiteral("Cognome, Ultima modifica"));
+        << changedMessage;
     QTest::newRow("the second edits first, retries too") << "A:r B:r B:n=LUIGI A:s=BIANCHI A:p B:p! B:p!"
                                                          << "BIANCHI|MARIO"
-                                                         << changedMessage.arg(QStringLiteral("Cognome, Ultima modifica"));
+                                                         << changedMessage;
     QTest::newRow("the first not yet committed")
         << "A:r B:r A:b A:s=BIANCHI A:p B:n=LUIGI B:p# A:k B:p! B:c B:r B:n=LUIGI B:p" << "BIANCHI|LUIGI"
         << "Un altro utente sta modificando gli stessi dati. Riprovare tra qualche istante.";
     QTest::newRow("read while the first was not committed")
         << "A:r A:b A:s=BIANCHI A:p B:r A:k B:n=LUIGI B:p! B:c B:r B:n=LUIGI B:p" << "BIANCHI|LUIGI"
-        << changedMessage.arg(QStringLiteral("Cognome, Ultima modifica"));
+        << changedMessage;
     QTest::newRow("read again before editing") << "A:r B:r A:s=BIANCHI A:p B:r B:n=LUIGI B:p" << "BIANCHI|LUIGI"
                                                << "";
     QTest::newRow("the first rolled back") << "A:r B:r A:b A:s=BIANCHI A:p A:x B:n=LUIGI B:p" << "ROSSI|LUIGI" << "";
     QTest::newRow("the same change twice") << "A:r B:r A:s=BIANCHI A:p B:s=BIANCHI B:p!" << "BIANCHI|MARIO"
-                                           << changedMessage.arg(QStringLiteral("Cognome, Ultima modifica"));
+                                           << changedMessage;
     QTest::newRow("delete after a change") << "A:r B:r A:s=BIANCHI A:p B:d!" << "BIANCHI|MARIO"
-                                           << changedMessage.arg(QStringLiteral("Cognome, Ultima modifica"));
+                                           << changedMessage;
     QTest::newRow("change after a delete") << "A:r B:r A:d B:n=LUIGI B:p!" << "-"
                                            << TZfSavePipeline::VanishedRowMessage();
     QTest::newRow("own saves in a row") << "A:r A:s=BIANCHI A:p A:n=LUIGI A:p A:s=VERDI A:p" << "VERDI|LUIGI" << "";
@@ -167,7 +169,10 @@ class TestSaveConflicts : public QObject {
       if (QTest::currentTestFailed()) QFAIL(qPrintable(QStringLiteral("at step ") + s));
     }
     QCOMPARE(person(key), final);
-    QCOMPARE(messages.value(0), firstMessage);
+    if (firstMessage.startsWith(QLatin1Char('^')))
+      QVERIFY2(QRegularExpression(firstMessage).match(messages.value(0)).hasMatch(), qPrintable(messages.value(0)));
+    else
+      QCOMPARE(messages.value(0), firstMessage);
   }
 
   void aSaveThatChangesNoRowIsAConflict_data() {

@@ -124,8 +124,11 @@ class TestDAuxAna : public QObject {
       QFAIL("the second save overwrote the first user's change");
     } catch (const EZfError &e) {
       QCOMPARE(e.Kind(), TZfErrorKind::RowChanged);
-      QVERIFY2(e.Message().startsWith(QStringLiteral("Un altro utente ha cambiato Cognome, Nome")), qPrintable(e.Message()));
-      QVERIFY(e.Message().contains(QStringLiteral("di questa persona dopo che è stata letta")));
+      // Changed outside the program's saves: no one to name; the check code and search key are never named.
+      QVERIFY2(e.Message().startsWith(QStringLiteral(
+                   "Un altro utente ha cambiato Cognome (ora \"CAMBIATO\"), Nome (ora \"ALTRO\") di questa persona "
+                   "dopo che è stata letta")),
+               qPrintable(e.Message()));
     }
     QCOMPARE(r.person(key, "sAnaCognome").toString(), QStringLiteral("CAMBIATO"));
   }

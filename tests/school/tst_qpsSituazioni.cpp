@@ -180,6 +180,21 @@ class TestQpsSituazioni : public QObject {
     QCOMPARE(read(yearNode("2024-09-01")), QStringLiteral("9003"));
   }
 
+  // Aggiorna (F5) shows what another workstation changed, staying on the pupil shown.
+  void refreshShowsAnotherWorkstationsChange() {
+    for (int pupil : {2002, 9003, 9004}) QpsPlacePupil(connection.get(), pupil, 1701);
+    form->SelectClass(1701);
+    QCOMPARE(form->laConteggio->text(), QStringLiteral("3 alunni"));
+    QVERIFY(form->xqcAlunni->Locate(QStringLiteral("iAnaId"), 9003));
+    std::unique_ptr<TZfSQLConnection> other = db->Connect(1);
+    QpsRemovePupil(other.get(), 2002, 1701);
+    QCOMPARE(form->laConteggio->text(), QStringLiteral("3 alunni"));
+    form->buAggiorna->click();
+    QCOMPARE(form->laConteggio->text(), QStringLiteral("2 alunni"));
+    QCOMPARE(form->CurrentClass(), 1701);
+    QCOMPARE(form->xqcAlunni->FieldByName(QStringLiteral("iAnaId")).AsInteger(), 9003);
+  }
+
   void twoUsersPlacingOnePupil() {
     std::unique_ptr<TZfSQLConnection> other = db->Connect(1);
     TZfTransaction first(connection.get());
