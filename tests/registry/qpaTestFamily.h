@@ -9,7 +9,7 @@
 // - Bruno Verdi (2006, stored without birth date nor search key, a parent and "other person") was Luca's
 //   stepfather until 31/12/2022: that relation has ended.
 
-#include "qpaTestDetails.h"
+#include "qpaTestRegistryWindow.h"
 
 #include "host/controls/ZfDBGrid.h"
 #include "host/interaction/ZfScriptedInteraction.h"
@@ -58,33 +58,8 @@ inline void addHistory(TZfSQLConnection *c) {
 
 // A registry window of the small school with the family's history on a list of one category, with detail pages
 // made as the window makes them.
-struct FamilyWindow : Registry {
-  std::unique_ptr<TfmAnaBase> form;
-  TZfScriptedInteraction ui;
-
-  explicit FamilyWindow(TAnaFilterCAG category = afi_CAG_Alunni) : Registry(category) {
-    addHistory(c.get());
-    dm.reset();
-    form = std::make_unique<TfmAnaBase>();
-    form->AnaDB()->SetConnessione(c.get());
-    form->AnaDB()->AnaFilterPush(qpaTestFilters::CategoryFilter(category));
-    form->AnaDB()->xqcAnaBase->Open();
-    form->resize(800, 600);
-    form->show();
-    form->activateWindow();
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(form.get());
-  }
-  TdmModAnaDB *data() const { return form->AnaDB(); }
-
-  template <class T>
-  T *page(int person) {
-    auto *frame = new T(form.get());
-    frame->show();
-    data()->SyncDatasetAdd(frame->DataSet());
-    if (!data()->xqcAnaBase->Locate(QStringLiteral("iAnaId"), person)) return nullptr;
-    data()->SyncDatasets();
-    return frame;
-  }
+struct FamilyWindow : RegistryWindow {
+  explicit FamilyWindow(TAnaFilterCAG category = afi_CAG_Alunni) : RegistryWindow(category, addHistory) {}
 };
 
 // What a grid shows: its rows' cells joined by "|", rows by blanks.

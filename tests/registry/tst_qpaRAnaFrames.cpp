@@ -1,4 +1,4 @@
-#include "qpaTestDetails.h"
+#include "qpaTestRegistryWindow.h"
 
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBFreeLookupEdit.h"
@@ -37,34 +37,7 @@ using namespace qpaTestDetails;
 namespace {
 
 // A registry window of the small school with one detail page, as the window builds it.
-struct Window : Registry {
-  std::unique_ptr<TfmAnaBase> form;
-  TZfScriptedInteraction ui;
-
-  explicit Window(TAnaFilterCAG category = afi_CAG_Alunni) : Registry(category) {
-    dm.reset();
-    form = std::make_unique<TfmAnaBase>();
-    form->AnaDB()->SetConnessione(c.get());
-    form->AnaDB()->AnaFilterPush(qpaTestFilters::CategoryFilter(category));
-    form->AnaDB()->xqcAnaBase->Open();
-    form->resize(800, 600);
-    form->show();
-    form->activateWindow();
-    // Focus moves only in the active window; the tests that need it fail by themselves when it is not.
-    [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(form.get());
-  }
-  TdmModAnaDB *data() const { return form->AnaDB(); }
-
-  template <class T>
-  T *page(int person) {
-    auto *frame = new T(form.get());
-    frame->show();
-    data()->SyncDatasetAdd(frame->DataSet());
-    if (!data()->xqcAnaBase->Locate(QStringLiteral("iAnaId"), person)) return nullptr;
-    data()->SyncDatasets();
-    return frame;
-  }
-};
+using Window = RegistryWindow;
 
 // The persons a subject chooser offers, as "key surname", and its columns as "caption" (hidden ones as "-").
 struct Offered {
