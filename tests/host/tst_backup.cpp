@@ -2,6 +2,7 @@
 // progress, a stop, a refusal while another connection is open, a damaged backup, the restored data and windows,
 // and the status bar's reminder.
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestStart.h"
 #include "../support/ZfTestProgress.h"
 #include "../support/ZfTestQueries.h"
 
@@ -38,14 +39,7 @@
 
 namespace {
 
-TZfStartOptions embedded(const QString &path) {
-  TZfStartOptions options;
-  TZfDatabaseChoice choice;
-  choice.path = path;
-  options.database = choice;
-  options.pluginDirectory = QStringLiteral(ZF_TEST_PLUGIN_DIR);
-  return options;
-}
+TZfStartOptions embedded(const QString &path) { return ZfTest::EmbeddedStart(path, QStringLiteral(ZF_TEST_PLUGIN_DIR)); }
 
 QString marker(TZfSQLConnection *c) {
   return ZfTest::scalar(c, QStringLiteral("SELECT sTncDesc FROM TTNC_TELNUMCAT WHERE iTncId = 1")).toString();
@@ -79,9 +73,7 @@ class TestBackup : public QObject {
 
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    ZfTest::IsolateSettings(home.path());
   }
 
   void init() { QSettings().clear(); }

@@ -1,6 +1,7 @@
 // The program's keys with the real modules loaded from the build's plug-in folder, on a new database: accelerator
 // letters of every menu, Esc in a classes window, Alt chords in a text field, F6, Ctrl+F4 and Ctrl+F6, Esc in help.
 #include "../support/ZfTestQueries.h"
+#include "../support/ZfTestStart.h"
 
 #include "host/controls/ZfAccelerators.h"
 #include "host/controls/ZfDBEdit.h"
@@ -38,11 +39,8 @@ struct Program {
       guideOffered = true;
       return IDCANCEL;
     });
-    TZfStartOptions options;
-    TZfDatabaseChoice choice;
-    choice.path = dir.filePath(QStringLiteral("nuova.fdb"));
-    options.database = choice;
-    options.pluginDirectory = QStringLiteral(ZF_PLUGIN_DIR);
+    const TZfStartOptions options =
+        ZfTest::EmbeddedStart(dir.filePath(QStringLiteral("nuova.fdb")), QStringLiteral(ZF_PLUGIN_DIR));
     started = window.Start(options);
     window.show();
     // The guide comes once the window is up; the window is active again after it.

@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestStart.h"
 
 #include "host/interaction/ZfClassRegistry.h"
 #include "host/data/ZfGlobalValuesManager.h"
@@ -48,12 +49,7 @@
 namespace {
 
 TZfStartOptions embedded(const QString &path, const QString &plugins = {}) {
-  TZfStartOptions options;
-  TZfDatabaseChoice choice;
-  choice.path = path;
-  options.database = choice;
-  options.pluginDirectory = plugins;
-  return options;
+  return ZfTest::EmbeddedStart(path, plugins);
 }
 
 void writeGarbage(const QString &path) {
@@ -121,10 +117,7 @@ class TestMainWindow : public QObject {
 
  private slots:
   void initTestCase() {
-    // The program's settings and data directory of this run, never the user's.
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    ZfTest::IsolateSettings(home.path());
   }
 
   void init() { QSettings().clear(); }

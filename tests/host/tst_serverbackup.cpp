@@ -2,6 +2,7 @@
 // itself or streamed to this workstation through the services, with its progress and the place of the file, and the
 // restore through the services over the server database.
 #include "../support/ZfTestProgress.h"
+#include "../support/ZfTestStart.h"
 #include "../support/ZfTestQueries.h"
 #include "../support/ZfTestServer.h"
 
@@ -47,9 +48,7 @@ class TestServerBackup : public QObject {
 
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    ZfTest::IsolateSettings(home.path());
     database = server.CreateDatabase(QStringLiteral("copie.fdb"));
   }
 
@@ -58,13 +57,7 @@ class TestServerBackup : public QObject {
     TZfHostSettings::SetBackupFolder(folder.path());
     TZfScriptedInteraction script;
     script.QueueModal(login());
-    TZfStartOptions options;
-    TZfDatabaseChoice choice;
-    choice.kind = TZfDatabaseChoice::Server;
-    choice.server = database;
-    options.database = choice;
-    options.pluginDirectory = home.filePath(QStringLiteral("no-plugins"));
-    QDir().mkpath(options.pluginDirectory);
+    const TZfStartOptions options = ZfTest::ServerStart(database, home.filePath(QStringLiteral("no-plugins")));
     TZfMainWindow window;
     QVERIFY(window.Start(options));
     ZfTest::exec(window.Connection(), QStringLiteral("UPDATE TTNC_TELNUMCAT SET sTncDesc = 'NELLA COPIA' WHERE iTncId = 1"));

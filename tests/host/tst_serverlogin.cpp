@@ -1,6 +1,7 @@
 // The program's login on a server database: the real user in the status bar, a wrong password asked again, and
 // the password never written to the settings or the message log.
 #include "../support/ZfTestServer.h"
+#include "../support/ZfTestStart.h"
 
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -53,9 +54,7 @@ class TestServerLogin : public QObject {
 
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    ZfTest::IsolateSettings(home.path());
     database = server.CreateDatabase(QStringLiteral("login.fdb"));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("p"));
@@ -76,13 +75,7 @@ class TestServerLogin : public QObject {
     script.QueueModal([](QDialog *d) { return typeLogin(d, QStringLiteral("ROSSI"), QStringLiteral("Sbagliata-3")); });
     script.QueueModal(
         [](QDialog *d) { return typeLogin(d, QStringLiteral("ROSSI"), QStringLiteral("Chiave-Segreta-7")); });
-    TZfStartOptions options;
-    TZfDatabaseChoice choice;
-    choice.kind = TZfDatabaseChoice::Server;
-    choice.server = database;
-    options.database = choice;
-    options.pluginDirectory = home.filePath(QStringLiteral("no-plugins"));
-    QDir().mkpath(options.pluginDirectory);
+    const TZfStartOptions options = ZfTest::ServerStart(database, home.filePath(QStringLiteral("no-plugins")));
     {
       TZfMainWindow window;
       QVERIFY(window.Start(options));
@@ -110,13 +103,7 @@ class TestServerLogin : public QObject {
     const QString password = own->AdminPassword();
     TZfScriptedInteraction script;
     script.QueueModal([&](QDialog *d) { return typeLogin(d, QStringLiteral("SYSDBA"), password); });
-    TZfStartOptions options;
-    TZfDatabaseChoice choice;
-    choice.kind = TZfDatabaseChoice::Server;
-    choice.server = name;
-    options.database = choice;
-    options.pluginDirectory = home.filePath(QStringLiteral("no-plugins"));
-    QDir().mkpath(options.pluginDirectory);
+    const TZfStartOptions options = ZfTest::ServerStart(name, home.filePath(QStringLiteral("no-plugins")));
     TZfMainWindow window;
     QVERIFY(window.Start(options));
     TZfSQLConnection *c = window.Connection();

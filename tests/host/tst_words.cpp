@@ -1,6 +1,7 @@
 // Every window of the program, opened through its menu with the real modules on a new database, read as the user
 // reads it: no column or label shows a database name ("SOANLDESC"), no header is cut by its column, and the names
 // of the program's vocabulary are the chosen ones.
+#include "../support/ZfTestStart.h"
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfScriptedInteraction.h"
@@ -117,11 +118,8 @@ class TestWords : public QObject {
     };
     user.QueueModal(readAndCancel);
     TZfMainWindow window;
-    TZfStartOptions options;
-    TZfDatabaseChoice choice;
-    choice.path = dir.filePath(QStringLiteral("nuova.fdb"));
-    options.database = choice;
-    options.pluginDirectory = QStringLiteral(ZF_PLUGIN_DIR);
+    const TZfStartOptions options =
+        ZfTest::EmbeddedStart(dir.filePath(QStringLiteral("nuova.fdb")), QStringLiteral(ZF_PLUGIN_DIR));
     QVERIFY(window.Start(options));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -1,6 +1,7 @@
 // The school module as the program loads it from the build's plug-in folder: its menu and commands, and the
 // first-start guide it offers once the main window is up on a new database.
 #include "../support/ZfTestQueries.h"
+#include "../support/ZfTestStart.h"
 
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSchema.h"
@@ -28,14 +29,7 @@
 
 namespace {
 
-TZfStartOptions embedded(const QString &path) {
-  TZfStartOptions options;
-  TZfDatabaseChoice choice;
-  choice.path = path;
-  options.database = choice;
-  options.pluginDirectory = QStringLiteral(ZF_PLUGIN_DIR);
-  return options;
-}
+TZfStartOptions embedded(const QString &path) { return ZfTest::EmbeddedStart(path, QStringLiteral(ZF_PLUGIN_DIR)); }
 
 const TZfLoadedModule *school(const TZfModuleLoader &loader) {
   for (const TZfLoadedModule &module : loader.Modules())
