@@ -92,6 +92,8 @@ struct RunOptions {
   /// small allowance. A damaged file can make the engine log the same complaint millions of times.
   bool quiet = false;
   QString timeoutMessage;
+  /// How long a stopped tool may take to end before the caller is told it is still ending.
+  int stopGraceMs = 60000;
   /// A server's login for the tool: handed over in its environment, never on its command line where any user of
   /// the machine could read it.
   QString user;
@@ -171,14 +173,17 @@ RunResult runTool(const QString &program, const QStringList &args, const RunOpti
     // database waits for ever. SIGTERM makes the engine stop and detach; a tool that still has not ended is left to
     // end on its own (it is not waited for any longer, nor killed).
     process.terminate();
-    if (!process.waitForFinished(60000)) {
+    if (!process.waitForFinished(options.stopGraceMs)) {
       const qint64 pid = process.processId();
       QObject::connect(&process, &QProcess::finished, &process, &QObject::deleteLater);
       owned.release();
-      throw EZfError(QStringLiteral("%1: il programma %2 (processo %3) sta ancora terminando; attendere che finisca "
-                                    "prima di riprovare.")
-                         .arg(what, program)
-                         .arg(pid));
+      const QString ending = QStringLiteral("il programma %1 (processo %2) sta ancora terminando; attendere che finisca "
+                                            "prima di riprovare.")
+                                 .arg(program)
+                                 .arg(pid);
+      // Out of time, the tool's own message comes first; the one still ending is said after it.
+      throw EZfError(late && !options.timeoutMessage.isEmpty() ? options.timeoutMessage + QLatin1Char(' ') + ending
+                                                               : QStringLiteral("%1: %2").arg(what, ending));
     }
     if (stop) throw EZfError(QStringLiteral("%1: operazione interrotta.").arg(what));
     throw EZfError(options.timeoutMessage.isEmpty()
@@ -378,6 +383,8 @@ QStringList TZfMaintenance::Validate(const QString &database, int timeoutSeconds
                      "fermata. Il file è probabilmente danneggiato: ripristinare una copia di sicurezza.")
           .arg(database)
           .arg(timeoutSeconds);
+  // A validation only reads the file: one that does not end on SIGTERM is left to end without holding the user.
+  options.stopGraceMs = 5000;
   // Full validation (read only: -n) needs the database to itself.
   const RunResult full = runTool(QStringLiteral("gfix"),
                                  {QStringLiteral("-v"), QStringLiteral("-full"), QStringLiteral("-n"),
