@@ -6,6 +6,7 @@
 #include "host/shell/ZfMainWindow.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -34,8 +35,10 @@ inline TZfStartOptions ServerStart(const QString &database, const QString &plugi
   return options;
 }
 
-/// The program's settings and data folders of this run, never the user's.
+/// The program's settings and data folders of this run, never the user's nor another run's: the test mode's
+/// folders live under the home, so the home is the run's own too.
 inline void IsolateSettings(const QString &home) {
+  qputenv("HOME", QFile::encodeName(home));
   QStandardPaths::setTestModeEnabled(true);
   QSettings::setDefaultFormat(QSettings::IniFormat);
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home);
