@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <QtEndian>
@@ -73,6 +74,46 @@ class TestAdmin : public QObject {
     r = ZfRunAdmin({"db", "upgrade", path});
     QCOMPARE(r.exit, 0);
     QVERIFY(r.out.contains(QStringLiteral("già aggiornata")));
+  }
+
+  // The registry categories carry the names the program shows: a new database has them, db upgrade gives them to
+  // a database of the first version, and a category the school renamed keeps the school's name.
+  void categoryNamesAfterCreateAndUpgrade() {
+    const auto names = [](TZfSQLConnection *c) {
+      TZfQuery q(c);
+      q.SetSQL(QStringLiteral("SELECT LIST(sCagLDescZefro || '/' || sCagSDescZefro, '|') FROM "
+                              "(SELECT sCagLDescZefro, sCagSDescZefro FROM TCAG_ANACATEG WHERE iCagId IN (4, 5) "
+                              "ORDER BY iCagId)"));
+      q.Open();
+      return q.Fields(0).AsString();
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nuova.fdb"));
+    QCOMPARE(ZfRunAdmin({"db", "create", path}).exit, 0);
+    {
+      TZfSQLConnection created;
+      created.SetDatabase(path);
+      created.Open();
+      QCOMPARE(names(&created), QStringLiteral("Beneficiari/Beneficiario|Altro/Altro"));
+    }
+
+    for (const bool renamed : {false, true}) {
+      ZfTestDatabase old(ZfTestDatabase::FirstVersionScript());
+      {
+        auto c = old.Connect();
+        QCOMPARE(names(c.get()), QStringLiteral("Percipienti/Percipiente|Altri/Altro"));
+        if (renamed) {
+          TZfQuery q(c.get());
+          q.SetSQL(QStringLiteral("UPDATE TCAG_ANACATEG SET sCagLDescZefro = 'Fornitori' WHERE iCagId = 4"));
+          q.ExecSQL();
+        }
+      }
+      const ZfAdminResult r = ZfRunAdmin({"db", "upgrade", old.Path()});
+      QVERIFY2(r.exit == 0, qPrintable(r.out + r.err));
+      auto c = old.Connect();
+      QCOMPARE(names(c.get()), renamed ? QStringLiteral("Fornitori/Beneficiario|Altro/Altro")
+                                       : QStringLiteral("Beneficiari/Beneficiario|Altro/Altro"));
+    }
   }
 
   // kill -9 anywhere in an upgrade of an empty database: the next upgrade finishes it and the file passes the

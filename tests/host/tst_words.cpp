@@ -33,6 +33,7 @@ const std::pair<const char *, const char *> vocabulary[] = {
     {"Patria potesta", "Patria potestà"}, {"Docente / Ata", "Docente / ATA"},  {"Ore Settimanali", "Ore settimanali"},
     {"Anni di Corso", "Anni di corso"},   {"Aree Disciplinari", "Aree disciplinari"}, {"!!", "!"},
     {"Value", "Valore"},                  {"1.22.1", "(nessun numero di versione sulla scheda)"},
+    {"Percipient", "Beneficiari"},
 };
 
 // A database column name as a text: a type letter, the table's letters and the field, in capitals, one word.
