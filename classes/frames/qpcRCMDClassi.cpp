@@ -18,6 +18,8 @@ bool holds(TZfQueryCollection *dataSet, const char *param, const QVariant &key) 
 
 TfrqpcCMDClassi::TfrqpcCMDClassi(QWidget *owner) : TfrZfDBROGrid(owner) {
   pcMain->tabBar()->hide();
+  // Without its tabs the page control is no Tab stop: the keys would stop on a bar no one sees.
+  pcMain->setFocusPolicy(Qt::NoFocus);
   grFrame->AddColumn(QStringLiteral("iClsOrdine"), QStringLiteral("Ordine"), 60);
   grFrame->AddColumn(QStringLiteral("sAcsSDesc"), QStringLiteral("Anno"), 70);
   grFrame->AddColumn(QStringLiteral("sSezLDesc"), QStringLiteral("Sezione"), 120);

@@ -9,6 +9,8 @@
 
 TfrqpcCMDMaterie::TfrqpcCMDMaterie(QWidget *owner) : TfrZfDBROGrid(owner) {
   pcMain->tabBar()->hide();
+  // Without its tabs the page control is no Tab stop: the keys would stop on a bar no one sees.
+  pcMain->setFocusPolicy(Qt::NoFocus);
   grFrame->AddColumn(QStringLiteral("sMatLDesc"), QStringLiteral("Materie"), 260);
 }
 

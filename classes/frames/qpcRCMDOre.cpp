@@ -43,6 +43,8 @@ const char *const CMDOreSelect =
 
 TfrqpcCMDOre::TfrqpcCMDOre(QWidget *owner) : TfrZfDBROGrid(owner) {
   pcMain->tabBar()->hide();
+  // Without its tabs the page control is no Tab stop: the keys would stop on a bar no one sees.
+  pcMain->setFocusPolicy(Qt::NoFocus);
   xqcCMDOre = new TZfQueryCollection(this);
   xqcCMDOre->setObjectName(QStringLiteral("xqcCMDOre"));
   xqcCMDOre->SetReadOnly(true);

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <algorithm>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -107,6 +108,8 @@ TZfDBGrid::TZfDBGrid(QWidget *parent)
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // A list chooses rows: Tab leaves it for the next control (an editable grid moves between its cells).
+  setTabKeyNavigation(false);
   setAlternatingRowColors(true);
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setHighlightSections(false);
@@ -225,17 +228,74 @@ namespace {
 
 // The header's room beside its text: the frame, the padding and the sort arrow.
 constexpr int titleMargin = 28;
+// A cell's room beside its text: the padding on both sides and the grid line.
+constexpr int cellMargin = 14;
+// The rows measured for a column's width, and the widest a column without a width of its own becomes.
+constexpr int measuredRows = 200;
+constexpr int widestColumn = 320;
 
 }  // namespace
 
+int TZfDBGrid::contentWidth(int column) const {
+  const int rows = std::min(gridModel->rowCount(), measuredRows);
+  if (rows == 0) return -1;
+  int widest = 0;
+  for (int row = 0; row < rows; ++row)
+    widest = std::max(widest,
+                      fontMetrics().horizontalAdvance(gridModel->index(row, column).data(Qt::DisplayRole).toString()));
+  return widest + cellMargin;
+}
+
 void TZfDBGrid::applyLayout() {
+  // Every row is known when nothing is left to read: only then may a column be narrower than its given width.
+  const bool allRows = !gridModel->canFetchMore({}) && gridModel->rowCount() <= measuredRows;
   for (size_t i = 0; i < columns.size(); ++i) {
-    setColumnHidden(int(i), !columns[i].Visible);
-    // A column is never narrower than its title: a header cut to "odice anagrafic" names nothing.
+    const int c = int(i);
+    setColumnHidden(c, !columns[i].Visible);
+    // A column is never narrower than its title: a header cut to "odice anagrafic" names nothing. It is as wide
+    // as its rows need, within its given width (a class "1A" does not take 170 pixels) or a cap of the grid's.
     const int title = horizontalHeader()->fontMetrics().horizontalAdvance(columns[i].Title) + titleMargin;
-    if (columns[i].Width > 0) horizontalHeader()->resizeSection(int(i), std::max(columns[i].Width, title));
+    const int content = columns[i].Visible ? contentWidth(c) : -1;
+    const int given = columns[i].Width;
+    int width = given > 0 ? given : -1;
+    if (content >= 0 && (given <= 0 || allRows)) width = std::min(content, given > 0 ? given : widestColumn);
+    if (width > 0 || content >= 0) horizontalHeader()->resizeSection(c, std::max(width, title));
   }
   showSortIndicator();
+}
+
+void TZfDBGrid::initViewItemOption(QStyleOptionViewItem *option) const {
+  QTableView::initViewItemOption(option);
+  if (hasFocus()) return;
+  // The keys are elsewhere: the current row stays in sight as a pale band in the text's colour.
+  const QColor highlight = palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor base = palette().color(QPalette::Active, QPalette::Base);
+  const QColor band((highlight.red() + 3 * base.red()) / 4, (highlight.green() + 3 * base.green()) / 4,
+                    (highlight.blue() + 3 * base.blue()) / 4);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    option->palette.setColor(group, QPalette::Highlight, band);
+    option->palette.setColor(group, QPalette::HighlightedText, palette().color(group, QPalette::Text));
+  }
+}
+
+void TZfDBGrid::paintEvent(QPaintEvent *event) {
+  QTableView::paintEvent(event);
+  if (!hasFocus()) return;
+  // The focused grid is framed in the highlight colour, as a focused field is.
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Active, QPalette::Highlight), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+}
+
+void TZfDBGrid::focusInEvent(QFocusEvent *event) {
+  QTableView::focusInEvent(event);
+  viewport()->update();
+}
+
+void TZfDBGrid::focusOutEvent(QFocusEvent *event) {
+  QTableView::focusOutEvent(event);
+  viewport()->update();
 }
 
 int TZfDBGrid::AddColsIndex(int column, const QString &fields, const QString &descFields, TZfColsIndexOptions options) {
@@ -304,6 +364,7 @@ void TZfDBGrid::SetReadOnly(bool on) {
   setEditTriggers(on ? QAbstractItemView::NoEditTriggers
                      : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed |
                            QAbstractItemView::SelectedClicked);
+  setTabKeyNavigation(!on);
 }
 
 QString TZfDBGrid::SearchField() const {

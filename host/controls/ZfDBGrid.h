@@ -20,7 +20,7 @@ struct TZfSheet;
 struct ZFHOST_EXPORT TZfGridColumn {
   QString FieldName;
   QString Title;
-  int Width = -1;        ///< pixels; -1 leaves the grid's default
+  int Width = -1;        ///< pixels at most; the column is as wide as its title and rows need, up to this
   QStringList PickList;  ///< the values offered when the cell is edited
   bool ReadOnly = false;
   bool Visible = true;
@@ -114,12 +114,19 @@ class ZFHOST_EXPORT TZfDBGrid : public QTableView {
   void keyPressEvent(QKeyEvent *event) override;
   void mouseDoubleClickEvent(QMouseEvent *event) override;
   void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+  /// Without the focus the current row is a pale band; with it, the row is highlighted and the grid framed.
+  void initViewItemOption(QStyleOptionViewItem *option) const override;
+  void paintEvent(QPaintEvent *event) override;
+  void focusInEvent(QFocusEvent *event) override;
+  void focusOutEvent(QFocusEvent *event) override;
 
  private:
   friend class TZfDBGridModel;
   friend class TZfDBGridDelegate;
   void rebuildColumns();
   void applyLayout();
+  /// The width the rows read so far need in the column, or -1 when there are none.
+  int contentWidth(int column) const;
   void followDataSet();
   void showSortIndicator();
 

@@ -10,6 +10,7 @@
 #include "host/interaction/ZfInteraction.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -268,6 +271,7 @@ void TfmZfSearch::FormShow() {
   }
   if (!xqcSearch->Active()) xqcSearch->Open();
   buildColumns();
+  fitColumns();
   showSearchColumn();
   if (!initialKey.isNull() && !KeyField().isEmpty()) xqcSearch->Locate(KeyField(), initialKey);
   if (!edValue->text().isEmpty()) LocateValue(edValue->text());
@@ -290,6 +294,22 @@ void TfmZfSearch::buildColumns() {
     grSearch->AddColumn(displayedField(i), item.Caption.isEmpty() ? readableCaption(displayedField(i)) : item.Caption,
                         item.Width);
   }
+}
+
+void TfmZfSearch::fitColumns() {
+  layout()->activate();
+  QHeaderView *header = grSearch->horizontalHeader();
+  int columns = 0;
+  for (int c = 0; c < header->count(); ++c)
+    if (!header->isSectionHidden(c)) columns += header->sectionSize(c);
+  const int rowNumbers = grSearch->verticalHeader()->isHidden() ? 0 : grSearch->verticalHeader()->sizeHint().width();
+  const int needed = columns + rowNumbers + 2 * grSearch->frameWidth() +
+                     grSearch->verticalScrollBar()->sizeHint().width();
+  const int missing = needed - grSearch->width();
+  if (missing <= 0) return;
+  const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int room = screen ? screen->availableGeometry().width() * 9 / 10 : width() + missing;
+  SetWidth(std::min(width() + missing, std::max(width(), room)));
 }
 
 int TfmZfSearch::itemOfColumn(int gridColumn) const {

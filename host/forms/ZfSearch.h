@@ -85,6 +85,8 @@ class ZFHOST_EXPORT TfmZfSearch : public TfmZfDialog, public IZfSearchDialog {
   QString orderedText() const;
   bool serverOrdered() const;
   void buildColumns();
+  /// Widens the dialog until its columns fit, within the screen.
+  void fitColumns();
   void showSearchColumn();
   int itemOfColumn(int gridColumn) const;
   void titleClicked(int gridColumn);

@@ -19,6 +19,8 @@ TfmZfWizard::TfmZfWizard(QWidget *owner) : TfmZfDialog(owner) {
   pcWizard = new QTabWidget(paClient);
   pcWizard->setObjectName(QStringLiteral("pcWizard"));
   pcWizard->tabBar()->hide();
+  // Without its tabs the page control is no Tab stop: the keys would stop on a bar no one sees.
+  pcWizard->setFocusPolicy(Qt::NoFocus);
   pcWizard->setDocumentMode(true);
   ClientLayout()->addWidget(pcWizard);
 

@@ -12,6 +12,8 @@ TfrZfDBRWGrid::TfrZfDBRWGrid(QWidget *owner) : TfrZfDBRW(owner) {
   pcMain = new QTabWidget(paClient);
   pcMain->setObjectName(QStringLiteral("pcMain"));
   pcMain->tabBar()->hide();
+  // Without its tabs the page control is no Tab stop: the keys would stop on a bar no one sees.
+  pcMain->setFocusPolicy(Qt::NoFocus);
   pcMain->setDocumentMode(true);
   tsGrid = new QWidget;
   tsGrid->setObjectName(QStringLiteral("tsGrid"));

@@ -130,6 +130,11 @@ void TQpaRadioGroup::SetItemIndex(int index) {
 
 int TQpaRadioGroup::Count() const { return int(group->buttons().size()); }
 
+QString TQpaRadioGroup::ItemText(int index) const {
+  const QAbstractButton *button = group->button(index);
+  return button ? button->text() : QString();
+}
+
 // ---- TfmAnaFilter ----
 
 TfmAnaFilter::TfmAnaFilter(QWidget *owner) : TfmWizard(owner) {
@@ -156,6 +161,8 @@ TfmAnaFilter::TfmAnaFilter(QWidget *owner) : TfmWizard(owner) {
   meDisplay->setFrameShape(QFrame::NoFrame);
   meDisplay->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   meDisplay->setMaximumHeight(110);
+  // A summary without a frame could not show the focus: it is read, never a Tab stop.
+  meDisplay->setFocusPolicy(Qt::NoFocus);
   meDisplay->viewport()->installEventFilter(this);
   ClientLayout()->addWidget(meDisplay);
 
@@ -225,6 +232,11 @@ void TfmAnaFilter::buildCategoryPages() {
   imEnd->setAlignment(Qt::AlignCenter);
   imEnd->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(96, 96));
   layZ->addWidget(imEnd, 1);
+  laSummary = newLabel(QString(), tsZ, "laSummary");
+  laSummary->setWordWrap(true);
+  laSummary->setAlignment(Qt::AlignCenter);
+  layZ->addWidget(laSummary);
+  layZ->addStretch(1);
 }
 
 void TfmAnaFilter::buildConditionPages() {

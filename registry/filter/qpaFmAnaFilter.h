@@ -36,6 +36,7 @@ class TQpaRadioGroup : public QGroupBox {
   int ItemIndex() const;
   void SetItemIndex(int index);
   int Count() const;
+  QString ItemText(int index) const;
 
  private:
   QButtonGroup *group;
@@ -91,6 +92,7 @@ class TfmAnaFilter : public TfmWizard, public IAnaFilterWizard {
   TQpaRadioGroup *rgOrder;
   QWidget *tsZ;
   QLabel *imEnd;
+  QLabel *laSummary;  // the filter about to be applied, as a sentence
   QWidget *tsA_other;
   QGroupBox *gbBY;
   QComboBox *cbBYop;

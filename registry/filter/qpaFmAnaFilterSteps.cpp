@@ -11,9 +11,12 @@
 #include "host/interaction/ZfInteraction.h"
 #include "host/support/ZfFormat.h"
 #include "registry/data/qpaDDBFilter.h"
+#include "registry/data/qpaUFilterSentence.h"
 #include "registry/data/qpaUQrySupport.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -111,6 +114,7 @@ void TfmAnaFilter::enterPage(int page) {
       if (currentSpecifics.Contains(afdlgSkipEnd)) {
         FilterApply();
       } else {
+        laSummary->setText(QpaFilterSentence(meDisplay->toPlainText()));
         buApply->setEnabled(true);
         buApply->setFocus();
       }
@@ -170,6 +174,7 @@ bool TfmAnaFilter::exitPage(int page) {
       DisplaySet(QStringLiteral("Inserimento"),
                  insertAllowed ? QStringLiteral("consentito") : QStringLiteral("non consentito"));
       const int item = rgOrder->ItemIndex();
+      if (item >= 0) DisplaySet(QStringLiteral("Ordine"), rgOrder->ItemText(item));
       orderClause = item >= 0 && item < 4 ? QStringLiteral(" ORDER BY ") + AnaOrdersBy[item] : QString();
       break;
     }

@@ -251,6 +251,8 @@ bool TfmAnaFilter::exitTree() {
       clsId = cdsAppo2->FieldByName(QStringLiteral("ICLSID")).AsInteger();
       clsDesc = cdsAppo2->FieldByName(QStringLiteral("SCLSDESC")).AsString();
       FilterSet(CurrentStep(), Format(AnaFilters[2], {clsId}));
+      // A class name ("1A") is the same in every site: the site says which one.
+      DisplaySet(QStringLiteral("Sede"), cdsAppo2->FieldByName(QStringLiteral("SSEDE")).AsString());
       DisplaySet(QStringLiteral("Classe"), clsDesc);
       break;
   }

@@ -15,6 +15,8 @@ TfmWizard::TfmWizard(QWidget *owner) : TfmZfDialog(owner) {
   pcSteps = new QTabWidget(paClient);
   pcSteps->setObjectName(QStringLiteral("pcSteps"));
   pcSteps->tabBar()->hide();
+  // The steps are chosen by the buttons: a page control without its tabs is no Tab stop.
+  pcSteps->setFocusPolicy(Qt::NoFocus);
   pcSteps->setDocumentMode(true);
   ClientLayout()->addWidget(pcSteps, 1);
 

@@ -21,6 +21,7 @@
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBFilter.h"
+#include "registry/data/qpaUFilterSentence.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUListSearch.h"
@@ -184,7 +185,7 @@ void TfrAnaBase::ImpostaControlli() {
   SetBaseFilterCaption();
   const int index = filter ? filter->StackIndex() : -1;
   paBaseFilter->setToolTip(qpaUKonst::_qpa_01012() + Format(QStringLiteral("  (%d):"), {index + 1}) +
-                           QStringLiteral("\n\n") + filterDescription);
+                           QStringLiteral("\n\n") + QpaFilterSentence(filterDescription));
   const bool many = type == filterMany;
   for (QAction *action : {xacFirst, xacPrior, xacNext, xacLast}) action->setVisible(many);
   acSmartFilter->setEnabled(!filterLocked);

@@ -13,6 +13,8 @@ TfrQpaCapFrazioni::TfrQpaCapFrazioni(QWidget *owner) : TfrZfDBRWGrid(owner) {
   setObjectName(QStringLiteral("frQpaCapFrazioni"));
   SetDetailEnabled(false);
   pcMain->tabBar()->hide();
+  // Without its tabs the page control is no Tab stop: the keys would stop on a bar no one sees.
+  pcMain->setFocusPolicy(Qt::NoFocus);
   ShowGrid();
   for (TZfRecordAction *action : {xacInsert, xacEdit, xacPost, xacCancel}) {
     action->SetLocked(true);

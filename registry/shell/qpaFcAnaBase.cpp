@@ -198,6 +198,15 @@ void TfmAnaBase::CagTypeSetCurrent() {
   ScaricaFrames();
   CaricaFrames(current.Frames, current.Names);
   applyDeny(current.DenyActions + filterDeny);
+  // "Nuovo" greyed out says why on the button itself, not only in the help.
+  QString why;
+  if (current.DenyActions.Contains(deaDenyAnaInsert))
+    why = QStringLiteral("Nuovo (Ctrl+N): non disponibile per la categoria %1, che qui si consulta soltanto.")
+              .arg(FilterBase_Description[category][2]);
+  else if (filterDeny.Contains(deaDenyAnaInsert))
+    why = QStringLiteral("Nuovo (Ctrl+N): non disponibile perché il filtro corrente impone condizioni. Per inserire "
+                         "una persona scegliere \u00abNuovo filtro\u00bb e poi \u00abNessuna condizione\u00bb.");
+  frAnaSubject->xacInsert->setToolTip(why);
   if (dmModAnaDB->xqcAnaBase->Active()) frAnaSubject->xdsMainDataChange(QString());
 }
 
@@ -241,6 +250,8 @@ void TfmAnaBase::CaricaFrames(const QStringList &frames, const QStringList &name
     frame->show();
   }
   pcDetailContainer->tabBar()->setVisible(frames.size() > 1);
+  // Without its tabs the page control is no Tab stop: the keys would stop on a bar no one sees.
+  pcDetailContainer->setFocusPolicy(frames.size() > 1 ? Qt::TabFocus : Qt::NoFocus);
   RefreshFrameList();
   if (pcDetailContainer->count() > 0) pcDetailContainer->setCurrentIndex(0);
   currentSheet = pcDetailContainer->currentWidget();

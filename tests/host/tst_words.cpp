@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -18,9 +19,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,10 +50,11 @@ QString plain(QString text) { return text.remove(QLatin1Char('&')).trimmed(); }
 
 struct Findings {
   QStringList problems;
-  void check(const QString &where, const QString &rawText) {
+  // A caption; data (a list's rows) is checked only for the vocabulary: "NAPOLI" is a name, not a column.
+  void check(const QString &where, const QString &rawText, bool caption = true) {
     const QString text = plain(rawText);
     if (text.isEmpty()) return;
-    if (rawName(text)) problems << QStringLiteral("%1: nome interno \"%2\"").arg(where, text);
+    if (caption && rawName(text)) problems << QStringLiteral("%1: nome interno \"%2\"").arg(where, text);
     for (const auto &[old, chosen] : vocabulary)
       if (text.contains(QString::fromUtf8(old)) &&
           !(QString::fromUtf8(old) == QLatin1String("Patria potesta") && text.contains(QStringLiteral("potestà"))))
@@ -61,9 +66,34 @@ struct Findings {
     const QString name = window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle();
     check(name, window->windowTitle());
     for (QLabel *label : window->findChildren<QLabel *>())
-      if (label->isVisible()) check(name, label->text());
+      if (label->isVisible()) {
+        check(name, label->text());
+        // A label narrower (or, wrapped, shorter) than its words shows them cut.
+        const bool cut = label->wordWrap() ? label->height() + 2 < label->heightForWidth(label->width())
+                                           : label->width() + 2 < label->sizeHint().width();
+        if (cut && !plain(label->text()).isEmpty() && label->pixmap().isNull())
+          problems << QStringLiteral("%1: etichetta \"%2\" tagliata (%3 < %4)")
+                          .arg(name, plain(label->text()))
+                          .arg(label->wordWrap() ? label->height() : label->width())
+                          .arg(label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().width());
+      }
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
-      if (button->isVisible()) check(name, button->text());
+      if (button->isVisible()) {
+        check(name, button->text());
+        // The words, the box or circle of a check or radio button, and the icon need their room.
+        const auto *tool = qobject_cast<QToolButton *>(button);
+        const Qt::ToolButtonStyle look = tool ? tool->toolButtonStyle() : Qt::ToolButtonTextBesideIcon;
+        const QString words = look == Qt::ToolButtonIconOnly ? QString() : plain(button->text());
+        const bool mark = qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button);
+        const bool icon = !button->icon().isNull() && look == Qt::ToolButtonTextBesideIcon;
+        const int needed = button->fontMetrics().horizontalAdvance(words) + (mark ? 20 : 6) +
+                           (icon ? button->iconSize().width() + 4 : 0);
+        if (!words.isEmpty() && button->width() < needed)
+          problems << QStringLiteral("%1: pulsante \"%2\" tagliato (%3 < %4)")
+                          .arg(name, words)
+                          .arg(button->width())
+                          .arg(needed);
+      }
     for (QGroupBox *box : window->findChildren<QGroupBox *>())
       if (box->isVisible()) check(name, box->title());
     for (QTabBar *tabs : window->findChildren<QTabBar *>())
@@ -72,6 +102,10 @@ struct Findings {
     for (QAbstractItemView *view : window->findChildren<QAbstractItemView *>()) {
       auto *table = qobject_cast<QAbstractItemView *>(view);
       if (!table->isVisible() || !table->model()) continue;
+      // The rows shown of a short list (the filter's categories) use the same words.
+      for (int r = 0; r < std::min(table->model()->rowCount(), 30); ++r)
+        for (int c = 0; c < table->model()->columnCount(); ++c)
+          check(name, table->model()->index(r, c).data().toString(), false);
       QHeaderView *header = table->findChild<QHeaderView *>();
       for (int c = 0; c < table->model()->columnCount(); ++c) {
         const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
@@ -113,9 +147,26 @@ class TestWords : public QObject {
     TZfScriptedInteraction user;
     Findings found;
     // Every modal dialog on the way (the first-start guide, the filter wizard, a report's choices) is read too.
+    // The filter wizard is read on every page and applied without conditions, so that the registry window behind
+    // it opens and is read too.
     const auto readAndCancel = [&found](QDialog *dialog) {
       found.scan(dialog);
-      return IDCANCEL;
+      if (dialog->objectName() != QLatin1String("fmAnaFilter")) return IDCANCEL;
+      auto *next = dialog->findChild<QPushButton *>(QStringLiteral("buNext"));
+      auto *apply = dialog->findChild<QPushButton *>(QStringLiteral("buApply"));
+      for (int step = 0; step < 6 && next && apply && !apply->isEnabled(); ++step) {
+        if (auto *none = dialog->findChild<QRadioButton *>(QStringLiteral("rgCanInsert_0")); none && none->isVisible())
+          none->click();
+        next->click();
+        QTest::qWait(50);
+        found.scan(dialog);
+      }
+      if (!apply || !apply->isEnabled()) {
+        found.problems << QStringLiteral("la procedura guidata del filtro non arriva ad Applica");
+        return IDCANCEL;
+      }
+      apply->click();
+      return IDOK;
     };
     user.QueueModal(readAndCancel);
     TZfMainWindow window;
@@ -127,6 +178,7 @@ class TestWords : public QObject {
     QTest::qWait(200);
 
     int lookups = 0;
+    bool registryRead = false;
     QList<QAction *> commands;
     for (QAction *bar : window.menuBar()->actions())
       if (bar->menu()) {
@@ -142,6 +194,7 @@ class TestWords : public QObject {
       if (QMdiSubWindow *sub = window.mdiArea->activeSubWindow()) {
         QTest::qWait(20);
         found.scan(sub);
+        registryRead = registryRead || sub->widget()->objectName() == QLatin1String("fmAnaBase");
         // Every lookup's list: its headers are words too.
         for (TZfDBLookupEdit *lookup : sub->findChildren<TZfDBLookupEdit *>()) {
           user.QueueModal(readAndCancel);
@@ -154,6 +207,7 @@ class TestWords : public QObject {
       user.Clear();
     }
     QVERIFY(lookups > 5);
+    QVERIFY2(registryRead, "la finestra dei dati anagrafici non si è aperta");
     QVERIFY2(found.problems.isEmpty(), qPrintable(found.problems.join(QLatin1Char('\n'))));
     window.close();
   }

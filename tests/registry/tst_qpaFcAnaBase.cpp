@@ -4,6 +4,7 @@
 #include "qpaTestWindow.h"
 
 #include "host/controls/ZfActionList.h"
+#include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfDBEdit.h"
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfRecordAction.h"
@@ -394,6 +395,89 @@ class TestFcAnaBase : public QObject {
     for (int i = 0; i < form->pcDetailContainer->count(); ++i)
       QVERIFY2(form->pcDetailContainer->tabText(i).contains(QLatin1Char('&')),
                qPrintable(form->pcDetailContainer->tabText(i)));
+  }
+  // A filter with conditions greys out "Nuovo" and says why on the button; the current filter's tooltip reads as a
+  // sentence. A filter without conditions leaves "Nuovo" usable with its plain tooltip.
+  void greyNewSaysWhy() {
+    Module module(*db);
+    TAnaFilter conditions = Described(Tutori(), QStringLiteral("CATEGORIA=Genitori/Tutori\r\nANNO DI NASCITA= (>= "
+                                                              "1970)\r\nINSERIMENTO=non consentito\r\nORDINE=Cognome e "
+                                                              "nome"));
+    conditions.DenyActions = TCfgDenyActions{deaDenyAnaInsert};
+    TfmAnaBase *form = module.Open(conditions);
+    QVERIFY(form);
+    TfrAnaBase *frame = form->frAnaSubject;
+    QVERIFY(!frame->xacInsert->isEnabled());
+    QVERIFY2(frame->xacInsert->toolTip().contains(QStringLiteral("il filtro corrente impone condizioni")),
+             qPrintable(frame->xacInsert->toolTip()));
+    QVERIFY(frame->xacInsert->toolTip().contains(QStringLiteral("Nessuna condizione")));
+    QVERIFY2(frame->paBaseFilter->toolTip().endsWith(
+                 QStringLiteral("Genitori/Tutori nati nel 1970 o dopo, in ordine di cognome e nome. Non si inseriscono "
+                                "nuove persone: il filtro impone condizioni.")),
+             qPrintable(frame->paBaseFilter->toolTip()));
+
+    module.QueueFilter(Tutori());
+    frame->acSmartFilter->trigger();
+    QApplication::processEvents();
+    QVERIFY(frame->xacInsert->isEnabled());
+    QCOMPARE(frame->xacInsert->toolTip(), frame->xacInsert->text().remove(QLatin1Char('&')));
+  }
+
+  // Wherever the keys go, that control and only that one looks focused: F12 from Cognome to the telephones puts
+  // the focus, the frame and the highlighted row on their grid, and the keys typed into the window reach it; back on
+  // the person, the grid's current row is a pale band and the grid has no frame.
+  void focusShowsWhereTheKeysGo() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TfrAnaBase *frame = form->frAnaSubject;
+    auto *telephones = qobject_cast<TfrZfDBRWGrid *>(form->DetailPage(0)->SheetFrame.data());
+    QVERIFY(telephones);
+    TZfDBGrid *grid = telephones->grFrame;
+    const auto focused = [form] {
+      // A widget that hands its focus to another (a list's viewport) is that other one.
+      QList<QWidget *> shown;
+      for (QWidget *w : form->findChildren<QWidget *>())
+        if (w->isVisible() && w->hasFocus() && !w->focusProxy()) shown << w;
+      return shown;
+    };
+    // The colour in the middle of the current row, left of its text, and on the grid's edge.
+    const auto look = [grid] {
+      IdleFor(20);
+      const QImage image = grid->viewport()->grab().toImage();
+      const QRect row = grid->visualRect(grid->currentIndex());
+      return std::pair{image.pixelColor(row.left() + 2, row.center().y()), image.pixelColor(1, image.height() / 2)};
+    };
+    const QColor highlight = grid->palette().color(QPalette::Active, QPalette::Highlight);
+    // The style may shade a colour by a step or two.
+    const auto near = [](const QColor &a, const QColor &b) {
+      return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())}) <=
+             8;
+    };
+
+    frame->xdeCognome->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F12);
+    QCOMPARE(focused(), QList<QWidget *>{grid});
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QVERIFY(grid->currentIndex().isValid());
+    const auto [rowFocused, edgeFocused] = look();
+    QVERIFY2(near(rowFocused, highlight), qPrintable(rowFocused.name()));
+    QVERIFY2(near(edgeFocused, highlight), qPrintable(edgeFocused.name()));
+    // The keys typed into the window are the grid's: Ctrl+N starts a telephone row, Esc drops it.
+    QTest::keyClick(form->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(telephones->xdsMain->State(), TZfDataSource::dsInsert);
+    QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+    QCOMPARE(telephones->xdsMain->State(), TZfDataSource::dsBrowse);
+
+    QTest::keyClick(form->windowHandle(), Qt::Key_F12);
+    const QList<QWidget *> onPerson = focused();
+    QCOMPARE(onPerson.size(), 1);
+    QCOMPARE(onPerson.first(), QApplication::focusWidget());
+    QVERIFY(frame->isAncestorOf(onPerson.first()));
+    const auto [rowElsewhere, edgeElsewhere] = look();
+    QVERIFY2(!near(rowElsewhere, highlight), qPrintable(rowElsewhere.name()));
+    QVERIFY2(!near(edgeElsewhere, highlight), qPrintable(edgeElsewhere.name()));
   }
 };
 

@@ -17,14 +17,18 @@
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBFilter.h"
+#include "registry/data/qpaUFilterSentence.h"
 #include "registry/data/qpaUQrySupport.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/filter/qpaFmAnaFilter.h"
 #include "registry/filter/qpaKQuery.h"
 #include "qpaTestWizard.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -589,7 +593,7 @@ class TestAnaFilter : public QObject {
     QCOMPARE(filter.SqlWhere.simplified(), QStringLiteral("AND (CAG.iCagId = 2 ) ORDER BY ANA.dAnaNascita"));
     QVERIFY(filter.DenyActions.Contains(deaDenyAnaInsert));
     QCOMPARE(filter.Description, QStringLiteral("CATEGORIA=Genitori/Tutori\r\nANNO DI NASCITA=TUTTI\r\n"
-                                                "INSERIMENTO=non consentito"));
+                                                "INSERIMENTO=non consentito\r\nORDINE=Data di nascita"));
   }
 
   void categoryWithoutStepsOfItsOwn() {
@@ -692,7 +696,8 @@ class TestAnaFilter : public QObject {
                 },
                 &filter));
     QVERIFY(!filter.SqlWhere.contains(QLatin1String("EXTRACT")));
-    QCOMPARE(filter.Description, QStringLiteral("CATEGORIA=Genitori/Tutori\r\nINSERIMENTO=consentito"));
+    QCOMPARE(filter.Description,
+             QStringLiteral("CATEGORIA=Genitori/Tutori\r\nINSERIMENTO=consentito\r\nORDINE=Cognome e nome"));
     QVERIFY(filter.DenyActions.IsEmpty());
     QCOMPARE(idsOf(filter), ids("SELECT iAnaId FROM TANACAG WHERE iCagId = 2"));
   }
@@ -829,6 +834,131 @@ class TestAnaFilter : public QObject {
     QVERIFY(AnaFilterBuild(answers, filter));
     QVERIFY(!filter.SqlWhere.contains(QLatin1Char('\r')) && !filter.SqlWhere.contains(QLatin1Char('\n')));
     QCOMPARE(filter.SqlWhere.simplified(), QStringLiteral("AND (CAG.iCagId = 3 )"));
+  }
+
+  // The end page says in one sentence what the filter shows: the school year, the class with its site (a class
+  // name is the same in every site), the birth years, the order, and that no person can be added.
+  void endPageSaysTheFilterInASentence() {
+    const QString year =
+        scalar(db.get(), QStringLiteral("SELECT sAnsAnnoDesc FROM VANS_ANNISCOLAST WHERE iAnsId = %1").arg(currentAns))
+            .toString();
+    const QString cls =
+        scalar(db.get(), QStringLiteral("SELECT sClsDesc FROM VCLS_CLASSI WHERE iClsId = %1").arg(classA)).toString();
+    const QString site = scalar(db.get(), QStringLiteral("SELECT s.sSedMecCod || ' - ' || s.sSedNomSDesc FROM "
+                                                         "VSED_SEDI s JOIN VCLS_CLASSI c ON c.iDwgSedId = "
+                                                         "s.iDwgSedId WHERE c.iClsId = %1")
+                                             .arg(classA))
+                             .toString();
+    QString summary;
+    TAnaFilter filter;
+    QStringList walked;
+    QVERIFY(run({afi_CAG_Alunni, afi_CAG_Tutori}, nullptr,
+                [&](TfmAnaFilter *w) {
+                  startWith(w, afi_CAG_Alunni, 1, &walked);
+                  w->tvISeCla->setCurrentItem(node(w, ntCla, classA));
+                  next(w);
+                  w->cbBYop->setCurrentText(QStringLiteral(">="));
+                  w->mdBY->setText(QStringLiteral("2000"));
+                  next(w);
+                  w->rgOrder->SetItemIndex(1);
+                  next(w);
+                  QCOMPARE(page(w), QStringLiteral("tsZ"));
+                  QVERIFY(w->laSummary->isVisible());
+                  summary = w->laSummary->text();
+                  w->buApply->click();
+                },
+                &filter));
+    QCOMPARE(summary, QStringLiteral("Alunni dell'anno scolastico %1, della classe %2 (sede %3), nati nel 2000 o "
+                                     "dopo, in ordine di data di nascita. Non si inseriscono nuove persone: il filtro "
+                                     "impone condizioni.")
+                          .arg(year, cls, site));
+    QCOMPARE(QpaFilterSentence(filter.Description), summary);
+  }
+
+  void filterSentence_data() {
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("no conditions") << "CATEGORIA=Genitori/Tutori\r\nINSERIMENTO=consentito\r\nORDINE=Cognome e nome"
+                                   << "Genitori/Tutori in ordine di cognome e nome. Si possono inserire nuove persone.";
+    QTest::newRow("staff") << "CATEGORIA=Personale\r\nANNO FINANZIARIO=2026\r\nCOGNOME=Inizia per ros\r\n"
+                              "MATRICOLA= <=40\r\nTIPO =Docente\r\nINSERIMENTO=non consentito\r\n"
+                              "ORDINE=Codice anagrafico"
+                           << "Personale dell'anno finanziario 2026, con il cognome che inizia per \u00abros\u00bb, "
+                              "con codice anagrafico fino a 40, di tipo Docente, in ordine di codice anagrafico. Non "
+                              "si inseriscono nuove persone: il filtro impone condizioni.";
+    QTest::newRow("site, every birth year") << "CATEGORIA=Alunni\nANNO SCOLASTICO=2026/2027\nSEDE=RMEE000001 - Plesso"
+                                               "\nANNO DI NASCITA=TUTTI"
+                                            << "Alunni dell'anno scolastico 2026/2027, della sede RMEE000001 - Plesso.";
+    QTest::newRow("a guardian's own filter") << "GENITORE / TUTORE dell'alunno:\n\nROSSI  ANNA"
+                                             << "GENITORE / TUTORE dell'alunno:\n\nROSSI  ANNA";
+  }
+  void filterSentence() {
+    QFETCH(QString, description);
+    QFETCH(QString, sentence);
+    QCOMPARE(QpaFilterSentence(description), sentence);
+  }
+
+  // Tab on every page of the pupils' and the staff's paths visits only controls the user sees and can use, each
+  // once a round, and comes back where it started; the control with the focus is the one the keys reach.
+  void tabVisitsOnlyVisibleControls_data() {
+    QTest::addColumn<int>("cagId");
+    QTest::newRow("pupils") << int(afi_CAG_Alunni);
+    QTest::newRow("staff") << int(afi_CAG_Personale);
+  }
+  void tabVisitsOnlyVisibleControls() {
+    QFETCH(int, cagId);
+    QStringList problems;
+    QStringList pages;
+    const auto walk = [&](TfmAnaFilter *w) {
+      pages << page(w);
+      QWidget *start = QApplication::focusWidget();
+      if (!start || !w->isAncestorOf(start)) {
+        problems << page(w) + QStringLiteral(": nessun controllo ha il fuoco");
+        return;
+      }
+      QList<QWidget *> round;
+      for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(w->windowHandle(), Qt::Key_Tab);
+        QWidget *now = QApplication::focusWidget();
+        // A list or text without a frame could not show that it has the focus.
+        const auto *area = qobject_cast<QAbstractScrollArea *>(now);
+        if (!now || !now->isVisible() || !now->isEnabled() || !w->isAncestorOf(now) ||
+            (area && area->frameShape() == QFrame::NoFrame))
+          problems << page(w) + QStringLiteral(": fermata invisibile ") + (now ? now->objectName() +
+                                                                        QLatin1Char(' ') + now->metaObject()->className()
+                                                                             : QStringLiteral("(nessuna)"));
+        if (now == start && round.isEmpty()) {
+          problems << page(w) + QStringLiteral(": il Tab resta su ") + start->objectName();
+          return;
+        }
+        if (now == start) return;
+        if (round.contains(now)) {
+          QStringList names;
+          for (QWidget *v : round) names << v->objectName();
+          problems << page(w) + QStringLiteral(": il Tab non torna a ") + start->objectName() +
+                          QStringLiteral(" (") + names.join(QLatin1Char(' ')) + QLatin1Char(')');
+          return;
+        }
+        round << now;
+      }
+      problems << page(w) + QStringLiteral(": il Tab non torna al punto di partenza");
+    };
+    TAnaFilter filter;
+    run({afi_CAG_Alunni, afi_CAG_Personale}, nullptr,
+        [&](TfmAnaFilter *w) {
+          walk(w);
+          chooseCategory(w, cagId);
+          next(w);
+          walk(w);
+          w->rgCanInsert->SetItemIndex(1);
+          for (int i = 0; i < 5 && w->isVisible() && page(w) != QLatin1String("tsZ"); ++i) {
+            next(w);
+            walk(w);
+          }
+        },
+        &filter);
+    QVERIFY2(pages.contains(QStringLiteral("tsZ")), qPrintable(pages.join(QLatin1Char(' '))));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
   }
 
   void runSurvivesActivation() {
