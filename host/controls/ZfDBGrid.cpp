@@ -247,7 +247,7 @@ int TZfDBGrid::contentWidth(int column) const {
 }
 
 void TZfDBGrid::applyLayout() {
-  // Every row is known when nothing is left to read: only then may a column be narrower than its given width.
+  // The rows read so far stand for the rest: while more are to come, a column keeps a quarter more room.
   const bool allRows = !gridModel->canFetchMore({}) && gridModel->rowCount() <= measuredRows;
   for (size_t i = 0; i < columns.size(); ++i) {
     const int c = int(i);
@@ -258,8 +258,8 @@ void TZfDBGrid::applyLayout() {
     const int content = columns[i].Visible ? contentWidth(c) : -1;
     const int given = columns[i].Width;
     int width = given > 0 ? given : -1;
-    if (content >= 0 && (given <= 0 || allRows)) width = std::min(content, given > 0 ? given : widestColumn);
-    if (width > 0 || content >= 0) horizontalHeader()->resizeSection(c, std::max(width, title));
+    if (content >= 0) width = std::min(allRows ? content : content * 5 / 4, given > 0 ? given : widestColumn);
+    if (width > 0) horizontalHeader()->resizeSection(c, std::max(width, title));
   }
   showSortIndicator();
 }

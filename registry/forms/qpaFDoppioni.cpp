@@ -80,6 +80,8 @@ void TfmQpaDoppioni::Refresh() {
     const QStringList cells{describe(p.First), describe(p.Second), p.Reason, p.Differences.join(QStringLiteral("; "))};
     for (int c = 0; c < cells.size(); ++c) twCoppie->setItem(int(i), c, new QTableWidgetItem(cells[c]));
   }
+  // Each column as wide as its title and the persons it names; the differences take the rest.
+  for (int c = 0; c < twCoppie->columnCount() - 1; ++c) twCoppie->resizeColumnToContents(c);
   if (!pairs.empty()) twCoppie->setCurrentCell(0, 0);
   showCollisions();
   buUnisci->setEnabled(!pairs.empty());

@@ -23,6 +23,7 @@
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaDDBFilter.h"
+#include "registry/data/qpaUFilterSentence.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/data/qpaUPlaceLists.h"
 #include "registry/frames/qpaAnaBaseFormIntf.h"
@@ -522,7 +523,7 @@ bool TfrAnaBase::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TfrAnaBase::paBaseFilterDoubleClick() {
-  ZfMessageBox(filterDescription, MB_OK | MB_ICONINFORMATION);
+  ZfMessageBox(QpaFilterSentence(filterDescription), MB_OK | MB_ICONINFORMATION);
 }
 
 void TfrAnaBase::showEvent(QShowEvent *event) {

@@ -22,7 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTableView>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTemporaryDir>
@@ -106,7 +108,8 @@ struct Findings {
       for (int r = 0; r < std::min(table->model()->rowCount(), 30); ++r)
         for (int c = 0; c < table->model()->columnCount(); ++c)
           check(name, table->model()->index(r, c).data().toString(), false);
-      QHeaderView *header = table->findChild<QHeaderView *>();
+      auto *asTable = qobject_cast<QTableView *>(table);
+      QHeaderView *header = asTable ? asTable->horizontalHeader() : table->findChild<QHeaderView *>();
       for (int c = 0; c < table->model()->columnCount(); ++c) {
         const QString title = table->model()->headerData(c, Qt::Horizontal).toString();
         check(name, title);
@@ -120,7 +123,28 @@ struct Findings {
                           .arg(name, title)
                           .arg(header->sectionSize(c))
                           .arg(needed);
+        // Nor is a column much wider than its title and its rows (a class "1A" in 170 pixels), the last one that
+        // fills the list apart.
+        const int rows = std::min(table->model()->rowCount(), 200);
+        if (rows == 0 || header->visualIndex(c) == header->count() - 1 || header->stretchLastSection()) continue;
+        int content = 0;
+        for (int r = 0; r < rows; ++r)
+          content = std::max(content, table->fontMetrics().horizontalAdvance(
+                                          table->model()->index(r, c).data().toString()));
+        // (A list with more rows to read keeps a quarter more room for them.)
+        const int fits = std::max(needed + 20, content * 5 / 4 + 14);
+        if (header->sectionSize(c) > fits + 40)
+          problems << QStringLiteral("%1: colonna \"%2\" troppo larga (%3 > %4)")
+                          .arg(name, title)
+                          .arg(header->sectionSize(c))
+                          .arg(fits);
       }
+      // A search list shows all its columns at once: its dialog is as wide as they need.
+      auto *grid = qobject_cast<QTableView *>(table);
+      if (grid && window->objectName() == QLatin1String("fmZfSearch") && grid->horizontalScrollBar()->maximum() > 0)
+        problems << QStringLiteral("%1: colonne più larghe della finestra di ricerca (%2 px in più)")
+                        .arg(name)
+                        .arg(grid->horizontalScrollBar()->maximum());
     }
   }
 };

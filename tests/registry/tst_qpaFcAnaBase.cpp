@@ -14,7 +14,10 @@
 #include "registry/data/qpaUKonst.h"
 #include "registry/frames/qpaRAnaCA.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
@@ -396,6 +399,55 @@ class TestFcAnaBase : public QObject {
       QVERIFY2(form->pcDetailContainer->tabText(i).contains(QLatin1Char('&')),
                qPrintable(form->pcDetailContainer->tabText(i)));
   }
+  // The birth-place list shows its names whole, with every column in sight; the class column of a year's pupils is
+  // as wide as its title and classes, not the 170 pixels it may take at most.
+  void listsFitTheirNames() {
+    Module module(*db);
+    const int year = ZfTest::scalar(module.connection.get(),
+                                    QStringLiteral("SELECT MAX(EXTRACT(YEAR FROM dAnsZefroInizio)) FROM "
+                                                   "TANS_ANNISCOLAST WHERE dAnsZefroInizio <= CURRENT_DATE"))
+                         .toInt();
+    TfmAnaBase *form = module.Open(PupilsOfYear(year));
+    QVERIFY(form);
+    TfrAnaBase *frame = form->frAnaSubject;
+    TZfDBGrid *list = frame->grFrame;
+    const int classColumn = list->ColumnOfField(QStringLiteral("SCLSDESC"));
+    QVERIFY(classColumn >= 0);
+    int widestClass = 0;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+      widestClass = std::max(widestClass, list->fontMetrics().horizontalAdvance(
+                                              list->model()->index(r, classColumn).data().toString()));
+    QVERIFY(widestClass > 0);
+    const int title = list->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("Classe"));
+    const int width = list->horizontalHeader()->sectionSize(classColumn);
+    QVERIFY2(width >= title && width >= widestClass && width < 120,
+             qPrintable(QStringLiteral("%1 (titolo %2, classi %3)").arg(width).arg(title).arg(widestClass)));
+
+    QStringList cut;
+    bool shown = false;
+    module.answers.QueueModal([&](QDialog *dialog) {
+      IdleFor(30);
+      auto *grid = dialog->findChild<TZfDBGrid *>();
+      if (!grid) return IDCANCEL;
+      shown = grid->model()->rowCount() > 0;
+      // All the columns in sight, unless the dialog already takes the screen's width.
+      const int room = dialog->screen()->availableGeometry().width() * 9 / 10;
+      if (grid->horizontalScrollBar()->maximum() > 0 && dialog->width() < room)
+        cut << QStringLiteral("colonne oltre la finestra");
+      for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        for (int r = 0; r < std::min(grid->model()->rowCount(), 200); ++r) {
+          const QString text = grid->model()->index(r, c).data().toString();
+          if (grid->fontMetrics().horizontalAdvance(text) + 6 > grid->columnWidth(c)) cut << text;
+        }
+      }
+      return IDCANCEL;
+    });
+    ZfTry([frame] { frame->xdcLocoNas->ShowSearchForm(); });
+    QVERIFY(shown);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 10).join(QLatin1Char('|'))));
+  }
+
   // A filter with conditions greys out "Nuovo" and says why on the button; the current filter's tooltip reads as a
   // sentence. A filter without conditions leaves "Nuovo" usable with its plain tooltip.
   void greyNewSaysWhy() {
