@@ -508,43 +508,47 @@ QHash<int, int> planRowsOf(TZfSQLConnection *connection, const TQpsTurnPreview &
   return result;
 }
 
-// The pupils' rows go to the engine in blocks: each pupil a fixed-width record of keys and numbers (the outcome's
-// key, the pupil, the classes from and to, the outcome, the placement's key and plan row; 0 for none), unpacked and
-// written by one statement per block. Notes, the only text, are written afterwards with their own parameter.
-constexpr int recordWidth = 6 * 10 + 1;
-constexpr int recordsPerBlock = 130;  // 7 930 characters, within the parameter's 8 000 (as UTF8, in 32 000 bytes)
+// The pupils' rows go to the engine in blocks: each pupil a fixed-width record of numbers (the pupil, the classes
+// from and to, the outcome, the plan row of the placement; 0 for none), unpacked and written by one statement per
+// block. The keys are the next of the blocks taken: the outcomes' one per pupil, the placements' one per pupil
+// placed. Notes, the only text, are written afterwards with their own parameter.
+constexpr int recordWidth = 4 * 10 + 1;
+constexpr int recordsPerBlock = 190;  // 7 790 characters, within the parameter's 8 000 (as UTF8, in 32 000 bytes)
 
 const QString writePupilsSql =
     QStringLiteral(
-        "EXECUTE BLOCK (iPas INTEGER = :pas, dStart DATE = :start, sRecords VARCHAR(8000) CHARACTER SET ASCII = "
-        ":records) AS "
-        "DECLARE VARIABLE iAt INTEGER = 1; DECLARE VARIABLE iAlu INTEGER; DECLARE VARIABLE iAna INTEGER; "
-        "DECLARE VARIABLE iDa INTEGER; DECLARE VARIABLE iA INTEGER; DECLARE VARIABLE iEsito INTEGER; "
-        "DECLARE VARIABLE iSit INTEGER; DECLARE VARIABLE iClsPst INTEGER; "
+        "EXECUTE BLOCK (iPas INTEGER = :pas, dStart DATE = :start, iAlu INTEGER = :outcome, iSit INTEGER = :placement, "
+        "sRecords VARCHAR(8000) CHARACTER SET ASCII = :records) AS "
+        "DECLARE VARIABLE iAt INTEGER = 1; DECLARE VARIABLE iAna INTEGER; DECLARE VARIABLE iDa INTEGER; "
+        "DECLARE VARIABLE iA INTEGER; DECLARE VARIABLE iEsito INTEGER; DECLARE VARIABLE iClsPst INTEGER; "
         "BEGIN "
         "  WHILE (iAt < CHAR_LENGTH(sRecords)) DO "
         "  BEGIN "
-        "    iAlu = CAST(SUBSTRING(sRecords FROM iAt FOR 10) AS INTEGER); "
-        "    iAna = CAST(SUBSTRING(sRecords FROM iAt + 10 FOR 10) AS INTEGER); "
-        "    iDa = CAST(SUBSTRING(sRecords FROM iAt + 20 FOR 10) AS INTEGER); "
-        "    iA = CAST(SUBSTRING(sRecords FROM iAt + 30 FOR 10) AS INTEGER); "
-        "    iEsito = CAST(SUBSTRING(sRecords FROM iAt + 40 FOR 1) AS INTEGER); "
-        "    iSit = CAST(SUBSTRING(sRecords FROM iAt + 41 FOR 10) AS INTEGER); "
-        "    iClsPst = CAST(SUBSTRING(sRecords FROM iAt + 51 FOR 10) AS INTEGER); "
-        "    IF (iSit > 0) THEN "
+        "    iAna = CAST(SUBSTRING(sRecords FROM iAt FOR 10) AS INTEGER); "
+        "    iDa = CAST(SUBSTRING(sRecords FROM iAt + 10 FOR 10) AS INTEGER); "
+        "    iA = CAST(SUBSTRING(sRecords FROM iAt + 20 FOR 10) AS INTEGER); "
+        "    iEsito = CAST(SUBSTRING(sRecords FROM iAt + 30 FOR 1) AS INTEGER); "
+        "    iClsPst = CAST(SUBSTRING(sRecords FROM iAt + 31 FOR 10) AS INTEGER); "
+        "    IF (iClsPst > 0) THEN "
+        "    BEGIN "
         "      INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) "
         "        VALUES (:iSit, :iAna, :iClsPst, :dStart, 1); "
-        "    INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iClsId_A, iEsito, iSitId) "
-        "      VALUES (:iAlu, :iPas, :iAna, :iDa, NULLIF(:iA, 0), :iEsito, NULLIF(:iSit, 0)); "
+        "      INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iClsId_A, iEsito, iSitId) "
+        "        VALUES (:iAlu, :iPas, :iAna, :iDa, :iA, :iEsito, :iSit); "
+        "      iSit = iSit + 1; "
+        "    END "
+        "    ELSE "
+        "      INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iEsito) "
+        "        VALUES (:iAlu, :iPas, :iAna, :iDa, :iEsito); "
+        "    iAlu = iAlu + 1; "
         "    iAt = iAt + %1; "
         "  END "
         "END")
         .arg(recordWidth);
 
-QString record(int outcomeKey, const TQpsTurnPupil &p, int toCls, int sitKey, int planRow) {
+QString record(const TQpsTurnPupil &p, int toCls, int planRow) {
   const auto n = [](int v) { return QStringLiteral("%1").arg(v, 10, 10, QLatin1Char('0')); };
-  return n(outcomeKey) + n(p.anaId) + n(p.fromClsId) + n(toCls) + QString::number(int(p.outcome)) + n(sitKey) +
-         n(planRow);
+  return n(p.anaId) + n(p.fromClsId) + n(toCls) + QString::number(int(p.outcome)) + n(planRow);
 }
 
 }  // namespace
@@ -607,28 +611,31 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
     TZfQuery write(connection);
     write.SetSQL(writePupilsSql);
     QString records;
-    const auto flush = [&] {
-      if (records.isEmpty()) return;
-      execWith(write, {pasId, preview.toStart, records});
-      records.clear();
-    };
+    int blockOutcome = firstOutcome, blockSit = firstSit;  // the first keys of the block being filled
     int nextSit = firstSit;
+    const auto flush = [&](int nextOutcome) {
+      if (records.isEmpty()) return;
+      execWith(write, {pasId, preview.toStart, blockOutcome, blockSit, records});
+      records.clear();
+      blockOutcome = nextOutcome;
+      blockSit = nextSit;
+    };
     for (int i = 0; i < total; ++i) {
       const TQpsTurnPupil &p = preview.pupils[i];
-      int toCls = 0, sitKey = 0, planRow = 0;
+      int toCls = 0, planRow = 0;
       if (placing(p)) {
         toCls = classIds.value(p.target);
         planRow = planRows.value(toCls);
         if (planRow == 0)
           refuse(QStringLiteral("La classe %1 del %2 non ha un piano di studi.")
                      .arg(preview.classes.value(p.target).desc, preview.toText));
-        sitKey = nextSit++;
+        ++nextSit;
       }
-      records += record(firstOutcome + i, p, toCls, sitKey, planRow);
-      if (records.size() >= recordWidth * recordsPerBlock) flush();
+      records += record(p, toCls, planRow);
+      if (records.size() >= recordWidth * recordsPerBlock) flush(firstOutcome + i + 1);
       if (progress && !progress(i + 1, total)) throw EZfError(cancelledText, 0, TZfErrorKind::General);
     }
-    flush();
+    flush(firstOutcome + total);
     TZfQuery note(connection);
     note.SetSQL(QStringLiteral("UPDATE TQPS_PASSAGGIALUNNI SET sNota = :nota WHERE iPasAluId = :id"));
     for (int i = 0; i < total; ++i)
