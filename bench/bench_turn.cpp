@@ -24,7 +24,7 @@ using namespace Firebird;
 
 namespace {
 
-constexpr int runs = 5;
+constexpr int runs = 9;  // each side's median of nine: a few runs slowed by other work on the machine do not move it
 
 struct Table {
   QString name;
