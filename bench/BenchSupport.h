@@ -45,7 +45,8 @@ void BenchReportTimes(const QString &what, const BenchTimes &ours, const BenchTi
 /// The raw Firebird client (OO API) on a database of its own attachment: the baseline of the benchmarks.
 class BenchRawClient {
  public:
-  explicit BenchRawClient(const QString &path);
+  /// cachePages: the page cache asked for at attachment (0: the engine's default).
+  explicit BenchRawClient(const QString &path, int cachePages = 0);
   ~BenchRawClient();
   BenchRawClient(const BenchRawClient &) = delete;
   BenchRawClient &operator=(const BenchRawClient &) = delete;

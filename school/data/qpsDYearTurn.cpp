@@ -2,7 +2,6 @@
 
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
-#include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
 #include "school/data/qpsDRules.h"
 
@@ -12,6 +11,7 @@
 #include <QTextStream>
 #include <QUuid>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -32,18 +32,35 @@ void execWith(TZfQuery &q, const QVariantList &args) {
   q.ExecSQL();
 }
 
+// A class's name as VCLS_CLASSI spells it ("2A"), from the joins of its year of course and section.
+QString classDescSql(const QString &acs, const QString &sez) {
+  return QStringLiteral("CAST(COALESCE(%1.sAcsSDesc, '') || COALESCE(%2.sSezSDesc, '') AS VARCHAR(20))").arg(acs, sez);
+}
+
 struct Year {
   int value = 0;
   QDate start, end;
 };
 
-Year yearOf(TZfSQLConnection *connection, int ansId, const QString &missing) {
+// The two school years of a turn, and whether the institute is live, read at once.
+struct Years {
+  bool institute = false;
+  std::optional<Year> from, to;
+};
+
+Years yearsOf(TZfSQLConnection *connection, int dwgId, int fromAnsId, int toAnsId) {
   TZfQuery q(connection);
   openWith(q,
-           QStringLiteral("SELECT iAnsValore, dAnsZefroInizio, dAnsZefroFine FROM TANS_ANNISCOLAST WHERE iAnsId = :id"),
-           {ansId});
-  if (q.Eof()) refuse(missing);
-  return {q.Fields(0).AsInteger(), q.Fields(1).AsDate(), q.Fields(2).AsDate()};
+           QStringLiteral("SELECT (SELECT COUNT(*) FROM TDWG_DATAOWNERGRP WHERE iDwgId = :dwg AND dDelete IS NULL), "
+                          "f.iAnsValore, f.dAnsZefroInizio, f.dAnsZefroFine, t.iAnsValore, t.dAnsZefroInizio, "
+                          "t.dAnsZefroFine FROM RDB$DATABASE LEFT JOIN TANS_ANNISCOLAST f ON f.iAnsId = :from "
+                          "LEFT JOIN TANS_ANNISCOLAST t ON t.iAnsId = :to"),
+           {dwgId, fromAnsId, toAnsId});
+  Years years;
+  years.institute = q.Fields(0).AsInteger() > 0;
+  if (!q.Fields(1).IsNull()) years.from = Year{q.Fields(1).AsInteger(), q.Fields(2).AsDate(), q.Fields(3).AsDate()};
+  if (!q.Fields(4).IsNull()) years.to = Year{q.Fields(4).AsInteger(), q.Fields(5).AsDate(), q.Fields(6).AsDate()};
+  return years;
 }
 
 // The institute's live classes of a school year, with whether their site is open on a day.
@@ -52,23 +69,28 @@ struct ClassRow {
   bool siteOpen = true;
 };
 
-QList<ClassRow> classesOf(TZfSQLConnection *connection, int dwgId, const Year &year, const QDate &openOn) {
+// The institute's live classes of both years, each list by year of course and name; their sites checked on the
+// target year's first day.
+std::pair<QList<ClassRow>, QList<ClassRow>> classesOf(TZfSQLConnection *connection, int dwgId, const Year &from,
+                                                      const Year &to) {
   TZfQuery q(connection);
   openWith(q,
            QStringLiteral(
-               "SELECT cls.iClsId, v.sClsDesc, COALESCE(ind.sIndSDesc, ind.sIndLDesc), "
+               "SELECT cls.iClsId, %1, COALESCE(ind.sIndSDesc, ind.sIndLDesc), "
                "COALESCE(sed.sSedNomSDesc, sed.sSedNomLDesc), acs.iAcsAnnoCorso, cls.iAcsId, cls.iSezId, cls.iIndId, "
                "cls.iDwgSedId, "
                "IIF(ds.dDelete IS NULL AND (ds.dEnd IS NULL OR ds.dEnd >= :open1) AND sed.dDelete IS NULL "
-               "AND (sed.dEnd IS NULL OR sed.dEnd >= :open2), 1, 0) "
-               "FROM TCLS_CLASSI cls INNER JOIN VCLS_CLASSI v ON v.iClsId = cls.iClsId "
-               "INNER JOIN TACS_ANNICORSO acs ON acs.iAcsId = cls.iAcsId "
+               "AND (sed.dEnd IS NULL OR sed.dEnd >= :open2), 1, 0), IIF(cls.dStart >= :ts, 1, 0) "
+               "FROM TCLS_CLASSI cls INNER JOIN TACS_ANNICORSO acs ON acs.iAcsId = cls.iAcsId "
+               "LEFT JOIN TSEZ_SEZIONI sez ON sez.iSezId = cls.iSezId "
                "LEFT JOIN TIND_INDIRIZZO ind ON ind.iIndId = cls.iIndId "
                "LEFT JOIN TDWGSED ds ON ds.iDwgSedId = cls.iDwgSedId LEFT JOIN TSED_SEDI sed ON sed.iSedId = ds.iSedId "
-               "WHERE cls.iDwgId = :dwg AND cls.dDelete IS NULL AND cls.dStart BETWEEN :s AND :e "
-               "ORDER BY acs.iAcsAnnoCorso, v.sClsDesc, cls.iClsId"),
-           {openOn, openOn, dwgId, year.start, year.end});
-  QList<ClassRow> result;
+               "WHERE cls.iDwgId = :dwg AND cls.dDelete IS NULL "
+               "AND (cls.dStart BETWEEN :fs AND :fe OR cls.dStart BETWEEN :ts2 AND :te) "
+               "ORDER BY acs.iAcsAnnoCorso, 2, cls.iClsId")
+               .arg(classDescSql(QStringLiteral("acs"), QStringLiteral("sez"))),
+           {to.start, to.start, to.start, dwgId, from.start, from.end, to.start, to.end});
+  std::pair<QList<ClassRow>, QList<ClassRow>> result;
   for (; !q.Eof(); q.Next()) {
     ClassRow row;
     row.cls.clsId = q.Fields(0).AsInteger();
@@ -81,7 +103,7 @@ QList<ClassRow> classesOf(TZfSQLConnection *connection, int dwgId, const Year &y
     row.cls.indId = q.Fields(7).AsInteger();
     row.cls.dwgSedId = q.Fields(8).AsInteger();
     row.siteOpen = q.Fields(9).AsInteger() == 1;
-    result << row;
+    (q.Fields(10).AsInteger() == 1 ? result.second : result.first) << row;
   }
   return result;
 }
@@ -102,18 +124,15 @@ int findTarget(const TQpsTurnPreview &preview, int course, int sezId, int indId,
   return found;
 }
 
-// The pupils of the target year's placements (current ones), with the class they are in.
-QHash<int, QString> placedIn(TZfSQLConnection *connection, const QDate &start, const QDate &end) {
-  TZfQuery q(connection);
-  openWith(q,
-           QStringLiteral("SELECT sit.iAnaId, v.sClsDesc FROM TSIT_SITUAZIONI sit "
-                          "INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
-                          "INNER JOIN VCLS_CLASSI v ON v.iClsId = clspst.iClsId "
-                          "WHERE sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s AND :e"),
-           {start, end});
-  QHash<int, QString> result;
-  for (; !q.Eof(); q.Next()) result.insert(q.Fields(0).AsInteger(), q.Fields(1).AsString().trimmed());
-  return result;
+// The class of the target year a pupil is placed in (current placement, live class), as a correlated subquery on
+// sit.iAnaId with the target year's bounds :ts and :te.
+QString placedInTargetSql() {
+  return QStringLiteral(
+             "(SELECT FIRST 1 %1 FROM TSIT_SITUAZIONI t INNER JOIN TCLSPST tp ON tp.iClsPstId = t.iClsPstId "
+             "INNER JOIN TCLS_CLASSI tc ON tc.iClsId = tp.iClsId AND tc.dDelete IS NULL "
+             "LEFT JOIN TACS_ANNICORSO tacs ON tacs.iAcsId = tc.iAcsId LEFT JOIN TSEZ_SEZIONI tsez ON tsez.iSezId = "
+             "tc.iSezId WHERE t.iAnaId = sit.iAnaId AND t.iSitOrdine = 1 AND t.dStart BETWEEN :ts AND :te)")
+      .arg(classDescSql(QStringLiteral("tacs"), QStringLiteral("tsez")));
 }
 
 // Takes the institute's turn row for this transaction, or refuses naming who holds it. Who takes it is first
@@ -246,12 +265,11 @@ int QpsSchoolYearId(TZfSQLConnection *connection, int value) {
 }
 
 TQpsTurnPreview QpsTurnPreview(TZfSQLConnection *connection, int dwgId, int fromAnsId, int toAnsId) {
-  if (QpsScalar(connection, QStringLiteral("SELECT COUNT(*) FROM TDWG_DATAOWNERGRP WHERE iDwgId = :id AND dDelete IS NULL"),
-                {dwgId})
-          .toInt() == 0)
-    refuse(QStringLiteral("L'istituto scelto non esiste."));
-  const Year from = yearOf(connection, fromAnsId, QStringLiteral("L'anno scolastico di partenza non esiste."));
-  const Year to = yearOf(connection, toAnsId, QStringLiteral("L'anno scolastico di arrivo non esiste."));
+  const Years years = yearsOf(connection, dwgId, fromAnsId, toAnsId);
+  if (!years.institute) refuse(QStringLiteral("L'istituto scelto non esiste."));
+  if (!years.from) refuse(QStringLiteral("L'anno scolastico di partenza non esiste."));
+  if (!years.to) refuse(QStringLiteral("L'anno scolastico di arrivo non esiste."));
+  const Year from = *years.from, to = *years.to;
   if (to.start <= from.end)
     refuse(QStringLiteral("L'anno scolastico di arrivo (%1) deve iniziare dopo la fine di quello di partenza (%2).")
                .arg(QpsSchoolYearText(to.value), QpsSchoolYearText(from.value)));
@@ -262,12 +280,12 @@ TQpsTurnPreview QpsTurnPreview(TZfSQLConnection *connection, int dwgId, int from
   preview.toAnsId = toAnsId;
   preview.fromText = QpsSchoolYearText(from.value);
   preview.toText = QpsSchoolYearText(to.value);
+  preview.fromStart = from.start;
   preview.fromEnd = from.end;
   preview.toStart = to.start;
   preview.toEnd = to.end;
 
-  const QList<ClassRow> source = classesOf(connection, dwgId, from, to.start);
-  const QList<ClassRow> target = classesOf(connection, dwgId, to, to.start);
+  const auto [source, target] = classesOf(connection, dwgId, from, to);
   for (const ClassRow &row : target) preview.classes << row.cls;
   // The classes the duplication would create: those of the source year with no class of the same year of course,
   // section, track and site in the target year, on a site still open then.
@@ -296,7 +314,6 @@ TQpsTurnPreview QpsTurnPreview(TZfSQLConnection *connection, int dwgId, int from
   for (const QList<ClassRow> *list : {&source, &target})
     for (const ClassRow &row : *list) lastCourse[row.cls.indId] = std::max(lastCourse.value(row.cls.indId), row.cls.course);
 
-  const QHash<int, QString> placed = placedIn(connection, to.start, to.end);
   // Pupils whose leaving a run into the target year has recorded already.
   QSet<int> left;
   {
@@ -316,14 +333,16 @@ TQpsTurnPreview QpsTurnPreview(TZfSQLConnection *connection, int dwgId, int from
            QStringLiteral(
                "SELECT sit.iAnaId, clspst.iClsId, TRIM(ana.sAnaCognome || ' ' || COALESCE(ana.sAnaNome, '')), "
                "IIF(ana.dDelete IS NULL, 0, 1), "
-               "IIF(EXISTS (SELECT 1 FROM TANACAG anacag WHERE anacag.iAnaId = sit.iAnaId AND anacag.iCagId = 1), 1, 0) "
+               "IIF(EXISTS (SELECT 1 FROM TANACAG anacag WHERE anacag.iAnaId = sit.iAnaId AND anacag.iCagId = 1), 1, 0), "
+               "%1 "
                "FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
                "INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
                "INNER JOIN TANA_ANAGRAFICHE ana ON ana.iAnaId = sit.iAnaId "
                "WHERE sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s1 AND :e1 AND cls.iDwgId = :dwg "
                "AND cls.dDelete IS NULL AND cls.dStart BETWEEN :s2 AND :e2 "
-               "ORDER BY 3, sit.iAnaId"),
-           {from.start, from.end, dwgId, from.start, from.end});
+               "ORDER BY 3, sit.iAnaId")
+               .arg(placedInTargetSql()),
+           {to.start, to.end, from.start, from.end, dwgId, from.start, from.end});
   for (; !q.Eof(); q.Next()) {
     TQpsTurnPupil p;
     p.anaId = q.Fields(0).AsInteger();
@@ -344,10 +363,10 @@ TQpsTurnPreview QpsTurnPreview(TZfSQLConnection *connection, int dwgId, int from
       p.outcome = TQpsTurnOutcome::NotCarried;
       p.fixed = true;
       p.note = QStringLiteral("non è più tra gli alunni");
-    } else if (placed.contains(p.anaId)) {
+    } else if (!q.Fields(5).IsNull()) {
       p.outcome = TQpsTurnOutcome::NotCarried;
       p.fixed = true;
-      p.note = QStringLiteral("già nella classe %1 del %2").arg(placed.value(p.anaId), preview.toText);
+      p.note = QStringLiteral("già nella classe %1 del %2").arg(q.Fields(5).AsString().trimmed(), preview.toText);
     } else if (left.contains(p.anaId)) {
       p.outcome = TQpsTurnOutcome::NotCarried;
       p.fixed = true;
@@ -394,53 +413,142 @@ bool QpsSetTurnOutcome(TQpsTurnPreview &preview, int pupil, TQpsTurnOutcome outc
 
 namespace {
 
-// The first day of a school year.
-QDate fromStart(TZfSQLConnection *connection, int ansId) {
-  return QpsScalar(connection, QStringLiteral("SELECT dAnsZefroInizio FROM TANS_ANNISCOLAST WHERE iAnsId = :id"),
-                   {ansId})
-      .toDate();
-}
+// The current placements of the source year in the institute's live classes: pupil -> (class, its name), with the
+// class of the target year he is placed in meanwhile, if any.
+struct SourcePlacement {
+  int clsId = 0;
+  QString desc;
+  QString placedIn;
+};
 
-// The current placements of the source year in the institute's live classes: pupil -> (class, its name).
-QHash<int, std::pair<int, QString>> sourcePlacements(TZfSQLConnection *connection, const TQpsTurnPreview &preview) {
+QHash<int, SourcePlacement> sourcePlacements(TZfSQLConnection *connection, const TQpsTurnPreview &preview) {
   TZfQuery q(connection);
-  const QDate start = fromStart(connection, preview.fromAnsId);
   openWith(q,
-           QStringLiteral("SELECT sit.iAnaId, cls.iClsId, v.sClsDesc FROM TSIT_SITUAZIONI sit "
+           QStringLiteral("SELECT sit.iAnaId, cls.iClsId, %1, %2 FROM TSIT_SITUAZIONI sit "
                           "INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
                           "INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
-                          "INNER JOIN VCLS_CLASSI v ON v.iClsId = cls.iClsId "
+                          "LEFT JOIN TACS_ANNICORSO acs ON acs.iAcsId = cls.iAcsId "
+                          "LEFT JOIN TSEZ_SEZIONI sez ON sez.iSezId = cls.iSezId "
                           "WHERE sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s1 AND :e1 AND cls.iDwgId = :dwg "
-                          "AND cls.dDelete IS NULL AND cls.dStart BETWEEN :s2 AND :e2"),
-           {start, preview.fromEnd, preview.dwgId, start, preview.fromEnd});
-  QHash<int, std::pair<int, QString>> result;
+                          "AND cls.dDelete IS NULL AND cls.dStart BETWEEN :s2 AND :e2")
+               .arg(classDescSql(QStringLiteral("acs"), QStringLiteral("sez")), placedInTargetSql()),
+           {preview.toStart, preview.toEnd, preview.fromStart, preview.fromEnd, preview.dwgId, preview.fromStart,
+            preview.fromEnd});
+  QHash<int, SourcePlacement> result;
   for (; !q.Eof(); q.Next())
-    result.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsInteger(), q.Fields(2).AsString().trimmed()});
+    result.insert(q.Fields(0).AsInteger(), {q.Fields(1).AsInteger(), q.Fields(2).AsString().trimmed(),
+                                            q.Fields(3).IsNull() ? QString() : q.Fields(3).AsString().trimmed()});
   return result;
 }
 
-// The class's plan row that placements point to, as the placement editor takes it.
-int planRowOf(TZfSQLConnection *connection, int clsId) {
-  return QpsScalar(connection,
-                   QStringLiteral("SELECT FIRST 1 clspst.iClsPstId FROM TCLSPST clspst WHERE clspst.iClsId = :cls "
-                                  "AND clspst.dDelete IS NULL ORDER BY clspst.dStart DESC, clspst.iClsPstId"),
-                   {clsId})
-      .toInt();
+// Locks the institute's pupils of the source year as the placement editor locks a pupil (his category row), in
+// one statement; returns the pupils locked that are still live. A lock cannot follow a join, so the block finds the
+// rows through the placements and locks them one by one by key: a search from the category would visit every
+// pupil of the school.
+QSet<int> lockPupils(TZfSQLConnection *connection, const TQpsTurnPreview &preview) {
+  TZfQuery q(connection);
+  openWith(q,
+           QStringLiteral(
+               "EXECUTE BLOCK (s DATE = :s, e DATE = :e, dwg INTEGER = :dwg) RETURNS (iAnaId INTEGER) AS "
+               "DECLARE VARIABLE id INTEGER; "
+               "BEGIN "
+               "  FOR SELECT DISTINCT anacag.iAnaCagId FROM TSIT_SITUAZIONI sit "
+               "      INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
+               "      INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
+               "      INNER JOIN TANACAG anacag ON anacag.iAnaId = sit.iAnaId AND anacag.iCagId = 1 "
+               "      WHERE sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s AND :e AND cls.iDwgId = :dwg "
+               "      INTO :id DO "
+               "    FOR SELECT anacag.iAnaId FROM TANACAG anacag WHERE anacag.iAnaCagId = :id AND anacag.iCagId = 1 "
+               "        AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE ana.iAnaId = anacag.iAnaId "
+               "        AND ana.dDelete IS NULL) WITH LOCK INTO :iAnaId DO SUSPEND; "
+               "END"),
+           {preview.fromStart, preview.fromEnd, preview.dwgId});
+  QSet<int> pupils;
+  for (; !q.Eof(); q.Next()) pupils.insert(q.Fields(0).AsInteger());
+  return pupils;
 }
 
-// Creates the class of the target year from its source class through the duplication; returns the new class.
-int createClass(TZfStoredProc &clone, const TQpsTurnPreview &preview,
-                const TQpsTurnClass &cls) {
-  clone.ParamByName(QStringLiteral("iAnsId")).SetValue(preview.toAnsId);
-  clone.ParamByName(QStringLiteral("iClsId")).SetValue(cls.sourceClsId);
-  clone.ExecProc();
-  const int created = clone.ParamByName(QStringLiteral("iNewClsId")).Value().toInt();
-  if (created <= 0)
-    throw EZfError(QStringLiteral("La classe %1 del %2 è stata creata da un altro utente nel frattempo: rifare "
-                                  "l'anteprima.")
-                       .arg(cls.desc, preview.toText),
-                   0, TZfErrorKind::RowChanged);
+// Creates the missing classes of the target year from their source classes through the duplication, all in one
+// call; returns source class -> new class, and adds the number of plan rows created to planRows.
+QHash<int, int> createClasses(TZfSQLConnection *connection, const TQpsTurnPreview &preview, int *planRows) {
+  QStringList sources;
+  for (const TQpsTurnClass &cls : preview.classes)
+    if (cls.clsId == 0) sources << QString::number(cls.sourceClsId);
+  QHash<int, int> created;
+  if (sources.isEmpty()) return created;
+  TZfQuery q(connection);
+  openWith(q, QStringLiteral("SELECT ICLSID, INEWCLSID, ICLSPSTCOUNT FROM PQPC_CLONECLASSI(:ans, :classes)"),
+           {preview.toAnsId, sources.join(QLatin1Char(','))});
+  for (; !q.Eof(); q.Next()) {
+    created.insert(q.Fields(0).AsInteger(), q.Fields(1).AsInteger());
+    *planRows += q.Fields(2).AsInteger();
+  }
+  for (const TQpsTurnClass &cls : preview.classes)
+    if (cls.clsId == 0 && created.value(cls.sourceClsId) <= 0)
+      throw EZfError(QStringLiteral("La classe %1 del %2 è stata creata da un altro utente nel frattempo: rifare "
+                                    "l'anteprima.")
+                         .arg(cls.desc, preview.toText),
+                     0, TZfErrorKind::RowChanged);
   return created;
+}
+
+// The plan row that placements point to in each of the institute's classes of the target year, as the placement
+// editor takes it: the live one that started last.
+QHash<int, int> planRowsOf(TZfSQLConnection *connection, const TQpsTurnPreview &preview) {
+  TZfQuery q(connection);
+  openWith(q,
+           QStringLiteral("SELECT clspst.iClsId, clspst.iClsPstId FROM TCLSPST clspst INNER JOIN TCLS_CLASSI cls ON "
+                          "cls.iClsId = clspst.iClsId WHERE cls.iDwgId = :dwg AND cls.dDelete IS NULL AND cls.dStart "
+                          "BETWEEN :s AND :e AND clspst.dDelete IS NULL "
+                          "ORDER BY clspst.iClsId, clspst.dStart DESC, clspst.iClsPstId"),
+           {preview.dwgId, preview.toStart, preview.toEnd});
+  QHash<int, int> result;
+  for (; !q.Eof(); q.Next())
+    if (!result.contains(q.Fields(0).AsInteger())) result.insert(q.Fields(0).AsInteger(), q.Fields(1).AsInteger());
+  return result;
+}
+
+// The pupils' rows go to the engine in blocks: each pupil a fixed-width record of numbers (the pupil, the classes
+// from and to, the outcome, the plan row of the placement; 0 for none), unpacked and written by one statement per
+// block. The keys are the next of the blocks taken: the outcomes' one per pupil, the placements' one per pupil
+// placed. Notes, the only text, are written afterwards with their own parameter.
+constexpr int recordWidth = 4 * 10 + 1;
+constexpr int recordsPerBlock = 190;  // 7 790 characters, within the parameter's 8 000 (as UTF8, in 32 000 bytes)
+
+const QString writePupilsSql =
+    QStringLiteral(
+        "EXECUTE BLOCK (iPas INTEGER = :pas, dStart DATE = :start, iAlu INTEGER = :outcome, iSit INTEGER = :placement, "
+        "sRecords VARCHAR(8000) CHARACTER SET ASCII = :records) AS "
+        "DECLARE VARIABLE iAt INTEGER = 1; DECLARE VARIABLE iAna INTEGER; DECLARE VARIABLE iDa INTEGER; "
+        "DECLARE VARIABLE iA INTEGER; DECLARE VARIABLE iEsito INTEGER; DECLARE VARIABLE iClsPst INTEGER; "
+        "BEGIN "
+        "  WHILE (iAt < CHAR_LENGTH(sRecords)) DO "
+        "  BEGIN "
+        "    iAna = CAST(SUBSTRING(sRecords FROM iAt FOR 10) AS INTEGER); "
+        "    iDa = CAST(SUBSTRING(sRecords FROM iAt + 10 FOR 10) AS INTEGER); "
+        "    iA = CAST(SUBSTRING(sRecords FROM iAt + 20 FOR 10) AS INTEGER); "
+        "    iEsito = CAST(SUBSTRING(sRecords FROM iAt + 30 FOR 1) AS INTEGER); "
+        "    iClsPst = CAST(SUBSTRING(sRecords FROM iAt + 31 FOR 10) AS INTEGER); "
+        "    IF (iClsPst > 0) THEN "
+        "    BEGIN "
+        "      INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) "
+        "        VALUES (:iSit, :iAna, :iClsPst, :dStart, 1); "
+        "      INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iClsId_A, iEsito, iSitId) "
+        "        VALUES (:iAlu, :iPas, :iAna, :iDa, :iA, :iEsito, :iSit); "
+        "      iSit = iSit + 1; "
+        "    END "
+        "    ELSE "
+        "      INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iEsito) "
+        "        VALUES (:iAlu, :iPas, :iAna, :iDa, :iEsito); "
+        "    iAlu = iAlu + 1; "
+        "    iAt = iAt + %1; "
+        "  END "
+        "END")
+        .arg(recordWidth);
+
+QString record(const TQpsTurnPupil &p, int toCls, int planRow) {
+  const auto n = [](int v) { return QStringLiteral("%1").arg(v, 10, 10, QLatin1Char('0')); };
+  return n(p.anaId) + n(p.fromClsId) + n(toCls) + QString::number(int(p.outcome)) + n(planRow);
 }
 
 }  // namespace
@@ -454,55 +562,30 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
   int pasId = 0;
   inOwnTransaction(connection, [&] {
     holdClaim(connection, preview.dwgId, token);
-    // The institute's pupils are locked as the placement editor locks a pupil, then what
-    // the preview read is checked again: a placement in the target year, a move or a deletion made meanwhile, or a
-    // pupil placed since in a class of the source year, refuses the run.
-    QSet<int> pupils;
-    {
-      // The pupils' category rows are found through their placements, then locked one by one by key: a lock
-      // cannot follow a join, and a search from the category would visit every pupil of the school.
-      TZfQuery rows(connection);
-      openWith(rows,
-               QStringLiteral("SELECT DISTINCT anacag.iAnaCagId FROM TSIT_SITUAZIONI sit "
-                              "INNER JOIN TCLSPST clspst ON clspst.iClsPstId = sit.iClsPstId "
-                              "INNER JOIN TCLS_CLASSI cls ON cls.iClsId = clspst.iClsId "
-                              "INNER JOIN TANACAG anacag ON anacag.iAnaId = sit.iAnaId AND anacag.iCagId = 1 "
-                              "WHERE sit.iSitOrdine = 1 AND sit.dStart BETWEEN :s AND :e AND cls.iDwgId = :dwg"),
-               {fromStart(connection, preview.fromAnsId), preview.fromEnd, preview.dwgId});
-      QList<int> keys;
-      for (; !rows.Eof(); rows.Next()) keys << rows.Fields(0).AsInteger();
-      rows.Close();
-      TZfQuery lock(connection);
-      lock.SetSQL(QStringLiteral("SELECT anacag.iAnaId FROM TANACAG anacag WHERE anacag.iAnaCagId = :id "
-                                 "AND anacag.iCagId = 1 AND EXISTS (SELECT 1 FROM TANA_ANAGRAFICHE ana WHERE "
-                                 "ana.iAnaId = anacag.iAnaId AND ana.dDelete IS NULL) WITH LOCK"));
-      for (const int key : keys) {
-        lock.Params().at(0).SetValue(key);
-        lock.Open();
-        if (!lock.Eof()) pupils.insert(lock.Fields(0).AsInteger());
-        lock.Close();
-      }
-    }
+    // The institute's pupils are locked as the placement editor locks a pupil, then what the preview read is
+    // checked again: a placement in the target year, a move or a deletion made meanwhile, or a pupil placed since
+    // in a class of the source year, refuses the run.
+    const QSet<int> pupils = lockPupils(connection, preview);
     const auto changed = [](const QString &text) { return EZfError(text, 0, TZfErrorKind::RowChanged); };
-    const QHash<int, QString> placed = placedIn(connection, preview.toStart, preview.toEnd);
-    const QHash<int, std::pair<int, QString>> current = sourcePlacements(connection, preview);
+    const QHash<int, SourcePlacement> current = sourcePlacements(connection, preview);
     QSet<int> proposed;
     for (const TQpsTurnPupil &p : preview.pupils) {
       proposed.insert(p.anaId);
       if (!((p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0))
         continue;
-      if (current.value(p.anaId).first != p.fromClsId)
+      const SourcePlacement now = current.value(p.anaId);
+      if (now.clsId != p.fromClsId)
         throw changed(QStringLiteral("%1 non è più nella classe %2: rifare l'anteprima.").arg(p.name, p.fromDesc));
-      if (placed.contains(p.anaId))
+      if (!now.placedIn.isEmpty())
         throw changed(QStringLiteral("%1 è stato collocato nella classe %2 del %3 nel frattempo: rifare l'anteprima.")
-                          .arg(p.name, placed.value(p.anaId), preview.toText));
+                          .arg(p.name, now.placedIn, preview.toText));
       if (!pupils.contains(p.anaId))
         throw changed(QStringLiteral("%1 non è più tra gli alunni: rifare l'anteprima.").arg(p.name));
     }
     for (auto it = current.cbegin(); it != current.cend(); ++it)
       if (!proposed.contains(it.key()))
         throw changed(QStringLiteral("Nel frattempo un alunno è stato collocato nella classe %1: rifare l'anteprima.")
-                          .arg(it.value().second));
+                          .arg(it.value().desc));
 
     pasId = QpsNewKey(connection, QStringLiteral("TQPS_PASSAGGI"));
     TZfQuery run(connection);
@@ -510,71 +593,79 @@ int QpsApplyTurn(TZfSQLConnection *connection, const TQpsTurnPreview &preview, c
                               "VALUES (:id, :dwg, :da, :a, :who, CURRENT_TIMESTAMP)"));
     execWith(run, {pasId, preview.dwgId, preview.fromAnsId, preview.toAnsId, who.left(100)});
 
-    // The rows written, recorded at the end with keys taken at once.
-    QList<std::pair<QString, int>> written;
-    const auto record = [&](const QString &table, int key) { written.append({table, key}); };
-
     // The missing classes, with their plans, as the duplication makes them.
+    int createdPlans = 0;
+    const QHash<int, int> created = createClasses(connection, preview, &createdPlans);
     QList<int> classIds;
-    TZfStoredProc clone(connection);
-    clone.SetStoredProcName(QStringLiteral("PQPC_CLONECLASSE"));
-    for (const TQpsTurnClass &cls : preview.classes) {
-      if (cls.clsId != 0) {
-        classIds << cls.clsId;
-        continue;
-      }
-      const int created = createClass(clone, preview, cls);
-      record(QStringLiteral("TCLS_CLASSI"), created);
-      TZfQuery plans(connection);
-      openWith(plans, QStringLiteral("SELECT iClsPstId FROM TCLSPST WHERE iClsId = :cls ORDER BY iClsPstId"),
-               {created});
-      for (; !plans.Eof(); plans.Next()) record(QStringLiteral("TCLSPST"), plans.Fields(0).AsInteger());
-      classIds << created;
-    }
-    QHash<int, int> planRows;
+    for (const TQpsTurnClass &cls : preview.classes)
+      classIds << (cls.clsId != 0 ? cls.clsId : created.value(cls.sourceClsId));
+    const QHash<int, int> planRows = planRowsOf(connection, preview);
 
     const int total = int(preview.pupils.size());
-    const int firstSit = reserveKeys(connection, QStringLiteral("TSIT_SITUAZIONI"),
-                                     int(std::count_if(preview.pupils.begin(), preview.pupils.end(), [](const auto &p) {
-                                       return (p.outcome == TQpsTurnOutcome::Carried ||
-                                               p.outcome == TQpsTurnOutcome::Stays) &&
-                                              p.target >= 0;
-                                     })));
+    const auto placing = [](const TQpsTurnPupil &p) {
+      return (p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0;
+    };
+    const int placements = int(std::count_if(preview.pupils.begin(), preview.pupils.end(), placing));
+    const int firstSit = reserveKeys(connection, QStringLiteral("TSIT_SITUAZIONI"), placements);
     const int firstOutcome = reserveKeys(connection, QStringLiteral("TQPS_PASSAGGIALUNNI"), total);
-    TZfQuery sit(connection);
-    sit.SetSQL(QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) "
-                              "VALUES (:id, :ana, :clspst, :d, 1)"));
-    TZfQuery outcome(connection);
-    outcome.SetSQL(QStringLiteral(
-        "INSERT INTO TQPS_PASSAGGIALUNNI (iPasAluId, iPasId, iAnaId, iClsId_Da, iClsId_A, iEsito, iSitId, sNota) "
-        "VALUES (:id, :pas, :ana, :da, :a, :esito, :sit, :nota)"));
+    TZfQuery write(connection);
+    write.SetSQL(writePupilsSql);
+    QString records;
+    int blockOutcome = firstOutcome, blockSit = firstSit;  // the first keys of the block being filled
     int nextSit = firstSit;
+    const auto flush = [&](int nextOutcome) {
+      if (records.isEmpty()) return;
+      execWith(write, {pasId, preview.toStart, blockOutcome, blockSit, records});
+      records.clear();
+      blockOutcome = nextOutcome;
+      blockSit = nextSit;
+    };
     for (int i = 0; i < total; ++i) {
       const TQpsTurnPupil &p = preview.pupils[i];
-      const bool placing =
-          (p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0;
-      QVariant toCls, sitId;
-      if (placing) {
-        const int cls = classIds.value(p.target);
-        if (!planRows.contains(cls)) planRows.insert(cls, planRowOf(connection, cls));
-        const int planRow = planRows.value(cls);
+      int toCls = 0, planRow = 0;
+      if (placing(p)) {
+        toCls = classIds.value(p.target);
+        planRow = planRows.value(toCls);
         if (planRow == 0)
           refuse(QStringLiteral("La classe %1 del %2 non ha un piano di studi.")
                      .arg(preview.classes.value(p.target).desc, preview.toText));
-        execWith(sit, {nextSit, p.anaId, planRow, preview.toStart});
-        record(QStringLiteral("TSIT_SITUAZIONI"), nextSit);
-        toCls = cls;
-        sitId = nextSit++;
+        ++nextSit;
       }
-      execWith(outcome, {firstOutcome + i, pasId, p.anaId, p.fromClsId, toCls, int(p.outcome), sitId,
-                         p.note.isEmpty() ? QVariant() : QVariant(p.note.left(250))});
+      records += record(p, toCls, planRow);
+      if (records.size() >= recordWidth * recordsPerBlock) flush(firstOutcome + i + 1);
       if (progress && !progress(i + 1, total)) throw EZfError(cancelledText, 0, TZfErrorKind::General);
     }
-    TZfQuery row(connection);
-    row.SetSQL(QStringLiteral(
-        "INSERT INTO TQPS_PASSAGGIRIGHE (iPasRigId, iPasId, sTabella, iRigaId) VALUES (:id, :pas, :t, :r)"));
-    const int firstRow = reserveKeys(connection, QStringLiteral("TQPS_PASSAGGIRIGHE"), int(written.size()));
-    for (int i = 0; i < written.size(); ++i) execWith(row, {firstRow + i, pasId, written[i].first, written[i].second});
+    flush(firstOutcome + total);
+    TZfQuery note(connection);
+    note.SetSQL(QStringLiteral("UPDATE TQPS_PASSAGGIALUNNI SET sNota = :nota WHERE iPasAluId = :id"));
+    for (int i = 0; i < total; ++i)
+      if (!preview.pupils[i].note.isEmpty()) execWith(note, {preview.pupils[i].note.left(250), firstOutcome + i});
+
+    // Every row written, recorded for the undo: the classes created (their keys are the block the duplication
+    // took, no other row has one), their plan rows, the placements.
+    const int recorded = int(created.size()) + createdPlans + placements;
+    const int firstRow = reserveKeys(connection, QStringLiteral("TQPS_PASSAGGIRIGHE"), recorded);
+    if (recorded == 0) return;
+    int low = 0, high = -1;
+    for (const int cls : created) {
+      low = low == 0 ? cls : std::min(low, cls);
+      high = std::max(high, cls);
+    }
+    TZfQuery rows(connection);
+    rows.SetSQL(QStringLiteral(
+        "INSERT INTO TQPS_PASSAGGIRIGHE (iPasRigId, iPasId, sTabella, iRigaId) "
+        "SELECT :first - 1 + ROW_NUMBER() OVER (ORDER BY w.k, w.id), :pas, w.t, w.id FROM ("
+        "SELECT 1 AS k, CAST('TCLS_CLASSI' AS VARCHAR(31)) AS t, c.iClsId AS id FROM TCLS_CLASSI c "
+        "WHERE c.iClsId BETWEEN :low1 AND :high1 "
+        "UNION ALL SELECT 2, CAST('TCLSPST' AS VARCHAR(31)), p.iClsPstId FROM TCLSPST p "
+        "WHERE p.iClsId BETWEEN :low2 AND :high2 "
+        "UNION ALL SELECT 3, CAST('TSIT_SITUAZIONI' AS VARCHAR(31)), alu.iSitId FROM TQPS_PASSAGGIALUNNI alu "
+        "WHERE alu.iPasId = :pas2 AND alu.iSitId IS NOT NULL) w"));
+    execWith(rows, {firstRow, pasId, low, high, low, high, pasId});
+    if (rows.RowsAffected() != recorded)
+      throw EZfInternalError(QStringLiteral("Passaggio: %1 righe registrate invece di %2.")
+                                 .arg(rows.RowsAffected())
+                                 .arg(recorded));
   });
   return pasId;
 }

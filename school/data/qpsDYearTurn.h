@@ -52,6 +52,7 @@ struct TQpsTurnPreview {
   int dwgId = 0;
   int fromAnsId = 0, toAnsId = 0;
   QString fromText, toText;  ///< "2025/2026"
+  QDate fromStart;
   QDate fromEnd;             ///< the source year's last day, the last of the leavers' placements
   QDate toStart, toEnd;
   QList<TQpsTurnClass> classes;  ///< the target year's classes, those to be created included
@@ -76,7 +77,8 @@ TQpsTurnPreview QpsTurnPreview(TZfSQLConnection *connection, int dwgId, int from
 /// (year n+1, or year n, of the same section and track). False for a pupil whose outcome cannot change.
 bool QpsSetTurnOutcome(TQpsTurnPreview &preview, int pupil, TQpsTurnOutcome outcome, int target = -1);
 
-/// Called after each pupil written; returning false cancels the run, which then writes nothing.
+/// Called as each pupil's rows are queued for writing (they go to the engine in blocks); returning false cancels the
+/// run, which then writes nothing.
 using TQpsTurnProgress = std::function<bool(int done, int total)>;
 
 /// Writes the proposal as it stands, in one transaction, as user who; returns the run's key. Refused, writing

@@ -1,7 +1,8 @@
 // The school year's turn on a demo school with a new school year after its last one: the proposal against an
 // independent query, a run with promoted pupils, one not admitted and the last year's leavers, a second run that
 // writes nothing, an undo that leaves every table as it was, an undo refused after a move, a cancel halfway, two
-// runs at once, the command line with and without --dry-run, and the window that does all of it.
+// runs at once, the command line with and without --dry-run, and the window that does all of it; the classes created
+// as the duplication creates them, and an institute with more pupils than one block of the run's writes.
 #include "../support/ZfTestAdmin.h"
 #include "../support/ZfTestPdf.h"
 #include "../support/ZfTestQueries.h"
@@ -10,6 +11,7 @@
 #include "host/db/ZfError.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "host/db/ZfSQLConnection.h"
+#include "host/db/ZfStoredProc.h"
 #include "host/db/ZfTransaction.h"
 #include "school/data/qpsDRules.h"
 #include "school/data/qpsDSituazioni.h"
@@ -101,15 +103,13 @@ class tst_qpsPassaggio : public QObject {
     return -1;
   }
 
- private slots:
-  void initTestCase() {
-    QVERIFY(demoDir.isValid());
-    demoPath = demoDir.filePath(QStringLiteral("demo.fdb"));
-    const ZfAdminResult made = ZfRunAdmin({"demo", demoPath, "--persons", "300"});
+  // A demo school of that many persons, with the school year after its last as the years editor checks and
+  // writes it.
+  void makeDemo(const QString &file, int persons) {
+    const ZfAdminResult made = ZfRunAdmin({"demo", file, "--persons", QString::number(persons)});
     QVERIFY2(made.exit == 0, qPrintable(made.out + made.err));
-    // The school year after the demo's last, as the years editor checks and writes it.
     TZfSQLConnection c;
-    c.SetDatabase(demoPath);
+    c.SetDatabase(file);
     c.Open();
     fromValue = scalar(&c, QStringLiteral("SELECT MAX(iAnsValore) FROM TANS_ANNISCOLAST")).toInt();
     const int value = fromValue + 1;
@@ -129,6 +129,28 @@ class tst_qpsPassaggio : public QObject {
     c.Close();
   }
 
+  // The case's database copied from a demo file, and the years and institute of the turn taken from it.
+  void openCase(const QString &file) {
+    db.reset();
+    QFile::remove(path);
+    QVERIFY(QFile::copy(file, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db = open();
+    fromAns = QpsSchoolYearId(db.get(), fromValue);
+    toAns = QpsSchoolYearId(db.get(), fromValue + 1);
+    dwg = count(QStringLiteral("SELECT FIRST 1 c.iDwgId FROM TCLS_CLASSI c WHERE c.dStart >= (SELECT dAnsZefroInizio "
+                               "FROM TANS_ANNISCOLAST WHERE iAnsId = :a) GROUP BY c.iDwgId ORDER BY COUNT(*) DESC"),
+                {fromAns});
+    QVERIFY(dwg > 0);
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(demoDir.isValid());
+    demoPath = demoDir.filePath(QStringLiteral("demo.fdb"));
+    makeDemo(demoPath, 300);
+  }
+
   void init() {
     caseDir = std::make_unique<QTemporaryDir>();
     path = caseDir->filePath(QStringLiteral("school.fdb"));
@@ -146,15 +168,7 @@ class tst_qpsPassaggio : public QObject {
              QStringLiteral("-turn.fdb");
       name = server + QLatin1Char(':') + path;
     }
-    QVERIFY(QFile::copy(demoPath, path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    db = open();
-    fromAns = QpsSchoolYearId(db.get(), fromValue);
-    toAns = QpsSchoolYearId(db.get(), fromValue + 1);
-    dwg = count(QStringLiteral("SELECT FIRST 1 c.iDwgId FROM TCLS_CLASSI c WHERE c.dStart >= (SELECT dAnsZefroInizio "
-                               "FROM TANS_ANNISCOLAST WHERE iAnsId = :a) GROUP BY c.iDwgId ORDER BY COUNT(*) DESC"),
-                {fromAns});
-    QVERIFY(dwg > 0);
+    openCase(demoPath);
   }
 
   void cleanup() {
@@ -253,6 +267,117 @@ class tst_qpsPassaggio : public QObject {
     }
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM TQPS_PASSAGGI")), runs);
     QCOMPARE(targetPlacements(), placing);
+  }
+
+  // The classes the run creates are those the duplication makes of their source classes one by one, in the same
+  // order: the same columns, places among the institute's classes, dates and plan rows.
+  void classesCreatedAsTheDuplicationCreatesThem() {
+    // One source class with a second plan row, another with a removed one that is not copied.
+    TQpsTurnPreview preview = QpsTurnPreview(db.get(), dwg, fromAns, toAns);
+    QList<int> sources;
+    for (const TQpsTurnClass &cls : preview.classes)
+      if (cls.clsId == 0) sources << cls.sourceClsId;
+    QVERIFY(sources.size() >= 2);
+    TZfTransaction transaction(db.get());
+    QVERIFY(transaction.StartTransaction());
+    for (const auto &[cls, removed] : {std::pair{sources.first(), false}, std::pair{sources.last(), true}}) {
+      TZfQuery plan(db.get());
+      plan.SetSQL(QStringLiteral("INSERT INTO TCLSPST (iClsPstId, iPstId, iClsId, dStart, dEnd, dDelete) SELECT :id, "
+                                 "(SELECT MAX(iPstId) FROM TPST_PIANISTUDIO), iClsId, dStart, dEnd, "
+                                 "IIF(:removed = 1, CURRENT_TIMESTAMP, NULL) "
+                                 "FROM TCLS_CLASSI WHERE iClsId = :cls"));
+      plan.Params().at(0).SetValue(QpsNewKey(db.get(), QStringLiteral("TCLSPST")));
+      plan.Params().at(1).SetValue(removed ? 1 : 0);
+      plan.Params().at(2).SetValue(cls);
+      plan.ExecSQL();
+    }
+    transaction.Commit();
+    preview = QpsTurnPreview(db.get(), dwg, fromAns, toAns);
+    const QString inTarget = QStringLiteral("c.iDwgId = %1 AND c.dStart BETWEEN '%2' AND '%3'")
+                                 .arg(dwg)
+                                 .arg(preview.toStart.toString(Qt::ISODate), preview.toEnd.toString(Qt::ISODate));
+    const auto created = [&] {
+      return rows(db.get(), QStringLiteral("SELECT c.iAcsId, c.iSezId, c.iIndId, c.iDwgSedId, c.iSpzId, c.iClsOrdine, "
+                                           "c.dStart, c.dEnd, c.dDelete FROM TCLS_CLASSI c WHERE %1 ORDER BY "
+                                           "c.iClsOrdine")
+                                .arg(inTarget)) +
+             QStringLiteral(" / ") +
+             rows(db.get(), QStringLiteral("SELECT c.iClsOrdine, p.iPstId, p.dStart, p.dEnd, p.dDelete FROM TCLSPST p "
+                                           "INNER JOIN TCLS_CLASSI c ON c.iClsId = p.iClsId WHERE %1 "
+                                           "ORDER BY c.iClsOrdine, p.iClsPstId")
+                                .arg(inTarget));
+    };
+    QString byDuplication;
+    {
+      TZfTransaction trial(db.get());
+      QVERIFY(trial.StartTransaction());
+      TZfStoredProc clone(db.get());
+      clone.SetStoredProcName(QStringLiteral("PQPC_CLONECLASSE"));
+      for (const TQpsTurnClass &cls : preview.classes) {
+        if (cls.clsId != 0) continue;
+        clone.ParamByName(QStringLiteral("IANSID")).SetAsInteger(toAns);
+        clone.ParamByName(QStringLiteral("ICLSID")).SetAsInteger(cls.sourceClsId);
+        clone.ExecProc();
+        QVERIFY(clone.ParamByName(QStringLiteral("INEWCLSID")).AsInteger() > 0);
+      }
+      byDuplication = created();
+      trial.Rollback();
+    }
+    QVERIFY(byDuplication.contains(QLatin1Char('|')));
+    QCOMPARE(created(), QStringLiteral(" / "));
+    QVERIFY(QpsApplyTurn(db.get(), preview, QStringLiteral("a")) > 0);
+    QCOMPARE(created(), byDuplication);
+  }
+
+  // An institute with more pupils than the run sends to the engine in one block (190): every pupil's outcome,
+  // classes and placement as the proposal says, in its order, whatever block he falls in.
+  void manyPupilsWrittenInBlocks() {
+    QTemporaryDir bigDir;
+    const QString big = bigDir.filePath(QStringLiteral("big.fdb"));
+    makeDemo(big, 1500);
+    openCase(big);
+    TQpsTurnPreview preview = QpsTurnPreview(db.get(), dwg, fromAns, toAns);
+    QVERIFY2(preview.pupils.size() > 2 * 190, qPrintable(QString::number(preview.pupils.size())));
+    // Outcomes of every kind in the later blocks too.
+    for (int i = 200; i < preview.pupils.size(); i += 97)
+      QpsSetTurnOutcome(preview, i, i % 2 ? TQpsTurnOutcome::Stays : TQpsTurnOutcome::NotCarried);
+    const int run = QpsApplyTurn(db.get(), preview, QStringLiteral("a"));
+    QStringList expected;
+    for (const TQpsTurnPupil &p : preview.pupils) {
+      const bool placed =
+          (p.outcome == TQpsTurnOutcome::Carried || p.outcome == TQpsTurnOutcome::Stays) && p.target >= 0;
+      const QString to = placed ? preview.classes[p.target].desc : QStringLiteral("-");
+      expected << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                      .arg(p.anaId)
+                      .arg(p.fromClsId)
+                      .arg(to)
+                      .arg(int(p.outcome))
+                      .arg(placed ? QString::number(p.anaId) : QStringLiteral("-"), to,
+                           placed ? QStringLiteral("1") : QStringLiteral("-"));
+    }
+    QCOMPARE(rows(db.get(),
+                  // A view's computed column is not null on a row the outer join did not find.
+                  QStringLiteral("SELECT alu.iAnaId, alu.iClsId_Da, IIF(a.iClsId IS NULL, NULL, a.sClsDesc), "
+                                 "alu.iEsito, sit.iAnaId, IIF(s.iClsId IS NULL, NULL, s.sClsDesc), "
+                                 "IIF(sit.dStart = '%1' AND sit.iSitOrdine = 1, 1, NULL) "
+                                 "FROM TQPS_PASSAGGIALUNNI alu LEFT JOIN VCLS_CLASSI a ON a.iClsId = alu.iClsId_A "
+                                 "LEFT JOIN TSIT_SITUAZIONI sit ON sit.iSitId = alu.iSitId "
+                                 "LEFT JOIN TCLSPST cp ON cp.iClsPstId = sit.iClsPstId "
+                                 "LEFT JOIN VCLS_CLASSI s ON s.iClsId = cp.iClsId "
+                                 "WHERE alu.iPasId = %2 ORDER BY alu.iPasAluId")
+                      .arg(preview.toStart.toString(Qt::ISODate))
+                      .arg(run)),
+             expected.join(QLatin1Char(' ')));
+    QCOMPARE(targetPlacements(), preview.Count(TQpsTurnOutcome::Carried) + preview.Count(TQpsTurnOutcome::Stays));
+    // The keys are those of the blocks taken from the counters: no gap, none beyond what the counter issued.
+    for (const auto &[table, key] :
+         {std::pair{"TQPS_PASSAGGIALUNNI", "alu.iPasAluId"}, std::pair{"TSIT_SITUAZIONI", "alu.iSitId"}})
+      QCOMPARE(rows(db.get(), QStringLiteral("SELECT MAX(%2) - MIN(%2) + 1 - COUNT(%2), IIF(MAX(%2) <= (SELECT "
+                                             "ICNTVALUE FROM TCNT_CONTATORI WHERE SCNTTABLENAME = '%1'), 1, 0) "
+                                             "FROM TQPS_PASSAGGIALUNNI alu WHERE alu.iPasId = %3")
+                                  .arg(QLatin1String(table), QLatin1String(key))
+                                  .arg(run)),
+               QStringLiteral("0|1"));
   }
 
   // A proposal that no longer holds writes nothing: its pupil left his class, or another run went first.
