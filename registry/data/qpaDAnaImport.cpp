@@ -372,6 +372,7 @@ void TqpaAnaImport::readPerson(const QStringList &values, int role, TqpaImportRo
                  {{"t", kinship.toUpper()}});
       if (!degree.isValid()) return refuse(QStringLiteral("parentela sconosciuta \"%1\"").arg(kinship));
       p.kinship = degree.toInt();
+      p.kinshipGiven = true;
     } else {
       p.kinship = p.sex == 1 ? 1 : p.sex == 2 ? 2 : 22;  // father, mother, not given
     }
@@ -465,6 +466,13 @@ void TqpaAnaImport::match(TqpaImportRow &row, size_t index) {
     if (!p.matched && p.candidate && p.takeCandidate) {
       p.matched = p.candidate;
       p.matchedBy = QStringLiteral("scelta dell'utente");
+    }
+    // A parent of the registry whose sex the file does not give is father or mother by the registry's sex.
+    if (p.matched && role != qirPupil && !p.kinshipGiven && p.sex == 3) {
+      const int sex = scalar(connection, QStringLiteral("SELECT iSexId FROM TANA_ANAGRAFICHE WHERE iAnaId = :a"),
+                             {{"a", p.matched}})
+                          .toInt();
+      p.kinship = sex == 1 ? 1 : sex == 2 ? 2 : 22;
     }
   }
 }

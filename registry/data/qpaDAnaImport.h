@@ -47,6 +47,7 @@ struct TqpaImportPerson {
   int homePlace = 0;      // the municipality of the address (TSRPC)
   int citizenship = 0;    // TSTA_STATI
   int kinship = 22;       // TGPT_GRADOPARENT, for a parent
+  bool kinshipGiven = false;
   // The person of the registry this one is: by tax code, by names and birth date, or the candidate the user took.
   int matched = 0;
   QString matchedBy;
