@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTextStream>
 #include <array>
+#include <tuple>
 #include <initializer_list>
 #include <utility>
 
@@ -231,6 +232,11 @@ void TqpaAnaImport::Analyse() {
   for (const TqpaImportRow &row : rows)
     decisions.push_back({row.persons[0].takeCandidate, row.persons[1].takeCandidate, row.persons[2].takeCandidate});
   rows.assign(file.Rows().size(), TqpaImportRow());
+  twinsByCode.clear();
+  twinsByData.clear();
+  places.clear();
+  homePlaces.clear();
+  classes.clear();
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i < decisions.size())
       for (int role = 0; role < qpaImportRoles; ++role) rows[i].persons[role].takeCandidate = decisions[i][size_t(role)];
@@ -248,25 +254,62 @@ void TqpaAnaImport::readRow(size_t index, TqpaImportRow &row) {
   for (int role = 0; role < qpaImportRoles && row.refusal.isEmpty(); ++role) readPerson(values, role, row);
   if (!row.refusal.isEmpty() || row.className.isEmpty()) return;
   // A class of the current school year, by its name (year of course and section, "1A"); in one institute only.
-  TZfQuery q(connection);
-  q.SetSQL(QStringLiteral(
-      "SELECT (SELECT FIRST 1 clspst.iClsPstId FROM TCLSPST clspst WHERE clspst.iClsId = v.iClsId AND "
-      "clspst.dDelete IS NULL ORDER BY clspst.dStart DESC, clspst.iClsPstId) FROM VCLS_CLASSI v "
-      "INNER JOIN TCLS_CLASSI cls ON cls.iClsId = v.iClsId INNER JOIN TANS_ANNISCOLAST ans ON "
-      "cls.dStart BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine WHERE CURRENT_DATE BETWEEN "
-      "ans.dAnsZefroInizio AND ans.dAnsZefroFine AND cls.dDelete IS NULL AND UPPER(TRIM(v.sClsDesc)) = :d"));
-  q.ParamByName(QStringLiteral("d")).SetValue(row.className.toUpper().remove(QLatin1Char(' ')));
-  int found = 0;
-  for (q.Open(); !q.Eof(); q.Next()) {
-    ++found;
-    row.clsPst = q.Fields(0).IsNull() ? 0 : q.Fields(0).AsInteger();
+  const QString name = row.className.toUpper().remove(QLatin1Char(' '));
+  if (!classes.contains(name)) {
+    TZfQuery q(connection);
+    q.SetSQL(QStringLiteral(
+        "SELECT (SELECT FIRST 1 clspst.iClsPstId FROM TCLSPST clspst WHERE clspst.iClsId = v.iClsId AND "
+        "clspst.dDelete IS NULL ORDER BY clspst.dStart DESC, clspst.iClsPstId) FROM VCLS_CLASSI v "
+        "INNER JOIN TCLS_CLASSI cls ON cls.iClsId = v.iClsId INNER JOIN TANS_ANNISCOLAST ans ON "
+        "cls.dStart BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine WHERE CURRENT_DATE BETWEEN "
+        "ans.dAnsZefroInizio AND ans.dAnsZefroFine AND cls.dDelete IS NULL AND UPPER(TRIM(v.sClsDesc)) = :d"));
+    q.ParamByName(QStringLiteral("d")).SetValue(name);
+    int found = 0, clsPst = 0;
+    for (q.Open(); !q.Eof(); q.Next()) {
+      ++found;
+      clsPst = q.Fields(0).IsNull() ? 0 : q.Fields(0).AsInteger();
+    }
+    QString refusal;
+    if (found == 0) refusal = QStringLiteral("la classe \"%1\" non esiste nell'anno scolastico in corso");
+    else if (found > 1) refusal = QStringLiteral("la classe \"%1\" esiste in più istituti dell'anno scolastico in corso");
+    else if (clsPst == 0) refusal = QStringLiteral("la classe \"%1\" non ha un piano di studi");
+    classes.insert(name, {refusal, clsPst});
   }
-  if (found == 0)
-    row.refusal = QStringLiteral("la classe \"%1\" non esiste nell'anno scolastico in corso").arg(row.className);
-  else if (found > 1)
-    row.refusal = QStringLiteral("la classe \"%1\" esiste in più istituti dell'anno scolastico in corso").arg(row.className);
-  else if (row.clsPst == 0)
-    row.refusal = QStringLiteral("la classe \"%1\" non ha un piano di studi").arg(row.className);
+  const auto &[refusal, clsPst] = classes.value(name);
+  row.clsPst = clsPst;
+  if (!refusal.isEmpty()) row.refusal = refusal.arg(row.className);
+}
+
+// By cadastral code or by name, ranked as the place lookups rank them: the period valid on the date first, then
+// the periods still open, then the latest ended. Every period of a text is read once per analysis.
+const TqpaPlacePeriod *TqpaAnaImport::birthPlace(const QString &text, const QDate &date) {
+  const QString key = text.toUpper();
+  auto it = places.find(key);
+  if (it == places.end()) {
+    const bool byCode = QRegularExpression(QStringLiteral("^[A-Z][0-9]{3}$")).match(key).hasMatch();
+    TZfQuery q(connection);
+    q.SetSQL(QStringLiteral("SELECT srpc.iSrpcId, srpc.iComId, srpc.sSrpcCodCata, srpc.dStart, srpc.dEnd FROM TSRPC "
+                            "srpc LEFT JOIN TCOM_COMUNI com ON com.iComId = srpc.iComId LEFT JOIN TSTA_STATI sta ON "
+                            "sta.iStaId = srpc.iStaId WHERE srpc.dDelete IS NULL AND ") +
+             (byCode ? QStringLiteral("UPPER(srpc.sSrpcCodCata) = :t")
+                     : QStringLiteral("(UPPER(com.sComDesc) = :t OR (srpc.iComId IS NULL AND UPPER(sta.sStaLDesc) = :t))")) +
+             QStringLiteral(" ORDER BY srpc.iSrpcId"));
+    q.ParamByName(QStringLiteral("t")).SetValue(key);
+    std::vector<TqpaPlacePeriod> periods;
+    for (q.Open(); !q.Eof(); q.Next())
+      periods.push_back({q.Fields(0).AsInteger(), !q.Fields(1).IsNull(), q.Fields(2).AsString().toUpper(),
+                         q.Fields(3).IsNull() ? QDate(1, 1, 1) : q.Fields(3).AsDate(),
+                         q.Fields(4).IsNull() ? QDate() : q.Fields(4).AsDate()});
+    it = places.insert(key, periods);
+  }
+  const TqpaPlacePeriod *best = nullptr;
+  const auto rank = [&date](const TqpaPlacePeriod &p) {
+    const bool valid = p.start <= date && (!p.end.isValid() || p.end >= date);
+    return std::make_tuple(valid ? 0 : 1, p.end.isValid() ? 1 : 0, -p.end.toJulianDay());
+  };
+  for (const TqpaPlacePeriod &p : *it)
+    if (!best || rank(p) < rank(*best)) best = &p;
+  return best;
 }
 
 void TqpaAnaImport::readPerson(const QStringList &values, int role, TqpaImportRow &row) {
@@ -301,21 +344,10 @@ void TqpaAnaImport::readPerson(const QStringList &values, int role, TqpaImportRo
 
   QString placeCode;
   if (!placeText.isEmpty()) {
-    // By cadastral code or by name, the period valid on the birth date first, as the place lookups rank them.
-    const bool byCode = QRegularExpression(QStringLiteral("^[A-Za-z][0-9]{3}$")).match(placeText).hasMatch();
-    TZfQuery q(connection);
-    q.SetSQL(QStringLiteral("SELECT srpc.iSrpcId, srpc.iComId, srpc.sSrpcCodCata FROM TSRPC srpc LEFT JOIN TCOM_COMUNI "
-                            "com ON com.iComId = srpc.iComId LEFT JOIN TSTA_STATI sta ON sta.iStaId = srpc.iStaId "
-                            "WHERE srpc.dDelete IS NULL AND ") +
-             (byCode ? QStringLiteral("UPPER(srpc.sSrpcCodCata) = :t")
-                     : QStringLiteral("(UPPER(com.sComDesc) = :t OR (srpc.iComId IS NULL AND UPPER(sta.sStaLDesc) = :t))")) +
-             QpaPlaceOrder(QStringLiteral("CAST(:dRef AS DATE)")));
-    q.ParamByName(QStringLiteral("t")).SetValue(placeText.toUpper());
-    q.ParamByName(QStringLiteral("dRef")).SetValue(p.birth.isValid() ? p.birth : QDate::currentDate());
-    q.Open();
-    if (q.Eof()) return refuse(QStringLiteral("luogo di nascita sconosciuto \"%1\"").arg(placeText));
-    (q.Fields(1).IsNull() ? p.birthPlaceSta : p.birthPlaceCom) = q.Fields(0).AsInteger();
-    placeCode = q.Fields(2).AsString().toUpper();
+    const TqpaPlacePeriod *place = birthPlace(placeText, p.birth.isValid() ? p.birth : QDate::currentDate());
+    if (!place) return refuse(QStringLiteral("luogo di nascita sconosciuto \"%1\"").arg(placeText));
+    (place->municipality ? p.birthPlaceCom : p.birthPlaceSta) = place->id;
+    placeCode = place->code;
   }
 
   if (!p.taxCode.isEmpty()) {
@@ -344,16 +376,20 @@ void TqpaAnaImport::readPerson(const QStringList &values, int role, TqpaImportRo
     if (p.address.isEmpty()) return refuse(QStringLiteral("manca l'indirizzo del comune \"%1\"").arg(municipality));
     if (municipality.isEmpty()) return refuse(QStringLiteral("manca il comune dell'indirizzo"));
     // An address is written in a municipality that exists today.
-    TZfQuery q(connection);
-    q.SetSQL(QStringLiteral("SELECT srpc.iSrpcId FROM TSRPC srpc INNER JOIN TCOM_COMUNI com ON com.iComId = srpc.iComId "
-                            "LEFT JOIN TSTA_STATI sta ON sta.iStaId = srpc.iStaId WHERE srpc.dDelete IS NULL AND "
-                            "(srpc.dEnd IS NULL OR srpc.dEnd >= CURRENT_DATE) AND (UPPER(com.sComDesc) = :t OR "
-                            "UPPER(srpc.sSrpcCodCata) = :t)") +
-             QpaPlaceOrder(QStringLiteral("CURRENT_DATE")));
-    q.ParamByName(QStringLiteral("t")).SetValue(municipality.toUpper());
-    q.Open();
-    if (q.Eof()) return refuse(QStringLiteral("comune dell'indirizzo sconosciuto \"%1\"").arg(municipality));
-    p.homePlace = q.Fields(0).AsInteger();
+    const auto known = homePlaces.constFind(municipality.toUpper());
+    if (known == homePlaces.constEnd()) {
+      TZfQuery q(connection);
+      q.SetSQL(QStringLiteral("SELECT srpc.iSrpcId FROM TSRPC srpc INNER JOIN TCOM_COMUNI com ON com.iComId = "
+                              "srpc.iComId LEFT JOIN TSTA_STATI sta ON sta.iStaId = srpc.iStaId WHERE srpc.dDelete IS "
+                              "NULL AND (srpc.dEnd IS NULL OR srpc.dEnd >= CURRENT_DATE) AND (UPPER(com.sComDesc) = :t OR "
+                              "UPPER(srpc.sSrpcCodCata) = :t)") +
+               QpaPlaceOrder(QStringLiteral("CURRENT_DATE")));
+      q.ParamByName(QStringLiteral("t")).SetValue(municipality.toUpper());
+      q.Open();
+      homePlaces.insert(municipality.toUpper(), q.Eof() ? 0 : q.Fields(0).AsInteger());
+    }
+    p.homePlace = homePlaces.value(municipality.toUpper());
+    if (!p.homePlace) return refuse(QStringLiteral("comune dell'indirizzo sconosciuto \"%1\"").arg(municipality));
   }
 
   if (!citizenship.isEmpty()) {
@@ -384,27 +420,28 @@ void TqpaAnaImport::match(TqpaImportRow &row, size_t index) {
     TqpaImportPerson &p = row.persons[role];
     if (!p.present) continue;
     const QString key = AnaNameSearchKey(p.surname) + QLatin1Char(' ') + AnaNameSearchKey(p.name);
-    // The same person earlier in the file: the same valid tax code, or the same names and birth date; a parent
-    // without either, the same names in the same family.
-    for (size_t r = 0; r < index && p.twinRow < 0; ++r) {
-      const TqpaImportRow &earlier = rows[r];
-      if (!earlier.refusal.isEmpty()) continue;
-      for (int e = 0; e < qpaImportRoles; ++e) {
-        const TqpaImportPerson &q = earlier.persons[e];
-        if (!q.present || (role == qirPupil) != (e == qirPupil)) continue;
-        const QString otherKey = AnaNameSearchKey(q.surname) + QLatin1Char(' ') + AnaNameSearchKey(q.name);
-        bool same = !p.taxCode.isEmpty() && p.taxCode == q.taxCode;
-        if (!same && otherKey == key && (p.taxCode.isEmpty() || q.taxCode.isEmpty())) {
-          if (p.birth.isValid() && q.birth.isValid()) same = p.birth == q.birth;
-          else if (role != qirPupil && !p.birth.isValid() && !q.birth.isValid())
-            same = !row.family.isEmpty() && row.family == earlier.family;
-        }
-        if (same) {
-          p.twinRow = int(r);
-          p.twinRole = e;
-          break;
-        }
-      }
+    // The same person earlier in the file: the same valid tax code, or the same names and birth date (unless both
+    // have different tax codes); a parent without either, the same names in the same family. Pupils are looked for
+    // among pupils, parents among parents.
+    const QString kind = role == qirPupil ? QStringLiteral("A|") : QStringLiteral("G|");
+    const auto twin = [&](const TqpaFileTwin &t) {
+      p.twinRow = t.row;
+      p.twinRole = t.role;
+    };
+    const QString byData = p.birth.isValid() ? kind + key + QLatin1Char('|') + p.birth.toString(Qt::ISODate)
+                           : role != qirPupil && !row.family.isEmpty() ? kind + key + QStringLiteral("|famiglia ") + row.family
+                                                                       : QString();
+    if (!p.taxCode.isEmpty() && twinsByCode.contains(kind + p.taxCode)) {
+      twin(twinsByCode.value(kind + p.taxCode));
+    } else if (!byData.isEmpty() && twinsByData.contains(byData)) {
+      const TqpaFileTwin t = twinsByData.value(byData);
+      const QString otherCode = rows[size_t(t.row)].persons[t.role].taxCode;
+      if (p.taxCode.isEmpty() || otherCode.isEmpty()) twin(t);
+    }
+    if (p.twinRow < 0) {
+      const TqpaFileTwin self{int(index), role};
+      if (!p.taxCode.isEmpty()) twinsByCode.insert(kind + p.taxCode, self);
+      if (!byData.isEmpty() && !twinsByData.contains(byData)) twinsByData.insert(byData, self);
     }
     if (p.twinRow >= 0) continue;
 
@@ -412,7 +449,7 @@ void TqpaAnaImport::match(TqpaImportRow &row, size_t index) {
     if (!p.taxCode.isEmpty()) {
       const QVariant found = scalar(connection,
                                     QStringLiteral("SELECT FIRST 1 iAnaId FROM TANA_ANAGRAFICHE WHERE dDelete IS NULL "
-                                                   "AND UPPER(sAnaCodFiscale) = :c ORDER BY iAnaId"),
+                                                   "AND sAnaCodFiscale = :c ORDER BY iAnaId"),
                                     {{"c", p.taxCode}});
       if (found.isValid()) {
         p.matched = found.toInt();

@@ -84,6 +84,20 @@ struct TqpaImportReport {
   QStringList lines;   // the same, as text
 };
 
+// A person of an earlier line of the file.
+struct TqpaFileTwin {
+  int row = -1;
+  int role = -1;
+};
+
+// A period of a place (TSRPC) of a birth-place text.
+struct TqpaPlacePeriod {
+  int id = 0;
+  bool municipality = false;
+  QString code;
+  QDate start, end;
+};
+
 // The import of pupils and their parents from a spreadsheet. Analyse reads every line, refuses the bad ones with
 // the reason and matches each person against the live registry (valid tax code first, then surname, name and birth
 // date by the registry's search keys, then similar surnames for the user to decide) and against the earlier lines
@@ -113,6 +127,7 @@ class TqpaAnaImport {
   void readRow(size_t index, TqpaImportRow &row);
   void readPerson(const QStringList &values, int role, TqpaImportRow &row);
   void match(TqpaImportRow &row, size_t index);
+  const TqpaPlacePeriod *birthPlace(const QString &text, const QDate &date);
   void groupFamilies();
   QString value(const QStringList &values, const QString &field) const;
   void writeReport(TqpaImportReport &report) const;
@@ -122,4 +137,9 @@ class TqpaAnaImport {
   TqpaImportMapping mapping;
   std::vector<TqpaImportRow> rows;
   QHash<QString, int> headerIndex;
+  // The persons of the lines read so far, by tax code and by names with birth date (or family).
+  QHash<QString, TqpaFileTwin> twinsByCode, twinsByData;
+  QHash<QString, std::vector<TqpaPlacePeriod>> places;  // birth-place text → its periods
+  QHash<QString, int> homePlaces;                       // municipality of an address → its place today (0: none)
+  QHash<QString, std::pair<QString, int>> classes;      // class name → why it is refused, its composition
 };

@@ -17,6 +17,7 @@
 #include "registry/data/qpaUQrySupport.h"
 
 #include <QHash>
+#include <QSet>
 #include <array>
 #include <memory>
 
@@ -120,11 +121,13 @@ class Writer {
     return key;
   }
 
-  // The person's details of the file that the registry does not hold yet.
-  void details(int key, const TqpaImportPerson &p, TAnaFilterCAG category, int &addressHolder, QStringList &done) {
+  // The person's details of the file that the registry does not hold yet (a person created by this import holds
+  // none).
+  void details(int key, bool fresh, const TqpaImportPerson &p, TAnaFilterCAG category, int &addressHolder,
+               QStringList &done) {
     TdmModAnaDB &dm = module(category);
     if (p.homePlace) {
-      if (dm.dmAuxAbt->ISAbtTypeExists(key, residence, QString())) {
+      if (!fresh && dm.dmAuxAbt->ISAbtTypeExists(key, residence, QString())) {
         done << QStringLiteral("residenza già registrata");
       } else if (addressHolder > 0) {
         at(dm, key);
@@ -145,7 +148,7 @@ class Writer {
       }
     }
     if (!p.phone.isEmpty()) {
-      if (hasPhone(key, p.phone)) {
+      if (!fresh && hasPhone(key, p.phone)) {
         done << QStringLiteral("telefono già registrato");
       } else {
         append(dm, key, dm.xqcAnaTel, QStringLiteral("iAnaId"), QStringLiteral("STELTELEFONO"), p.phone);
@@ -153,8 +156,9 @@ class Writer {
       }
     }
     if (!p.email.isEmpty()) {
-      if (count(QStringLiteral("SELECT COUNT(*) FROM TEML_EMAIL WHERE iAnaId = :a AND LOWER(TRIM(sEmlEMail)) = :b"), key,
-                p.email.toLower()) > 0) {
+      if (!fresh && count(QStringLiteral("SELECT COUNT(*) FROM TEML_EMAIL WHERE iAnaId = :a AND "
+                                         "LOWER(TRIM(sEmlEMail)) = :b"),
+                          key, p.email.toLower()) > 0) {
         done << QStringLiteral("e-mail già registrata");
       } else {
         append(dm, key, dm.xqcAnaEMail, QStringLiteral("iAnaID"), QStringLiteral("SEMLEMAIL"), p.email);
@@ -162,7 +166,7 @@ class Writer {
       }
     }
     if (p.citizenship) {
-      if (count(QStringLiteral("SELECT COUNT(*) FROM TANACITT WHERE iAnaId = :a"), key) > 0) {
+      if (!fresh && count(QStringLiteral("SELECT COUNT(*) FROM TANACITT WHERE iAnaId = :a"), key) > 0) {
         done << QStringLiteral("cittadinanza già registrata");
       } else {
         append(dm, key, dm.xqcAnaCitt, QStringLiteral("IANAID"), QStringLiteral("ISTAID"), p.citizenship);
@@ -172,8 +176,8 @@ class Writer {
   }
 
   // The relation of the pupil to the parent, as the relation list writes it for a person picked from the registry.
-  bool relation(int pupil, int parent, int kinship) {
-    if (count(QStringLiteral("SELECT COUNT(*) FROM TANAGPT WHERE iAnaId = :a AND iAnaId_P = :b AND dEnd IS NULL AND "
+  bool relation(int pupil, int parent, int kinship, bool fresh) {
+    if (!fresh && count(QStringLiteral("SELECT COUNT(*) FROM TANAGPT WHERE iAnaId = :a AND iAnaId_P = :b AND dEnd IS NULL AND "
                              "dDelete IS NULL"),
               pupil, parent) > 0)
       return false;
@@ -308,6 +312,7 @@ TqpaImportReport TqpaAnaImport::Write(const std::function<bool(int, int)> &progr
     Writer writer(connection);
     QHash<int, QHash<QString, int>> addresses;  // family → address, C.A.P. and municipality → its first resident
     std::vector<std::array<int, qpaImportRoles>> keys(rows.size(), {0, 0, 0});
+    QSet<int> created;  // the persons this import created
     for (size_t i = 0; i < rows.size(); ++i) {
       if (progress && !progress(int(i), int(rows.size()))) ZfAbort();
       TqpaImportRow &row = rows[i];
@@ -327,16 +332,22 @@ TqpaImportReport TqpaAnaImport::Write(const std::function<bool(int, int)> &progr
           key = keys[size_t(p.twinRow)][size_t(p.twinRole)];
           done << QStringLiteral("la stessa persona della riga %1 (n. %2)").arg(rows[size_t(p.twinRow)].line).arg(key);
         } else {
-          bool created = false;
-          key = writer.person(p, category, done, created);
-          ++(created ? report.created : report.linked);
+          bool isNew = false;
+          key = writer.person(p, category, done, isNew);
+          ++(isNew ? report.created : report.linked);
+          if (isNew) created.insert(key);
         }
         keys[i][size_t(role)] = key;
         const QString place = p.address.simplified().toUpper() + QLatin1Char('|') + p.cap + QLatin1Char('|') +
                               QString::number(p.homePlace);
         int &holder = addresses[row.group][place];
-        writer.details(key, p, category, holder, done);
-        if (role != qirPupil && writer.relation(keys[i][qirPupil], key, p.kinship))
+        // A person met again on a later line may have got details from an earlier one.
+        const bool fresh = created.contains(key) && p.twinRow < 0;
+        writer.details(key, fresh, p, category, holder, done);
+        // A pupil created on this very line has no relation yet, unless the line names one parent twice.
+        const int pupil = keys[i][qirPupil];
+        const bool newPupil = created.contains(pupil) && row.persons[qirPupil].twinRow < 0 && p.twinRow != int(i);
+        if (role != qirPupil && writer.relation(pupil, key, p.kinship, newPupil))
           done << QStringLiteral("collegata all'alunno n. %1").arg(keys[i][qirPupil]);
         if (role == qirPupil && row.clsPst) done << writer.placement(key, row.clsPst, row.className);
         for (const QString &m : answers.messages) done << m;

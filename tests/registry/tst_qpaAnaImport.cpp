@@ -68,7 +68,8 @@ const char *const registry[] = {
 
 // Two siblings with their parents (Paolo new, Mario already in the registry by names and birth date) at one address,
 // the pupil in 1B; a bad tax code; Giulia by tax code; the new Luca Neri; Anna and her father again; an unknown
-// birth place; a class of another year; Carlo Bruno, similar to Carlo Bruni.
+// birth place; a class of another year; Carlo Bruno, similar to Carlo Bruni; Giulia's tax code with another name, and
+// with another birth date.
 const char *const pupilsFile =
     "Cognome;Nome;Sesso;Data di nascita;Luogo di nascita;Codice fiscale;Indirizzo;CAP;Comune;Classe;"
     "Genitore 1 Cognome;Genitore 1 Nome;Genitore 1 Data di nascita;Genitore 1 Codice fiscale;Genitore 1 Telefono;"
@@ -83,7 +84,9 @@ const char *const pupilsFile =
     "Gialli;Anna;F;03/03/2016;;GLLNNA16C43H501B;;;;;Gialli;Pietro;07/07/1979;;;;;;;padre\n"
     "Gialli;Carla;F;01/01/2016;Atlantide;;;;;;;;;;;;;;;\n"
     "Blu;Carla;F;01/01/2016;Roma;;;;;1A;;;;;;;;;;\n"
-    "Bruno;Carlo;M;01/01/2015;Roma;;;;;;;;;;;;;;;\n";
+    "Bruno;Carlo;M;01/01/2015;Roma;;;;;;;;;;;;;;;\n"
+    "Verdi;Marta;F;05/05/2014;;VRDGLI14E45H501Y;;;;;;;;;;;;;;\n"
+    "Verdi;Giulia;F;06/05/2014;;VRDGLI14E45H501Y;;;;;;;;;;;;;;\n";
 
 // What every run's checks read, counted independently of the import.
 struct Counts {
@@ -177,7 +180,8 @@ class TestAnaImport : public QObject {
              QStringLiteral("9801|1|finita %1|1|in corso")
                  .arg(count(k, "SELECT MAX(iAnaGptId) FROM TANAGPT WHERE iAnaId = 9604")));
     // Refused lines wrote nothing.
-    for (const char *surname : {"'Rossi'", "'ROSSI' AND sAnaNome = 'MARCO'", "'GIALLI' AND sAnaNome = 'CARLA'", "'BLU'"})
+    for (const char *surname : {"'Rossi'", "'ROSSI' AND sAnaNome = 'MARCO'", "'GIALLI' AND sAnaNome = 'CARLA'", "'BLU'",
+                                "'VERDI' AND sAnaNome = 'MARTA'"})
       QCOMPARE(count(k, QStringLiteral("SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaCognome = %1").arg(QLatin1String(surname))), 0);
     QCOMPARE(count(k, "SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaCognome = 'BRUNO'"), brunoIsBruni ? 0 : 1);
   }
@@ -253,9 +257,12 @@ class TestAnaImport : public QObject {
     QCOMPARE(first.exit, 1);  // some lines were refused
     for (const char *refusal : {"riga 4: scartata: alunno: codice fiscale non valido \"RSSMRC16A01H501A\"",
                                 "riga 8: scartata: alunno: luogo di nascita sconosciuto \"Atlantide\"",
-                                "riga 9: scartata: la classe \"1A\" non esiste nell'anno scolastico in corso"})
+                                "riga 9: scartata: la classe \"1A\" non esiste nell'anno scolastico in corso",
+                                "riga 11: scartata: alunno: il codice fiscale VRDGLI14E45H501Y non corrisponde a cognome e nome",
+                                "riga 12: scartata: alunno: il codice fiscale VRDGLI14E45H501Y non corrisponde alla data di "
+                                "nascita o al sesso"})
       QVERIFY2(first.out.contains(QString::fromUtf8(refusal)), qPrintable(first.out));
-    QVERIFY(first.out.contains(QString::fromUtf8("5 persone create, 4 già presenti, 3 righe scartate")));
+    QVERIFY(first.out.contains(QString::fromUtf8("5 persone create, 4 già presenti, 5 righe scartate")));
     checkFirstImport(false);
     const QString outcome = dir.filePath(QStringLiteral("alunni-esito.csv"));
     QVERIFY(QFile::exists(outcome));
@@ -295,7 +302,7 @@ class TestAnaImport : public QObject {
     user.QueueAnswer(IDOK);
     QTest::mouseClick(form->buImporta, Qt::LeftButton);
     QCOMPARE(user.PendingAnswers(), 0);
-    QVERIFY2(user.Last().text.contains(QString::fromUtf8("4 persone create, 5 già presenti, 3 righe scartate")),
+    QVERIFY2(user.Last().text.contains(QString::fromUtf8("4 persone create, 5 già presenti, 5 righe scartate")),
              qPrintable(user.Last().text));
     checkFirstImport(true);
     QVERIFY(form->mmEsito->toPlainText().contains(QString::fromUtf8("alunni-esito.csv")));
