@@ -100,6 +100,13 @@ QString withDigits(const QString &code) {
   return out;
 }
 
+QString digitsOnly(const QString &text) {
+  QString out;
+  for (const QChar c : text)
+    if (c.isDigit()) out += c;
+  return out;
+}
+
 bool namesAsTyped() {
   try {
     return xgvmGlobalVar.GetValues(QStringLiteral("PQPA_LOWCASE_NAMES")).toString().trimmed().compare(
@@ -244,6 +251,62 @@ void TqpaAnaImport::Analyse() {
     if (rows[i].refusal.isEmpty()) match(rows[i], i);
   }
   groupFamilies();
+  for (TqpaImportRow &row : rows)
+    if (row.refusal.isEmpty()) planAdditions(row);
+}
+
+// What the import would add to the persons of the registry a line names; a new person gets everything.
+void TqpaAnaImport::planAdditions(TqpaImportRow &row) {
+  const auto none = [this](const QString &sql, int person, const QVariant &other = {}) {
+    TZfQuery q(connection);
+    q.SetSQL(sql);
+    q.ParamByName(QStringLiteral("a")).SetValue(person);
+    if (q.FindParam(QStringLiteral("b"))) q.ParamByName(QStringLiteral("b")).SetValue(other);
+    q.Open();
+    return q.Fields(0).AsInteger() == 0;
+  };
+  const TqpaImportPerson &pupil = row.persons[qirPupil];
+  for (int role = 0; role < qpaImportRoles; ++role) {
+    TqpaImportPerson &p = row.persons[role];
+    p.additions.clear();
+    if (!p.present || !p.matched) continue;
+    const int category = role == qirPupil ? 1 : 2;
+    if (none(QStringLiteral("SELECT COUNT(*) FROM TANACAG WHERE iAnaId = :a AND iCagId = :b"), p.matched, category))
+      p.additions << (role == qirPupil ? QStringLiteral("tra gli alunni") : QStringLiteral("tra i genitori e tutori"));
+    if (p.homePlace &&
+        none(QStringLiteral("SELECT COUNT(*) FROM TANAABT aa INNER JOIN TABTLOC al ON al.iAnaAbtId = aa.iAnaAbtId WHERE "
+                            "aa.iAnaId = :a AND al.iLocId = 1 AND aa.dEnd IS NULL AND aa.dDelete IS NULL AND al.dEnd IS "
+                            "NULL AND al.dDelete IS NULL"),
+             p.matched))
+      p.additions << QStringLiteral("residenza");
+    if (!p.phone.isEmpty()) {
+      bool known = false;
+      TZfQuery q(connection);
+      q.SetSQL(QStringLiteral("SELECT sTelTelefono FROM TTEL_TELEFONO WHERE iAnaId = :a"));
+      q.ParamByName(QStringLiteral("a")).SetValue(p.matched);
+      for (q.Open(); !q.Eof() && !known; q.Next()) known = digitsOnly(q.Fields(0).AsString()) == digitsOnly(p.phone);
+      if (!known) p.additions << QStringLiteral("telefono");
+    }
+    if (!p.email.isEmpty() &&
+        none(QStringLiteral("SELECT COUNT(*) FROM TEML_EMAIL WHERE iAnaId = :a AND LOWER(TRIM(sEmlEMail)) = :b"), p.matched,
+             p.email.toLower()))
+      p.additions << QStringLiteral("e-mail");
+    if (p.citizenship && none(QStringLiteral("SELECT COUNT(*) FROM TANACITT WHERE iAnaId = :a"), p.matched))
+      p.additions << QStringLiteral("cittadinanza");
+    if (role != qirPupil && (!pupil.matched || none(QStringLiteral("SELECT COUNT(*) FROM TANAGPT WHERE iAnaId = :a AND "
+                                                                   "iAnaId_P = :b AND dEnd IS NULL AND dDelete IS NULL"),
+                                                    pupil.matched, p.matched)))
+      p.additions << QStringLiteral("parentela con l'alunno");
+    if (role == qirPupil && row.clsPst &&
+        none(QStringLiteral("SELECT COUNT(*) FROM TSIT_SITUAZIONI sit INNER JOIN TCLSPST cp ON cp.iClsPstId = "
+                            "sit.iClsPstId INNER JOIN TCLS_CLASSI c ON c.iClsId = cp.iClsId INNER JOIN TCLSPST mine ON "
+                            "mine.iClsPstId = :b INNER JOIN TCLS_CLASSI mc ON mc.iClsId = mine.iClsId INNER JOIN "
+                            "TANS_ANNISCOLAST ans ON mc.dStart BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine "
+                            "WHERE sit.iAnaId = :a AND sit.iSitOrdine = 1 AND c.dStart BETWEEN ans.dAnsZefroInizio AND "
+                            "ans.dAnsZefroFine"),
+             p.matched, row.clsPst))
+      p.additions << QStringLiteral("classe %1").arg(row.className);
+  }
 }
 
 void TqpaAnaImport::readRow(size_t index, TqpaImportRow &row) {
@@ -537,7 +600,12 @@ QString TqpaAnaImport::Outcome(const TqpaImportRow &row, int role) {
   if (!row.refusal.isEmpty()) return QStringLiteral("scartata: ") + row.refusal;
   if (!p.present) return {};
   if (p.twinRow >= 0) return QStringLiteral("la stessa persona di una riga precedente");
-  if (p.matched) return QStringLiteral("corrisponde alla persona n. %1 (%2)").arg(p.matched).arg(p.matchedBy);
+  if (p.matched)
+    return QStringLiteral("corrisponde alla persona n. %1 (%2); %3")
+        .arg(p.matched)
+        .arg(p.matchedBy,
+             p.additions.isEmpty() ? QStringLiteral("nulla da aggiungere")
+                                   : QStringLiteral("da aggiungere: ") + p.additions.join(QStringLiteral(", ")));
   if (p.candidate) return QStringLiteral("nuova; simile a %1, stessa data di nascita: da decidere").arg(p.candidateText);
   return QStringLiteral("nuova");
 }

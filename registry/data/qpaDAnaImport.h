@@ -129,6 +129,7 @@ class TqpaAnaImport {
   void match(TqpaImportRow &row, size_t index);
   const TqpaPlacePeriod *birthPlace(const QString &text, const QDate &date);
   void groupFamilies();
+  void planAdditions(TqpaImportRow &row);
   QString value(const QStringList &values, const QString &field) const;
   void writeReport(TqpaImportReport &report) const;
 

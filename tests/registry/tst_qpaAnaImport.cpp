@@ -248,7 +248,11 @@ class TestAnaImport : public QObject {
     const QStringList args{QStringLiteral("import"), QStringLiteral("persons"), csv, QStringLiteral("--database"), db->Path()};
     const ZfAdminResult dry = ZfRunAdmin(args + QStringList{QStringLiteral("--dry-run")});
     QVERIFY2(dry.exit == 0, qPrintable(dry.err));
-    QVERIFY(dry.out.contains(QString::fromUtf8("riga 5, alunno VERDI GIULIA: corrisponde alla persona n. 9601 (codice fiscale)")));
+    QVERIFY(dry.out.contains(QString::fromUtf8(
+        "riga 5, alunno VERDI GIULIA: corrisponde alla persona n. 9601 (codice fiscale); nulla da aggiungere")));
+    QVERIFY(dry.out.contains(QString::fromUtf8(
+        "riga 2, genitore 2 ROSSI MARIO: corrisponde alla persona n. 9602 (cognome, nome e data di nascita); da "
+        "aggiungere: tra i genitori e tutori, e-mail, parentela con l'alunno")));
     QVERIFY(dry.out.contains(QString::fromUtf8("riga 3, genitore 2 ROSSI MARIO: la stessa persona di una riga precedente")));
     QVERIFY(dry.out.contains(QString::fromUtf8("simile a BRUNI CARLO (n. 9606)")));
     QCOMPARE(countsOf(c.get()), before);
