@@ -8,6 +8,7 @@
 #include "host/support/ZfFilterString.h"
 #include "registry/data/qpaDAnaMerge.h"
 #include "registry/data/qpaDAuxAna.h"
+#include "registry/data/qpaMAttTypes.h"
 #include "registry/data/qpaUPlaceLists.h"
 
 #include <QDir>
@@ -124,13 +125,14 @@ QStringList TqpaImportMapping::Fields() {
   QStringList out;
   for (int role = 0; role < qpaImportRoles; ++role) {
     for (const FieldInfo &f : personFields()) out << rolePrefixes[role] + QLatin1String(f.key);
-    if (role == qirPupil) out << QStringLiteral("classe") << QStringLiteral("famiglia");
+    if (role == qirPupil) out << QStringLiteral("categoria") << QStringLiteral("classe") << QStringLiteral("famiglia");
     else out << rolePrefixes[role] + QStringLiteral("parentela");
   }
   return out;
 }
 
 QString TqpaImportMapping::Caption(const QString &field) {
+  if (field == QLatin1String("categoria")) return QStringLiteral("Categoria");
   if (field == QLatin1String("classe")) return QStringLiteral("Classe");
   if (field == QLatin1String("famiglia")) return QStringLiteral("Famiglia");
   for (int role = qpaImportRoles - 1; role >= 0; --role) {
@@ -155,8 +157,8 @@ TqpaImportMapping TqpaImportMapping::Guess(const QStringList &header) {
       {QStringLiteral("genitore2"), QStringLiteral("g2"), QStringLiteral("madre"), QStringLiteral("tutore2")}};
   for (const QString &column : header) {
     const QString name = folded(column);
-    if (name == QLatin1String("classe")) {
-      mapping.SetColumn(QStringLiteral("classe"), column);
+    if (name == QLatin1String("classe") || name == QLatin1String("categoria")) {
+      mapping.SetColumn(name, column);
       continue;
     }
     if (name == QLatin1String("famiglia") || name == QLatin1String("codicefamiglia")) {
@@ -244,6 +246,7 @@ void TqpaAnaImport::Analyse() {
   places.clear();
   homePlaces.clear();
   classes.clear();
+  categories.clear();
   for (size_t i = 0; i < rows.size(); ++i) {
     if (i < decisions.size())
       for (int role = 0; role < qpaImportRoles; ++role) rows[i].persons[role].takeCandidate = decisions[i][size_t(role)];
@@ -270,9 +273,9 @@ void TqpaAnaImport::planAdditions(TqpaImportRow &row) {
     TqpaImportPerson &p = row.persons[role];
     p.additions.clear();
     if (!p.present || !p.matched) continue;
-    const int category = role == qirPupil ? 1 : 2;
+    const int category = role == qirPupil ? row.category : int(afi_CAG_Tutori);
     if (none(QStringLiteral("SELECT COUNT(*) FROM TANACAG WHERE iAnaId = :a AND iCagId = :b"), p.matched, category))
-      p.additions << (role == qirPupil ? QStringLiteral("tra gli alunni") : QStringLiteral("tra i genitori e tutori"));
+      p.additions << QStringLiteral("categoria %1").arg(CategoryName(category));
     if (p.homePlace &&
         none(QStringLiteral("SELECT COUNT(*) FROM TANAABT aa INNER JOIN TABTLOC al ON al.iAnaAbtId = aa.iAnaAbtId WHERE "
                             "aa.iAnaId = :a AND al.iLocId = 1 AND aa.dEnd IS NULL AND aa.dDelete IS NULL AND al.dEnd IS "
@@ -314,7 +317,27 @@ void TqpaAnaImport::readRow(size_t index, TqpaImportRow &row) {
   row.line = file.LineOf(index);
   row.family = value(values, QStringLiteral("famiglia"));
   row.className = value(values, QStringLiteral("classe"));
+  const QString category = value(values, QStringLiteral("categoria"));
+  if (!category.isEmpty()) {
+    // The category of the line's person, by its name, its singular or its number; pupils when none is given.
+    if (!categories.contains(folded(category))) {
+      TZfQuery q(connection);
+      q.SetSQL(QStringLiteral("SELECT iCagId, sCagLDescZefro, sCagSDescZefro FROM TCAG_ANACATEG WHERE dDelete IS NULL "
+                              "AND dEnd IS NULL"));
+      for (q.Open(); !q.Eof(); q.Next())
+        for (int i = 0; i < 3; ++i) categories.insert(folded(q.Fields(i).AsString()), q.Fields(0).AsInteger());
+    }
+    row.category = categories.value(folded(category), 0);
+    if (row.category == 0)
+      return void(row.refusal = QStringLiteral("categoria sconosciuta \"%1\"").arg(category));
+    // The registry's windows write no payees of their own.
+    if (row.category == afi_CAG_ben)
+      return void(row.refusal = QStringLiteral("i percipienti non si importano"));
+  }
   for (int role = 0; role < qpaImportRoles && row.refusal.isEmpty(); ++role) readPerson(values, role, row);
+  if (row.refusal.isEmpty() && row.category != afi_CAG_Alunni &&
+      (!row.className.isEmpty() || row.persons[qirParent1].present || row.persons[qirParent2].present))
+    row.refusal = QStringLiteral("la classe e i genitori si indicano solo per gli alunni");
   if (!row.refusal.isEmpty() || row.className.isEmpty()) return;
   // A class of the current school year, by its name (year of course and section, "1A"); in one institute only.
   const QString name = row.className.toUpper().remove(QLatin1Char(' '));
@@ -391,7 +414,7 @@ void TqpaAnaImport::readPerson(const QStringList &values, int role, TqpaImportRo
   p.email = get("email");
   p.present = role == qirPupil || !(p.surname + p.name + birthText + p.taxCode).isEmpty();
   if (!p.present) return;
-  const QString who = roleNames[role];
+  const QString who = RoleName(row, role);
   const auto refuse = [&](const QString &why) { row.refusal = who + QStringLiteral(": ") + why; };
   if (p.surname.isEmpty()) return refuse(QStringLiteral("manca il cognome"));
   if (p.name.isEmpty()) return refuse(QStringLiteral("manca il nome"));
@@ -595,6 +618,15 @@ void TqpaAnaImport::groupFamilies() {
   for (size_t i = 0; i < rows.size(); ++i) rows[i].group = find(int(i));
 }
 
+QString TqpaAnaImport::CategoryName(int category) {
+  if (FilterBase_Description[afi_CAG_Alunni][2].isEmpty()) LoadFilterBase_Description();
+  return category > afi_CAG_None && category <= afi_CAG_Altro ? FilterBase_Description[category][2] : QString();
+}
+
+QString TqpaAnaImport::RoleName(const TqpaImportRow &row, int role) {
+  return role == qirPupil && row.category != afi_CAG_Alunni ? QStringLiteral("persona") : roleNames[role];
+}
+
 QString TqpaAnaImport::Outcome(const TqpaImportRow &row, int role) {
   const TqpaImportPerson &p = row.persons[role];
   if (!row.refusal.isEmpty()) return QStringLiteral("scartata: ") + row.refusal;
@@ -625,7 +657,7 @@ TqpaImportReport TqpaAnaImport::Preview() const {
       else if (p.matched) ++report.linked;
       report.lines << QStringLiteral("riga %1, %2 %3 %4: %5")
                           .arg(row.line)
-                          .arg(roleNames[role], p.surname, p.name, Outcome(row, role));
+                          .arg(RoleName(row, role), p.surname, p.name, Outcome(row, role));
     }
   }
   return report;
@@ -651,7 +683,7 @@ void TqpaAnaImport::writeReport(TqpaImportReport &report) const {
     for (int role = 0; role < qpaImportRoles; ++role) {
       const TqpaImportPerson &p = row.persons[role];
       if (!p.present) continue;
-      stream << row.line << ';' << cell(roleNames[role]) << ';' << cell(p.surname) << ';' << cell(p.name) << ';'
+      stream << row.line << ';' << cell(RoleName(row, role)) << ';' << cell(p.surname) << ';' << cell(p.name) << ';'
              << cell(row.done.value(role)) << "\r\n";
     }
   }

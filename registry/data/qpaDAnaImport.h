@@ -65,6 +65,7 @@ struct TqpaImportPerson {
 struct TqpaImportRow {
   int line = 0;
   QString family;
+  int category = 1;   // of the line's person (TCAG_ANACATEG); its parents are parents and guardians
   QString className;  // the class of the current year, for the pupil
   int clsPst = 0;     // its current composition (TCLSPST)
   TqpaImportPerson persons[qpaImportRoles];
@@ -115,6 +116,10 @@ class TqpaAnaImport {
   const TqpaImportFile &File() const { return file; }
   // One line of the preview for a person: "nuovo", "corrisponde a ..." or the refusal.
   static QString Outcome(const TqpaImportRow &row, int role);
+  // The plural name of a category ("Genitori / Tutori").
+  static QString CategoryName(int category);
+  // "alunno", "genitore 1", "genitore 2"; "persona" for the person of a line of another category.
+  static QString RoleName(const TqpaImportRow &row, int role);
 
   // progress hears of every line passed (done, total) and cancels by answering false: then nothing is written and
   // EAbort is raised. The decisions on candidates (takeCandidate) taken on the analysed rows are kept. The report
@@ -143,4 +148,5 @@ class TqpaAnaImport {
   QHash<QString, std::vector<TqpaPlacePeriod>> places;  // birth-place text → its periods
   QHash<QString, int> homePlaces;                       // municipality of an address → its place today (0: none)
   QHash<QString, std::pair<QString, int>> classes;      // class name → why it is refused, its composition
+  QHash<QString, int> categories;                       // a category's names and number → its key
 };

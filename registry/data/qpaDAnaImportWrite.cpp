@@ -79,7 +79,7 @@ TqpaImportReport TqpaAnaImport::Write(const std::function<bool(int, int)> &progr
       for (int role = 0; role < qpaImportRoles; ++role) {
         const TqpaImportPerson &p = row.persons[role];
         if (!p.present) continue;
-        const TAnaFilterCAG category = role == qirPupil ? afi_CAG_Alunni : afi_CAG_Tutori;
+        const TAnaFilterCAG category = role == qirPupil ? TAnaFilterCAG(row.category) : afi_CAG_Tutori;
         QStringList done;
         answers.messages.clear();
         int key = 0;
@@ -107,7 +107,9 @@ TqpaImportReport TqpaAnaImport::Write(const std::function<bool(int, int)> &progr
         if (role == qirPupil && row.clsPst) done << writer.Placement(key, row.clsPst, row.className);
         for (const QString &m : answers.messages) done << m;
         row.done[role] = done.join(QStringLiteral("; "));
-        report.lines << QStringLiteral("riga %1, %2 %3: %4").arg(row.line).arg(p.surname, p.name, row.done[role]);
+        report.lines << QStringLiteral("riga %1, %2 %3 %4: %5")
+                            .arg(row.line)
+                            .arg(RoleName(row, role), p.surname, p.name, row.done[role]);
       }
     }
     TZfQuery record(connection);

@@ -39,14 +39,7 @@ TAnaFilter emptyList(TAnaFilterCAG category) {
 
 }  // namespace
 
-TqpaImportWriter::TqpaImportWriter(TZfSQLConnection *connection) : connection(connection) {
-  for (auto [dm, category] : {std::pair{&pupils, afi_CAG_Alunni}, std::pair{&parents, afi_CAG_Tutori}}) {
-    *dm = std::make_unique<TdmModAnaDB>();
-    (*dm)->SetConnessione(connection);
-    (*dm)->AnaFilterPush(emptyList(category));
-    (*dm)->xqcAnaBase->Open();
-  }
-}
+TqpaImportWriter::TqpaImportWriter(TZfSQLConnection *connection) : connection(connection) {}
 
 TqpaImportWriter::~TqpaImportWriter() = default;
 
@@ -79,8 +72,7 @@ int TqpaImportWriter::Person(const TqpaImportPerson &p, TAnaFilterCAG category, 
       dm.xqcAnaCAg->FieldByName(QStringLiteral("ICAGID")).SetValue(int(category));
       dm.xqcAnaCAg->FieldByName(QStringLiteral("SANACAGCODE")).SetValue(dm.dmAuxAna->NuovaMatricolaGet(category));
       dm.xqcAnaCAg->Post();
-      done << (category == afi_CAG_Alunni ? QStringLiteral("aggiunta agli alunni")
-                                          : QStringLiteral("aggiunta ai genitori e tutori"));
+      done << QStringLiteral("aggiunta alla categoria %1").arg(TqpaAnaImport::CategoryName(int(category)));
     }
   }
   return key;
@@ -147,7 +139,7 @@ bool TqpaImportWriter::Relation(int pupil, int parent, int kinship, bool fresh) 
             pupil, parent) > 0)
     return false;
   const Stored stored = storedPerson(parent);
-  TdmModAnaDB &dm = *pupils;
+  TdmModAnaDB &dm = module(afi_CAG_Alunni);
   at(dm, pupil);
   dm.SyncDataset(dm.xqcAnaGpt, QStringLiteral("iAnaId"), pupil, true);
   TZfQueryCollection *rows = dm.xqcAnaGpt;
@@ -199,7 +191,17 @@ QString TqpaImportWriter::Placement(int pupil, int clsPst, const QString &classN
   return QStringLiteral("classe %1").arg(className);
 }
 
-TdmModAnaDB &TqpaImportWriter::module(TAnaFilterCAG category) { return category == afi_CAG_Alunni ? *pupils : *parents; }
+// The registry window's data module of the category, made when first needed.
+TdmModAnaDB &TqpaImportWriter::module(TAnaFilterCAG category) {
+  std::unique_ptr<TdmModAnaDB> &dm = modules[int(category)];
+  if (!dm) {
+    dm = std::make_unique<TdmModAnaDB>();
+    dm->SetConnessione(connection);
+    dm->AnaFilterPush(emptyList(category));
+    dm->xqcAnaBase->Open();
+  }
+  return *dm;
+}
 
 void TqpaImportWriter::at(TdmModAnaDB &dm, int key) { dm.SetValueIAnaId(key); }
 

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 class TZfQueryCollection;
@@ -48,5 +49,5 @@ class TqpaImportWriter {
   Stored storedPerson(int key);
 
   TZfSQLConnection *connection;
-  std::unique_ptr<TdmModAnaDB> pupils, parents;
+  std::map<int, std::unique_ptr<TdmModAnaDB>> modules;  // by category
 };

@@ -241,6 +241,28 @@ class TestAnaImport : public QObject {
              QStringLiteral("D'ALÌ|NICCOLÒ|DALI NICCOLO"));
   }
 
+  // A line's person of another category is written in it, with its registry code; what the registry's windows do
+  // not write, or a class for someone who is no pupil, is refused.
+  void importsOtherCategories() {
+    const QString path = dir.filePath(QStringLiteral("altri.csv"));
+    writeFile(path, "Cognome;Nome;Data di nascita;Categoria;Classe\n"
+                    "Viola;Ugo;01/02/1960;Altri;\n"
+                    "Viola;Ada;01/02/1961;percipienti;\n"
+                    "Viola;Eva;01/02/1962;Altro;1B\n"
+                    "Viola;Ivo;01/02/1963;Bidelli;\n");
+    const TqpaImportFile file = TqpaImportFile::Load(path);
+    TqpaAnaImport import(c.get(), file, TqpaImportMapping::Guess(file.Header()));
+    const TqpaImportReport report = import.Write();
+    QCOMPARE(report.created, 1);
+    QCOMPARE(report.lines.filter(QStringLiteral("scartata")),
+             QStringList({QStringLiteral("riga 3: scartata: i percipienti non si importano"),
+                          QStringLiteral("riga 4: scartata: la classe e i genitori si indicano solo per gli alunni"),
+                          QStringLiteral("riga 5: scartata: categoria sconosciuta \"Bidelli\"")}));
+    QCOMPARE(rows(c.get(), "SELECT a.sAnaNome, cg.iCagId, CHAR_LENGTH(cg.sAnaCagCode) FROM TANA_ANAGRAFICHE a JOIN TANACAG "
+                           "cg ON cg.iAnaId = a.iAnaId WHERE a.sAnaCognome = 'VIOLA'"),
+             QStringLiteral("UGO|5|10"));
+  }
+
   // The admin command: a dry run writes nothing, the import writes the good lines and reports every bad one, the
   // second run of the same file creates nothing.
   void adminCommandImportsOnce() {
@@ -252,7 +274,7 @@ class TestAnaImport : public QObject {
         "riga 5, alunno VERDI GIULIA: corrisponde alla persona n. 9601 (codice fiscale); nulla da aggiungere")));
     QVERIFY(dry.out.contains(QString::fromUtf8(
         "riga 2, genitore 2 ROSSI MARIO: corrisponde alla persona n. 9602 (cognome, nome e data di nascita); da "
-        "aggiungere: tra i genitori e tutori, e-mail, parentela con l'alunno")));
+        "aggiungere: categoria Genitori / Tutori, e-mail, parentela con l'alunno")));
     QVERIFY(dry.out.contains(QString::fromUtf8("riga 3, genitore 2 ROSSI MARIO: la stessa persona di una riga precedente")));
     QVERIFY(dry.out.contains(QString::fromUtf8("simile a BRUNI CARLO (n. 9606)")));
     QCOMPARE(countsOf(c.get()), before);
