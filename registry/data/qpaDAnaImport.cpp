@@ -6,6 +6,7 @@
 #include "host/db/ZfSQLConnection.h"
 #include "host/support/ZfCodiceFiscale.h"
 #include "host/support/ZfFilterString.h"
+#include "host/support/ZfNormalizeString.h"
 #include "registry/data/qpaDAnaMerge.h"
 #include "registry/data/qpaDAuxAna.h"
 #include "registry/data/qpaMAttTypes.h"
@@ -108,14 +109,15 @@ QString digitsOnly(const QString &text) {
   return out;
 }
 
-bool namesAsTyped() {
+bool optionOn(const QString &name) {
   try {
-    return xgvmGlobalVar.GetValues(QStringLiteral("PQPA_LOWCASE_NAMES")).toString().trimmed().compare(
-               QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+    return xgvmGlobalVar.GetValues(name).toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
   } catch (const EZfError &) {
     return false;
   }
 }
+
+bool namesAsTyped() { return optionOn(QStringLiteral("PQPA_LOWCASE_NAMES")); }
 
 }  // namespace
 
@@ -243,6 +245,7 @@ void TqpaAnaImport::Analyse() {
   rows.assign(file.Rows().size(), TqpaImportRow());
   twinsByCode.clear();
   twinsByData.clear();
+  onlyLetters = optionOn(QStringLiteral("PQPA_ONLYALPHA_NAMES"));
   places.clear();
   homePlaces.clear();
   classes.clear();
@@ -418,6 +421,11 @@ void TqpaAnaImport::readPerson(const QStringList &values, int role, TqpaImportRo
   const auto refuse = [&](const QString &why) { row.refusal = who + QStringLiteral(": ") + why; };
   if (p.surname.isEmpty()) return refuse(QStringLiteral("manca il cognome"));
   if (p.name.isEmpty()) return refuse(QStringLiteral("manca il nome"));
+  // What the person rules refuse, refused here for the line alone.
+  if (onlyLetters && TJQRNormalizeString(p.surname) != p.surname)
+    return refuse(QStringLiteral("il cognome \"%1\" ha caratteri non ammessi").arg(p.surname));
+  if (onlyLetters && TJQRNormalizeString(p.name) != p.name)
+    return refuse(QStringLiteral("il nome \"%1\" ha caratteri non ammessi").arg(p.name));
   if (!birthText.isEmpty()) {
     p.birth = parseDate(birthText);
     if (!p.birth.isValid() || p.birth > QDate::currentDate())

@@ -149,4 +149,5 @@ class TqpaAnaImport {
   QHash<QString, int> homePlaces;                       // municipality of an address → its place today (0: none)
   QHash<QString, std::pair<QString, int>> classes;      // class name → why it is refused, its composition
   QHash<QString, int> categories;                       // a category's names and number → its key
+  bool onlyLetters = false;                             // the school admits letters only in names
 };

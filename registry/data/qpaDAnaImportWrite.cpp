@@ -55,11 +55,20 @@ TqpaImportReport TqpaAnaImport::Write(const std::function<bool(int, int)> &progr
   TZfTransaction transaction(connection);
   transaction.StartTransaction();
   TqpaImportReport report;
+  bool cancelled = false;
+  int line = 0;  // the line being written
   try {
     // Two imports at once take turns here, and the second matches against what the first wrote.
     TZfQuery lock(connection);
     lock.SetSQL(QStringLiteral("SELECT iAnaImpId FROM TANAIMP_IMPORTAZIONI WHERE iAnaImpId = 0 WITH LOCK"));
-    lock.Open();
+    try {
+      lock.Open();
+    } catch (const EZfError &error) {
+      if (error.Kind() != TZfErrorKind::LockConflict) throw;
+      throw EZfError(QStringLiteral("Un'altra importazione di persone è in corso: riprovare quando sarà finita. Non è "
+                                    "stato scritto nulla."),
+                     error.Number(), TZfErrorKind::LockConflict, error.Statement(), error.Details());
+    }
     if (lock.Eof()) throw EZfError(QStringLiteral("La base dati non ha la tabella delle importazioni: aggiornarla."));
     lock.Close();
     Analyse();
@@ -69,8 +78,12 @@ TqpaImportReport TqpaAnaImport::Write(const std::function<bool(int, int)> &progr
     std::vector<std::array<int, qpaImportRoles>> keys(rows.size(), {0, 0, 0});
     QSet<int> created;  // the persons this import created
     for (size_t i = 0; i < rows.size(); ++i) {
-      if (progress && !progress(int(i), int(rows.size()))) ZfAbort();
+      if (progress && !progress(int(i), int(rows.size()))) {
+        cancelled = true;
+        ZfAbort();
+      }
       TqpaImportRow &row = rows[i];
+      line = row.line;
       row.done = QStringList(qpaImportRoles, QString());
       if (!row.refusal.isEmpty()) {
         ++report.skipped;
@@ -112,6 +125,7 @@ TqpaImportReport TqpaAnaImport::Write(const std::function<bool(int, int)> &progr
                             .arg(RoleName(row, role), p.surname, p.name, row.done[role]);
       }
     }
+    line = 0;
     TZfQuery record(connection);
     record.SetSQL(QStringLiteral(
         "INSERT INTO TANAIMP_IMPORTAZIONI (iAnaImpId, sAnaImpFile, dAnaImpData, sAnaImpUtente, iAnaImpCreati, "
@@ -123,8 +137,26 @@ TqpaImportReport TqpaAnaImport::Write(const std::function<bool(int, int)> &progr
     record.ParamByName(QStringLiteral("l")).SetValue(report.linked);
     record.ParamByName(QStringLiteral("s")).SetValue(report.skipped);
     record.ExecSQL();
-    if (progress && !progress(int(rows.size()), int(rows.size()))) ZfAbort();
+    if (progress && !progress(int(rows.size()), int(rows.size()))) {
+      cancelled = true;
+      ZfAbort();
+    }
     transaction.Commit();
+  } catch (const EAbort &) {
+    transaction.Rollback();
+    if (cancelled) throw;
+    // A rule refused a line after its own message: that message, with the line, is the reason.
+    throw EZfError(QStringLiteral("Riga %1: %2\nL'importazione si è fermata: non è stato scritto nulla.")
+                       .arg(line)
+                       .arg(answers.messages.isEmpty() ? QStringLiteral("salvataggio rifiutato.")
+                                                       : answers.messages.join(QLatin1Char(' '))));
+  } catch (const EZfError &error) {
+    transaction.Rollback();
+    if (line == 0) throw;
+    throw EZfError(QStringLiteral("Riga %1: %2\nL'importazione si è fermata: non è stato scritto nulla.")
+                       .arg(line)
+                       .arg(error.Message()),
+                   error.Number(), error.Kind(), error.Statement(), error.Details());
   } catch (...) {
     transaction.Rollback();
     throw;

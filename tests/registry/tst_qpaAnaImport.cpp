@@ -385,7 +385,13 @@ class TestAnaImport : public QObject {
     TZfTransaction holding(c.get());
     holding.StartTransaction();
     exec(c.get(), "SELECT iAnaImpId FROM TANAIMP_IMPORTAZIONI WHERE iAnaImpId = 0 WITH LOCK");
-    QVERIFY_THROWS_EXCEPTION(EZfError, late.Write());
+    try {
+      late.Write();
+      QFAIL("the import wrote while another held the import lock");
+    } catch (const EZfError &error) {
+      QCOMPARE(error.Message(), QString::fromUtf8("Un'altra importazione di persone è in corso: riprovare quando sarà "
+                                                  "finita. Non è stato scritto nulla."));
+    }
     holding.Rollback();
     QCOMPARE(countsOf(c.get()), afterFirst);
   }
