@@ -229,6 +229,35 @@ class TestAnaImport : public QObject {
     QTEST(file.Rows()[0][1], "name");
   }
 
+  // Columns named otherwise: the mapping saved beside the file maps them; a saved mapping with a field the import
+  // does not know, or a column the file does not have, is refused before anything is read.
+  void savedMappingMapsOtherColumns_data() {
+    QTest::addColumn<QString>("mapping");
+    QTest::addColumn<int>("exit");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("saved") << "# alunni\ncognome=Surname\nnome=First name\nnascita=Born\n" << 0
+                           << "1 persone create, 0 già presenti, 0 righe scartate";
+    QTest::newRow("unknown field") << "cognome=Surname\nsoprannome=First name\n" << 1
+                                   << "\"soprannome=First name\" non è un campo dell'importazione";
+    QTest::newRow("missing column") << "cognome=Surname\nnome=Nome\n" << 1
+                                    << "La colonna \"Nome\" indicata per Nome non è nel file.";
+  }
+  void savedMappingMapsOtherColumns() {
+    QFETCH(QString, mapping);
+    const QString path = dir.filePath(QStringLiteral("other.csv"));
+    writeFile(path, "Surname,First name,Born\nAzzurri,Pia,2016-04-04\n");
+    const QString saved = dir.filePath(QStringLiteral("other.map"));
+    writeFile(saved, mapping.toUtf8());
+    const ZfAdminResult run = ZfRunAdmin({QStringLiteral("import"), QStringLiteral("persons"), path,
+                                          QStringLiteral("--database"), db->Path(), QStringLiteral("--mapping"), saved});
+    QTEST(run.exit, "exit");
+    QFETCH(QString, said);
+    QVERIFY2((run.out + run.err).contains(said), qPrintable(run.out + run.err));
+    QCOMPARE(count(c.get(), "SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaCognome = 'AZZURRI' AND dAnaNascita = "
+                            "'2016-04-04'"),
+             run.exit == 0 ? 1 : 0);
+  }
+
   // A Windows-1252 file of the office's own, imported: the accented names arrive as typed, upper case.
   void importsWindows1252() {
     const QString path = dir.filePath(QStringLiteral("cp1252.csv"));
