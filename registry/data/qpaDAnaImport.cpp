@@ -323,19 +323,24 @@ void TqpaAnaImport::readRow(size_t index, TqpaImportRow &row) {
   const QString category = value(values, QStringLiteral("categoria"));
   if (!category.isEmpty()) {
     // The category of the line's person, by its name, its singular or its number; pupils when none is given.
-    if (!categories.contains(folded(category))) {
+    if (categories.isEmpty()) {
+      // The names of the database's rows and those the menus and messages give the registry's categories.
       TZfQuery q(connection);
       q.SetSQL(QStringLiteral("SELECT iCagId, sCagLDescZefro, sCagSDescZefro FROM TCAG_ANACATEG WHERE dDelete IS NULL "
                               "AND dEnd IS NULL"));
       for (q.Open(); !q.Eof(); q.Next())
         for (int i = 0; i < 3; ++i) categories.insert(folded(q.Fields(i).AsString()), q.Fields(0).AsInteger());
+      CategoryName(afi_CAG_Alunni);
+      for (int c = afi_CAG_Alunni; c <= afi_CAG_Altro; ++c)
+        for (int i = 1; i < 3; ++i)
+          if (!FilterBase_Description[c][i].isEmpty()) categories.insert(folded(FilterBase_Description[c][i]), c);
     }
     row.category = categories.value(folded(category), 0);
     if (row.category == 0)
       return void(row.refusal = QStringLiteral("categoria sconosciuta \"%1\"").arg(category));
     // The registry's windows write no payees of their own.
     if (row.category == afi_CAG_ben)
-      return void(row.refusal = QStringLiteral("i percipienti non si importano"));
+      return void(row.refusal = QStringLiteral("la categoria %1 non si importa").arg(CategoryName(afi_CAG_ben)));
   }
   for (int role = 0; role < qpaImportRoles && row.refusal.isEmpty(); ++role) readPerson(values, role, row);
   if (row.refusal.isEmpty() && row.category != afi_CAG_Alunni &&

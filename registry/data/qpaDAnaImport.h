@@ -121,9 +121,10 @@ class TqpaAnaImport {
   // "alunno", "genitore 1", "genitore 2"; "persona" for the person of a line of another category.
   static QString RoleName(const TqpaImportRow &row, int role);
 
-  // progress hears of every line passed (done, total) and cancels by answering false: then nothing is written and
-  // EAbort is raised. The decisions on candidates (takeCandidate) taken on the analysed rows are kept. The report
-  // CSV is written beside the source unless writeReport is false (a dry run).
+  // Analyses again under the import lock and writes, in one transaction. progress hears of every line passed (done,
+  // total) and cancels by answering false: then nothing is written and EAbort is raised; any other failure rolls
+  // everything back and raises EZfError naming the line. The decisions on candidates (takeCandidate) taken on the
+  // analysed rows are kept. The outcome is written as a CSV beside the source (NAME-esito.csv).
   TqpaImportReport Write(const std::function<bool(int done, int total)> &progress = {});
   // What Write would report, from the analysis, without writing.
   TqpaImportReport Preview() const;

@@ -275,8 +275,8 @@ class TestAnaImport : public QObject {
   void importsOtherCategories() {
     const QString path = dir.filePath(QStringLiteral("altri.csv"));
     writeFile(path, "Cognome;Nome;Data di nascita;Categoria;Classe\n"
-                    "Viola;Ugo;01/02/1960;Altri;\n"
-                    "Viola;Ada;01/02/1961;percipienti;\n"
+                    "Viola;Ugo;01/02/1960;5;\n"
+                    "Viola;Ada;01/02/1961;beneficiari;\n"
                     "Viola;Eva;01/02/1962;Altro;1B\n"
                     "Viola;Ivo;01/02/1963;Bidelli;\n");
     const TqpaImportFile file = TqpaImportFile::Load(path);
@@ -284,7 +284,7 @@ class TestAnaImport : public QObject {
     const TqpaImportReport report = import.Write();
     QCOMPARE(report.created, 1);
     QCOMPARE(report.lines.filter(QStringLiteral("scartata")),
-             QStringList({QStringLiteral("riga 3: scartata: i percipienti non si importano"),
+             QStringList({QStringLiteral("riga 3: scartata: la categoria Beneficiari non si importa"),
                           QStringLiteral("riga 4: scartata: la classe e i genitori si indicano solo per gli alunni"),
                           QStringLiteral("riga 5: scartata: categoria sconosciuta \"Bidelli\"")}));
     QCOMPARE(rows(c.get(), "SELECT a.sAnaNome, cg.iCagId, CHAR_LENGTH(cg.sAnaCagCode) FROM TANA_ANAGRAFICHE a JOIN TANACAG "
