@@ -343,6 +343,17 @@ class TestAnaImport : public QObject {
     auto *surname = form->twMappatura->findChild<QComboBox *>(QStringLiteral("cbColonna_g1_cognome"));
     QVERIFY(surname);
     QCOMPARE(surname->currentText(), QStringLiteral("Genitore 1 Cognome"));
+    // The mapping saved, changed on screen, and loaded again.
+    const QString saved = dir.filePath(QStringLiteral("alunni.map"));
+    user.QueueFileName(saved);
+    QTest::mouseClick(form->buSalvaMappatura, Qt::LeftButton);
+    surname->setCurrentIndex(0);
+    user.QueueFileName(saved);
+    QTest::mouseClick(form->buCaricaMappatura, Qt::LeftButton);
+    const int row = int(TqpaImportMapping::Fields().indexOf(QStringLiteral("g1_cognome")));
+    auto *loaded = qobject_cast<QComboBox *>(form->twMappatura->cellWidget(row, 1));
+    QVERIFY(loaded && loaded != surname);
+    QCOMPARE(loaded->currentText(), QStringLiteral("Genitore 1 Cognome"));
     QTest::mouseClick(form->buAnteprima, Qt::LeftButton);
     QTableWidget *preview = form->twAnteprima;
     int bruno = -1;
