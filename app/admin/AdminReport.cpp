@@ -25,6 +25,8 @@ int usage(QTextStream &err) {
   err << "uso: segreteria-admin report CODICE --database PATH                 le stampe di un'applicazione\n"
          "       segreteria-admin report CODICE NOME --database PATH --pdf FILE   una stampa in un file PDF\n"
          "       segreteria-admin report CODICE NOME --database PATH --template   il suo modello, da copiare e cambiare\n"
+         "       segreteria-admin report CODICE NOME --database PATH --data FILE  i suoi dati: un foglio XLSX per\n"
+         "                                           insieme di dati, o un CSV per insieme (FILE-NOME.csv)\n"
          "  [--plugins CARTELLA] la cartella dei moduli (quella del programma se manca)\n"
          "  [--institute N] [--year N] l'istituto (iDwgId) e l'anno scolastico (iAnsId) delle stampe; senza,\n"
          "  quelli dell'utente, o come all'avvio del programma l'anno di oggi e l'istituto se è uno solo\n"
@@ -119,6 +121,7 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
   TAdminCredentials credentials = TakeCredentials(args);
   const QString database = TakeOption(args, QStringLiteral("--database"));
   const QString pdf = TakeOption(args, QStringLiteral("--pdf"));
+  const QString data = TakeOption(args, QStringLiteral("--data"));
   QString plugins = TakeOption(args, QStringLiteral("--plugins"));
   const QString institute = TakeOption(args, QStringLiteral("--institute"));
   const QString year = TakeOption(args, QStringLiteral("--year"));
@@ -129,7 +132,8 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
     values << v;
   const bool showTemplate = args.removeAll(QStringLiteral("--template")) > 0;
   if (database.isEmpty() || args.isEmpty() || args.size() > 2 ||
-      (args.size() == 2) != (!pdf.isEmpty() || showTemplate) || (showTemplate && !pdf.isEmpty()))
+      (args.size() == 2) != (!pdf.isEmpty() || !data.isEmpty() || showTemplate) ||
+      (showTemplate && (!pdf.isEmpty() || !data.isEmpty())))
     return usage(err);
   if (plugins.isEmpty())
     plugins = TZfModuleLoader::DefaultDirectory();
@@ -177,7 +181,13 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
         << ".html per cambiarlo.\n";
     return 0;
   }
-  TZfReportService::WritePdf(report, &connection, pdf);
-  out << "Stampa \"" << report.title << "\" scritta in " << pdf << "\n";
+  if (!pdf.isEmpty()) {
+    TZfReportService::WritePdf(report, &connection, pdf);
+    out << "Stampa \"" << report.title << "\" scritta in " << pdf << "\n";
+  }
+  if (!data.isEmpty()) {
+    const QStringList files = TZfReportService::WriteData(report, &connection, data);
+    out << "Dati della stampa \"" << report.title << "\" scritti in " << files.join(QStringLiteral(", ")) << "\n";
+  }
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "app/admin/AdminCf.h"
 #include "app/admin/AdminDb.h"
 #include "app/admin/AdminDemo.h"
+#include "app/admin/AdminImport.h"
 #include "app/admin/AdminMessages.h"
 #include "app/admin/AdminPlaces.h"
 #include "app/admin/AdminPlacesUpdate.h"
@@ -46,6 +47,8 @@ void usage(QTextStream &stream) {
             "  school turn PATH --from AAAA --to AAAA --institute N [--dry-run]\n"
             "                           porta gli alunni dell'istituto al nuovo anno scolastico\n"
             "  user add|remove|list ... --database SERVER   utenti di una base dati su un server\n"
+            "  import persons FILE --database PATH [--mapping FILE] [--dry-run]\n"
+            "                           alunni e genitori da un foglio CSV, confrontati con l'anagrafe\n"
             "  report CODICE [NOME --pdf FILE | NOME --template] --database PATH\n"
             "                           le stampe di un'applicazione, una in PDF, o il suo modello\n"
             "  help, --help             questo aiuto\n"
@@ -57,9 +60,10 @@ void usage(QTextStream &stream) {
 
 }  // namespace
 
-// Reports lay out text with the fonts of a user interface: only that command starts one (offscreen without a display).
+// Reports lay out text with the fonts of a user interface, and an import runs the registry's data module, which
+// belongs to one: only those commands start one (offscreen without a display).
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv) {
-  if (argc > 1 && qstrcmp(argv[1], "report") == 0) {
+  if (argc > 1 && (qstrcmp(argv[1], "report") == 0 || qstrcmp(argv[1], "import") == 0)) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -103,6 +107,7 @@ int main(int argc, char **argv) {
     if (command == QLatin1String("school")) return runSchoolCommand(args, out, err);
     if (command == QLatin1String("user")) return runUserCommand(args, out, err);
     if (command == QLatin1String("report")) return runReportCommand(args, out, err);
+    if (command == QLatin1String("import")) return runImportCommand(args, out, err);
     adminError(err) << "comando sconosciuto \"" << command << "\". Elenco dei comandi: segreteria-admin --help\n";
     return adminUsage;
   } catch (const EZfError &e) {

@@ -6,6 +6,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 #include <QTime>
@@ -63,19 +65,16 @@ void ZfWriteSheetCsv(const TZfSheet &sheet, const QString &path) {
   if (!file.commit()) cannotWrite(path, file.errorString());
 }
 
-void ZfWriteSheetXlsx(const TZfSheet &sheet, const QString &path) {
-  const QByteArray name = QFile::encodeName(path);
-  lxw_workbook *book = workbook_new(name.constData());
-  if (!book) cannotWrite(path, QStringLiteral("il file non si può creare"));
-  lxw_worksheet *ws = workbook_add_worksheet(book, nullptr);
-  lxw_format *bold = workbook_add_format(book);
-  format_set_bold(bold);
-  lxw_format *dateFormat = workbook_add_format(book);
-  format_set_num_format(dateFormat, "dd/mm/yyyy");
-  lxw_format *dateTimeFormat = workbook_add_format(book);
-  format_set_num_format(dateTimeFormat, "dd/mm/yyyy hh:mm");
-  lxw_format *timeFormat = workbook_add_format(book);
-  format_set_num_format(timeFormat, "hh:mm");
+namespace {
+
+// The formats of a workbook's typed cells.
+struct TXlsxFormats {
+  lxw_format *bold, *dateFormat, *dateTimeFormat, *timeFormat;
+};
+
+void writeWorksheet(lxw_worksheet *ws, const TXlsxFormats &formats, const TZfSheet &sheet) {
+  lxw_format *bold = formats.bold, *dateFormat = formats.dateFormat, *dateTimeFormat = formats.dateTimeFormat,
+             *timeFormat = formats.timeFormat;
   for (size_t c = 0; c < sheet.Columns.size(); ++c)
     worksheet_write_string(ws, 0, lxw_col_t(c), sheet.Columns[c].Title.toUtf8().constData(), bold);
   lxw_row_t r = 1;
@@ -126,8 +125,82 @@ void ZfWriteSheetXlsx(const TZfSheet &sheet, const QString &path) {
     }
     ++r;
   }
+}
+
+// A worksheet's name: at most 31 characters, none of those a workbook refuses, unique in the workbook.
+QString worksheetName(const QString &name, QStringList &taken) {
+  QString base = name;
+  for (QChar c : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) base.replace(c, QLatin1Char('_'));
+  base = base.left(31);
+  if (base.isEmpty()) base = QStringLiteral("Dati");
+  QString candidate = base;
+  for (int n = 2; taken.contains(candidate, Qt::CaseInsensitive); ++n)
+    candidate = base.left(31 - int(QString::number(n).size()) - 1) + QLatin1Char('_') + QString::number(n);
+  taken << candidate;
+  return candidate;
+}
+
+void writeWorkbook(const std::vector<TZfNamedSheet> &sheets, const QString &path) {
+  const QByteArray name = QFile::encodeName(path);
+  lxw_workbook *book = workbook_new(name.constData());
+  if (!book) cannotWrite(path, QStringLiteral("il file non si può creare"));
+  TXlsxFormats formats{workbook_add_format(book), workbook_add_format(book), workbook_add_format(book),
+                       workbook_add_format(book)};
+  format_set_bold(formats.bold);
+  format_set_num_format(formats.dateFormat, "dd/mm/yyyy");
+  format_set_num_format(formats.dateTimeFormat, "dd/mm/yyyy hh:mm");
+  format_set_num_format(formats.timeFormat, "hh:mm");
+  QStringList taken;
+  for (const TZfNamedSheet &sheet : sheets) {
+    const QByteArray sheetName = sheet.Name.isEmpty() ? QByteArray() : worksheetName(sheet.Name, taken).toUtf8();
+    lxw_worksheet *ws = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    writeWorksheet(ws, formats, sheet.Sheet);
+  }
   const lxw_error error = workbook_close(book);
   if (error != LXW_NO_ERROR) cannotWrite(path, QString::fromUtf8(lxw_strerror(error)));
+}
+
+}  // namespace
+
+void ZfWriteSheetXlsx(const TZfSheet &sheet, const QString &path) { writeWorkbook({{QString(), sheet}}, path); }
+
+TZfSheet ZfSheetOfDataSet(TZfQueryCollection *dataSet) {
+  TZfSheet sheet;
+  if (!dataSet || !dataSet->Active()) return sheet;
+  dataSet->FetchAll();
+  for (int field = 0; field < dataSet->FieldCount(); ++field) {
+    TZfSheetColumn c;
+    c.Title = dataSet->Fields(field).FieldName();
+    c.Decimal = dataSet->Fields(field).Decimals() >= 0;
+    sheet.Columns.push_back(c);
+  }
+  const int rows = dataSet->RecordCount();
+  sheet.Rows.reserve(size_t(rows));
+  for (int row = 0; row < rows; ++row) {
+    QVariantList values;
+    for (int field = 0; field < dataSet->FieldCount(); ++field) values << dataSet->RowValue(row, field);
+    sheet.Rows.push_back(values);
+  }
+  return sheet;
+}
+
+QStringList ZfWriteSheets(const std::vector<TZfNamedSheet> &sheets, const QString &path) {
+  if (path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive)) {
+    writeWorkbook(sheets, path);
+    return {path};
+  }
+  const QFileInfo file(path);
+  const QString stem = file.dir().filePath(file.completeBaseName());
+  const QString suffix = file.suffix().isEmpty() ? QStringLiteral("csv") : file.suffix();
+  QStringList written;
+  for (const TZfNamedSheet &sheet : sheets) {
+    QString name = sheet.Name;
+    for (QChar c : {u'/', u'\\', u':', u'*', u'?', u'"', u'<', u'>', u'|'}) name.replace(c, QLatin1Char('_'));
+    const QString target = sheets.size() == 1 ? path : stem + QLatin1Char('-') + name + QLatin1Char('.') + suffix;
+    ZfWriteSheetCsv(sheet.Sheet, target);
+    written << target;
+  }
+  return written;
 }
 
 void ZfWriteSheet(const TZfSheet &sheet, const QString &path) {

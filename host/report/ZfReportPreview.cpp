@@ -39,6 +39,9 @@ TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &scho
   acPrint->setObjectName(QStringLiteral("acPrint"));
   acSavePdf = tools->addAction(QStringLiteral("Salva PDF…"));
   acSavePdf->setObjectName(QStringLiteral("acSavePdf"));
+  acExportData = tools->addAction(QStringLiteral("Esporta dati…"));
+  acExportData->setObjectName(QStringLiteral("acExportData"));
+  acExportData->setEnabled(false);
   tools->addSeparator();
   cbZoom = new QComboBox(tools);
   cbZoom->setObjectName(QStringLiteral("cbZoom"));
@@ -85,6 +88,7 @@ TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &scho
   connect(acLastPage, &QAction::triggered, this, [this] { goToPage(PageCount()); });
   connect(acPrint, &QAction::triggered, this, [this] { ZfTry([this] { print(); }); });
   connect(acSavePdf, &QAction::triggered, this, [this] { ZfTry([this] { savePdf(); }); });
+  connect(acExportData, &QAction::triggered, this, [this] { ZfTry([this] { exportData(); }); });
   connect(close, &QAction::triggered, this, &QDialog::accept);
   pvReport->fitToWidth();
 }
@@ -143,6 +147,23 @@ QString TfmZfReportPreview::ProposedFileName() const { return TZfReportService::
 
 void TfmZfReportPreview::SavePdf(const QString &file) { TZfReportService::WritePdf(title, school, html, file); }
 
+void TfmZfReportPreview::SetData(std::vector<TZfNamedSheet> sheets) {
+  data = std::move(sheets);
+  acExportData->setEnabled(!data.empty());
+}
+
+QStringList TfmZfReportPreview::ExportData(const QString &file) { return ZfWriteSheets(data, file); }
+
+void TfmZfReportPreview::exportData() {
+  QString proposed = ProposedFileName();
+  if (proposed.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) proposed.chop(4);
+  const QString file = ZfSaveAsDialog(QStringLiteral("Esporta i dati della stampa"),
+                                      QStringLiteral("Cartella Excel (*.xlsx)|*.xlsx|CSV (*.csv)|*.csv"),
+                                      QStringLiteral("xlsx"), proposed + QStringLiteral(".xlsx"));
+  if (file.isEmpty()) return;
+  ExportData(file);
+}
+
 void TfmZfReportPreview::savePdf() {
   const QString file = ZfSaveAsDialog(QStringLiteral("Salva la stampa in PDF"), QStringLiteral("PDF (*.pdf)|*.pdf"),
                                       QStringLiteral("pdf"), ProposedFileName());
@@ -154,5 +175,6 @@ void TZfReportService::Preview(const TZfReportDef &report, TZfSQLConnection *con
   const QString school = SchoolName(connection);
   TfmZfReportPreview preview(report.title, school, Html(report, school));
   if (report.subject) preview.SetSubject(report.subject());
+  preview.SetData(DataSheets(report));
   ZfShowModal(&preview);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "host/ZfHostGlobal.h"
+#include "host/data/ZfSheetWriter.h"
 
 #include <QDialog>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -13,7 +15,8 @@ class QSpinBox;
 
 /// The preview of a report: its pages as they print, zoomed to the page's width, the whole page or 50–400%,
 /// browsed page by page, with "Stampa…" (the system's print dialog) and "Salva PDF…" (proposed under the report's
-/// title and the person or class it is about).
+/// title and the person or class it is about), and "Esporta dati…" (the data the report was made from, one sheet
+/// per dataset).
 class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   Q_OBJECT
 
@@ -27,6 +30,11 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   QString ProposedFileName() const;
   /// Writes the report to a PDF file.
   void SavePdf(const QString &file);
+  /// The data the report was made from, a table per dataset; without any, "Esporta dati…" is disabled.
+  void SetData(std::vector<TZfNamedSheet> sheets);
+  /// Writes that data: an XLSX workbook with a sheet per dataset, or a CSV per dataset beside the file. Answers
+  /// the files written.
+  QStringList ExportData(const QString &file);
   /// The pages of the report, as laid out for the preview.
   int PageCount() const;
   /// The page shown (from 1).
@@ -44,11 +52,13 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   QAction *acLastPage;
   QAction *acPrint;
   QAction *acSavePdf;
+  QAction *acExportData;
 
  private:
   void paint(QPrinter *printer);
   void print();
   void savePdf();
+  void exportData();
   void zoomChosen(int index);
   void goToPage(int page);
   void showPage();
@@ -58,4 +68,5 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   QString html;
   QString subject;
   QPrinter *printer;
+  std::vector<TZfNamedSheet> data;
 };

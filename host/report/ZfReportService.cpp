@@ -2,6 +2,7 @@
 
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfQueryCollection.h"
+#include "host/data/ZfSheetWriter.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfFileHolders.h"
 #include "host/db/ZfQuery.h"
@@ -253,4 +254,49 @@ void TZfReportService::WritePdf(const QString &title, const QString &school, con
 void TZfReportService::WritePdf(const TZfReportDef &report, TZfSQLConnection *connection, const QString &file) {
   const QString school = SchoolName(connection);
   WritePdf(report.title, school, Html(report, school), file);
+}
+
+QStringList TZfReportService::WriteData(const TZfReportDef &report, TZfSQLConnection *connection,
+                                        const QString &file) {
+  Html(report, SchoolName(connection));
+  return ZfWriteSheets(DataSheets(report), file);
+}
+
+// A detail band's dataset holds the rows of one master row at a time: its table is gathered by walking its masters
+// as the report does, each row led by the key (first field) of the master rows it belongs to.
+std::vector<TZfNamedSheet> TZfReportService::DataSheets(const TZfReportDef &report) {
+  const TZfReportDataSets dataSets = report.dataSets ? report.dataSets() : TZfReportDataSets();
+  const QMap<QString, QString> masters = TZfReportTemplate(readTemplate(TemplatePath(report))).BandMasters();
+  std::vector<TZfNamedSheet> sheets;
+  QMap<QString, size_t> at;  // upper-case name → its table
+  QMap<QString, TZfQueryCollection *> byName;
+  for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it) {
+    at.insert(it.key().toUpper(), sheets.size());
+    byName.insert(it.key().toUpper(), it.value());
+    sheets.push_back({it.key(), masters.contains(it.key().toUpper()) ? TZfSheet() : ZfSheetOfDataSet(it.value())});
+  }
+  std::function<void(const QString &, const std::vector<TZfSheetColumn> &, const QVariantList &)> walk =
+      [&](const QString &name, const std::vector<TZfSheetColumn> &keyColumns, const QVariantList &keys) {
+        TZfQueryCollection *d = byName.value(name);
+        if (!d) return;
+        if (!d->Active()) d->Open();
+        TZfSheet &sheet = sheets[at.value(name)].Sheet;
+        if (sheet.Columns.empty()) {
+          sheet.Columns = keyColumns;
+          for (int f = 0; f < d->FieldCount(); ++f) sheet.Columns.push_back({d->Fields(f).FieldName(), d->Fields(f).Decimals() >= 0});
+        }
+        const QStringList details = masters.keys(name);
+        for (d->First(); !d->Eof(); d->Next()) {
+          QVariantList row = keys;
+          for (int f = 0; f < d->FieldCount(); ++f) row << d->Fields(f).Value();
+          sheet.Rows.push_back(row);
+          if (details.isEmpty() || d->FieldCount() == 0) continue;
+          std::vector<TZfSheetColumn> detailKeys = keyColumns;
+          detailKeys.push_back({name + QLatin1Char('.') + d->Fields(0).FieldName(), d->Fields(0).Decimals() >= 0});
+          for (const QString &detail : details) walk(detail, detailKeys, keys + QVariantList{d->Fields(0).Value()});
+        }
+      };
+  for (auto it = masters.constBegin(); it != masters.constEnd(); ++it)
+    if (it.value().isEmpty()) walk(it.key(), {}, {});
+  return sheets;
 }

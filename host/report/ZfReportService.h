@@ -6,10 +6,13 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPagedPaintDevice;
+struct TZfNamedSheet;
 class TZfSQLConnection;
 
 /// A report as a module hands it to the service: the application code of its report command, a name (also the
@@ -58,6 +61,11 @@ class ZFHOST_EXPORT TZfReportService {
   /// Writes the report as a PDF file (A4).
   static void WritePdf(const TZfReportDef &report, TZfSQLConnection *connection, const QString &file);
   static void WritePdf(const QString &title, const QString &school, const QString &html, const QString &file);
+  /// Writes the data the report is made from, read as for printing: an XLSX workbook with a sheet per dataset, or a
+  /// CSV per dataset (ZfWriteSheets). Answers the files written.
+  static QStringList WriteData(const TZfReportDef &report, TZfSQLConnection *connection, const QString &file);
+  /// The report's datasets as they hold their rows now, one table each under its name.
+  static std::vector<TZfNamedSheet> DataSheets(const TZfReportDef &report);
   /// Opens the preview window, from which the user prints or saves a PDF.
   static void Preview(const TZfReportDef &report, TZfSQLConnection *connection);
   /// The report's title and the values it adds to the template's, asked once for a run (beforeRun has run).

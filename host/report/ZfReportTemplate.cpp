@@ -306,6 +306,20 @@ QStringList TZfReportTemplate::OuterBands() const {
   return names;
 }
 
+QMap<QString, QString> TZfReportTemplate::BandMasters() const {
+  QMap<QString, QString> masters;
+  std::function<void(const std::vector<std::unique_ptr<Node>> &, const QString &)> walk = [&](const auto &list,
+                                                                                               const QString &master) {
+    for (const auto &n : list) {
+      if (n->kind != Node::Band) continue;
+      if (!masters.contains(n->dataSet)) masters.insert(n->dataSet, master);
+      walk(n->children, n->dataSet);
+    }
+  };
+  walk(nodes, QString());
+  return masters;
+}
+
 QStringList TZfReportTemplate::NoneTexts() const {
   QStringList names;
   std::function<void(const std::vector<std::unique_ptr<Node>> &)> walk = [&](const auto &list) {

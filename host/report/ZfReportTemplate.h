@@ -37,6 +37,8 @@ class ZFHOST_EXPORT TZfReportTemplate {
   QStringList OuterBands() const;
   /// The datasets that have a "none" text of their own (upper case).
   QStringList NoneTexts() const;
+  /// Every band's dataset with the dataset of the band around it, empty for an outermost band (upper case).
+  QMap<QString, QString> BandMasters() const;
 
   /// The HTML of the report. Datasets that are closed are opened; every band starts from the first row. EZfError
   /// for a dataset or a field the report does not have.

@@ -8,6 +8,7 @@
 #include "host/shell/ZfModuleInterface.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/forms/qpaFDoppioni.h"
+#include "registry/forms/qpaFImporta.h"
 #include "registry/reference/qpaMTabelle.h"
 #include "registry/shell/qpaAnaCfgDefault.h"
 #include "registry/shell/qpaMAtt.h"
@@ -45,9 +46,16 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
     doppioni->SetClasseForm(QLatin1String(TfmQpaDoppioni::staticMetaObject.className()));
     doppioni->SetOrder(90);
     doppioni->SetModalForm(true);
+    importa = std::make_unique<TZfAttForm>();
+    importa->setObjectName(QStringLiteral("xafImporta"));
+    importa->SetCaption(QStringLiteral("Importa..."));
+    importa->SetClasseForm(QLatin1String(TfmQpaImporta::staticMetaObject.className()));
+    importa->SetOrder(85);
+    importa->SetModalForm(true);
   }
 
   void Finalize() override {
+    importa.reset();
     doppioni.reset();
     tabelle.reset();
     module.reset();
@@ -57,6 +65,7 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
   QList<TZfAttBase *> Commands() const override {
     if (!module) return {};
     QList<TZfAttBase *> commands{module->xafAnaBase};
+    if (importa) commands << importa.get();
     if (doppioni) commands << doppioni.get();
     if (tabelle) commands += tabelle->Commands();
     commands << module->xarReport;
@@ -68,6 +77,7 @@ class TqpaVBaseModule : public QObject, public ZfModuleInterface {
   std::unique_ptr<TdmModAnaAtt> module;
   std::unique_ptr<TdmQpaTabelle> tabelle;
   std::unique_ptr<TZfAttForm> doppioni;
+  std::unique_ptr<TZfAttForm> importa;
 };
 
 #include "qpaVBase60.moc"

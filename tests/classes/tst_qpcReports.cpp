@@ -359,6 +359,13 @@ class TestQpcReports : public QObject {
                     QStringLiteral(ZF_PLUGIN_DIR)});
     QVERIFY2(written.exit == 0, qPrintable(written.err));
     QVERIFY(ZfTestPdfText(file).contains(QStringLiteral("Matematica")));
+    // The same report's data, every dataset in one workbook.
+    const QString data = dir.filePath(QStringLiteral("riga-di-comando.xlsx"));
+    const ZfAdminResult exported = ZfRunAdmin({"report", "QVR", "materie", "--database", school.Db()->Database(),
+                                               "--data", data, "--plugins", QStringLiteral(ZF_PLUGIN_DIR)});
+    QVERIFY2(exported.exit == 0, qPrintable(exported.err));
+    QVERIFY2(exported.out.contains(data), qPrintable(exported.out));
+    QVERIFY(QFileInfo(data).size() > 0);
     const ZfAdminResult shown = ZfRunAdmin({"report", "QVR", "alunni", "--database", school.Db()->Database(),
                                             "--template", "--plugins", QStringLiteral(ZF_PLUGIN_DIR)});
     QCOMPARE(shown.exit, 0);

@@ -294,6 +294,38 @@ class TestReport : public QObject {
     QVERIFY(ZfTestPdfText(file).contains(QStringLiteral("Nessun dato da stampare.")));
   }
 
+  // The data of a report as tables: a master's rows as they are, a detail's rows of every master row, led by the
+  // master's key; CSV one file per dataset, XLSX one sheet each.
+  void theDataOfAReportAreExported() {
+    const TZfReportDef piani = report(QStringLiteral("piani"), QString::fromUtf8(planTemplate));
+    const QString csv = dir.filePath(QStringLiteral("dati.csv"));
+    QCOMPARE(TZfReportService::WriteData(piani, connection.get(), csv),
+             QStringList({dir.filePath(QStringLiteral("dati-plans.csv")), dir.filePath(QStringLiteral("dati-subjects.csv"))}));
+    const auto text = [](const QString &path) {
+      QFile f(path);
+      f.open(QIODevice::ReadOnly);
+      return QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    };
+    QCOMPARE(text(dir.filePath(QStringLiteral("dati-plans.csv"))),
+             QStringList({"ID;NAME", "1;LICEO <SCIENTIFICO>", "2;TECNICO", "3;VUOTO"}));
+    QCOMPARE(text(dir.filePath(QStringLiteral("dati-subjects.csv"))),
+             QStringList({"PLANS.ID;NAME;HOURS;FROM_DAY;WEIGHT", "1;MATEMATICA;5;01/09/2024;1,50", "1;FISICA;3;;2,25",
+                          "2;INFORMATICA;6;;"}));
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip is missing");
+    const QString xlsx = dir.filePath(QStringLiteral("dati.xlsx"));
+    TZfReportService::WriteData(piani, connection.get(), xlsx);
+    const auto member = [&xlsx](const char *name) {
+      QProcess unzip;
+      unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QLatin1String(name)});
+      unzip.waitForFinished(30000);
+      return QString::fromUtf8(unzip.readAllStandardOutput());
+    };
+    const QString book = member("xl/workbook.xml");
+    QVERIFY2(book.contains(QLatin1String("name=\"plans\"")) && book.contains(QLatin1String("name=\"subjects\"")),
+             qPrintable(book));
+    QCOMPARE(member("xl/worksheets/sheet2.xml").count(QLatin1String("<row ")), 4);
+  }
+
   void theReportCommandListsAndPreviews() {
     TZfScriptedInteraction script;
     TZfAttReport command;
@@ -319,9 +351,12 @@ class TestReport : public QObject {
       if (!preview) return IDCANCEL;
       pages = preview->PageCount();
       preview->acSavePdf->trigger();
+      preview->acExportData->trigger();
       return IDOK;
     });
     script.QueueFileName(file);
+    const QString data = dir.filePath(QStringLiteral("dall-anteprima.csv"));
+    script.QueueFileName(data);
     command.SetCodAppl(QStringLiteral("TST"));
     command.Execute();
     qqoZfGlobConn = nullptr;
@@ -330,6 +365,9 @@ class TestReport : public QObject {
     const QString text = ZfTestPdfText(file);
     QVERIFY2(text.contains(QStringLiteral("TECNICO")), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Totale")));  // the second report, not the first
+    QFile exported(dir.filePath(QStringLiteral("dall-anteprima-plans.csv")));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(exported.readAll()).contains(QStringLiteral("2;TECNICO\r\n")));
   }
 };
 

@@ -34,11 +34,16 @@ class TestVBase : public QObject {
     loader.InitializeAll(context, [](const QString &name) { return TZfModuleConfig(name, {}); });
     QVERIFY(registry->initialized);
     const QList<TZfAttBase *> commands = registry->module->Commands();
-    // "Dati anagrafici", "Doppioni...", the six commands of the "Tabelle" submenu, then "Stampe" with the registry's
-    // reports.
-    QCOMPARE(commands.size(), 9);
-    for (int i = 2; i < 8; ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
-    auto *duplicates = qobject_cast<TZfAttForm *>(commands[1]);
+    // "Dati anagrafici", "Importa...", "Doppioni...", the six commands of the "Tabelle" submenu, then "Stampe" with the
+    // registry's reports.
+    QCOMPARE(commands.size(), 10);
+    for (int i = 3; i < 9; ++i) QCOMPARE(commands[i]->SubMenu(), QStringLiteral("Tabelle"));
+    auto *importa = qobject_cast<TZfAttForm *>(commands[1]);
+    QVERIFY(importa);
+    QCOMPARE(importa->Caption(), QStringLiteral("Importa..."));
+    QVERIFY(importa->SubMenu().isEmpty());
+    QVERIFY(GetClass(importa->ClasseForm()));
+    auto *duplicates = qobject_cast<TZfAttForm *>(commands[2]);
     QVERIFY(duplicates);
     QCOMPARE(duplicates->Caption(), QStringLiteral("Doppioni..."));
     QVERIFY(duplicates->SubMenu().isEmpty());
