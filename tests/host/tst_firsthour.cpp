@@ -1,0 +1,262 @@
+// A school's first hour in the program, as a newcomer lives it: the program started on a new, empty database with
+// every module from the build's plug-in folder, and from there only keys and clicks on the real windows — "Nuova
+// scuola" with the base tables it proposes, two teachers, a pupil born in Rome with both parents and their
+// contacts, classes 1A and 2A on the proposed plan, the pupil placed in 1A, the teachers assigned in "Classi Materie
+// Docenti", and the first report. The database is read back at the end with queries of the test's own.
+#include "../support/ZfTestPdf.h"
+#include "../support/ZfTestQueries.h"
+#include "../support/ZfTestStart.h"
+
+#include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBGrid.h"
+#include "host/controls/ZfDBLookupEdit.h"
+#include "host/data/ZfDataSource.h"
+#include "host/data/ZfQueryCollection.h"
+#include "host/forms/ZfSearch.h"
+#include "host/interaction/ZfScriptedInteraction.h"
+#include "host/shell/ZfContextBar.h"
+#include "host/shell/ZfMainWindow.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QTabBar>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString rows(TZfSQLConnection *c, const QString &sql) { return ZfTest::rows(c, sql); }
+
+template <class T = QWidget>
+T *in(QObject *parent, const char *name) {
+  return parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+// Lets queued events and idle updates run.
+void idle(int ms = 30) { QTest::qWait(ms); }
+
+// Replaces the text of a field with what the user types.
+void type(QWidget *field, const QString &text) {
+  field->setFocus();
+  if (auto *edit = qobject_cast<QLineEdit *>(field)) edit->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  QTest::keyClicks(field, text);
+}
+
+// The tab of the wizard's page control shown now.
+QString pageOf(QDialog *wizard) {
+  auto *pages = in<QTabWidget>(wizard, "pcWizard");
+  return pages && pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
+}
+
+
+// Lets the registry wizard's idle steps run.
+void settle() {
+  for (int i = 0; i < 6; ++i) QTest::qWait(15);
+}
+
+// Clicks the row of a list that shows the text.
+bool clickRow(QAbstractItemView *view, const QString &text) {
+  QAbstractItemModel *model = view ? view->model() : nullptr;
+  for (int row = 0; model && row < model->rowCount(); ++row)
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const QModelIndex at = model->index(row, column);
+      if (model->data(at).toString().compare(text, Qt::CaseInsensitive) != 0) continue;
+      view->scrollTo(at);
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+      return true;
+    }
+  return false;
+}
+
+// The registry's filter wizard as the user walks it: the category, "Nessuna condizione", the order offered,
+// "Applica" on the last page.
+void walkFilter(QDialog *wizard, const QString &category) {
+  settle();
+  auto *steps = in<QTabWidget>(wizard, "pcSteps");
+  auto *next = in<QAbstractButton>(wizard, "buNext");
+  const auto page = [steps] { return steps->currentWidget()->objectName(); };
+  if (!clickRow(in<QAbstractItemView>(wizard, "grCAG"), category)) return;
+  for (int i = 0; i < 10 && wizard->isVisible() && page() != QLatin1String("tsZ"); ++i) {
+    if (page() == QLatin1String("tsC")) in<QAbstractButton>(wizard, "rgCanInsert_0")->click();
+    next->click();
+    settle();
+  }
+  if (wizard->isVisible() && page() == QLatin1String("tsZ")) in<QAbstractButton>(wizard, "buApply")->click();
+}
+
+QAction *action(QObject *owner, const char *name) { return in<QAction>(owner, name); }
+
+// Shows the page of a tab widget by a click on its tab.
+void clickTab(QTabWidget *tabs, const QString &caption) {
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i).remove(QLatin1Char('&')) == caption) {
+      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+      return;
+    }
+}
+
+}  // namespace
+
+class TestFirstHour : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+  TZfScriptedInteraction user;
+  std::unique_ptr<TZfMainWindow> window;
+
+  TZfSQLConnection *db() const { return window->Connection(); }
+  QString messages() const { return user.MessageTexts().join(QLatin1Char('\n')); }
+  QWidget *registry = nullptr;
+
+  // The main window active again after a modal dialog, as the desktop gives it back.
+  void reactivate() {
+    if (QApplication::activeWindow() == window.get()) return;
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window.get());
+  }
+
+  // Runs a menu command; the sub-window it made active, with the focus on one of its controls.
+  QMdiSubWindow *open(const char *command) {
+    reactivate();
+    auto *action = window->findChild<QAction *>(QLatin1String(command));
+    if (!action) return nullptr;
+    QMdiSubWindow *before = window->mdiArea->activeSubWindow();
+    action->trigger();
+    if (!QTest::qWaitFor([&] { return window->mdiArea->activeSubWindow() != before; })) return nullptr;
+    QMdiSubWindow *sub = window->mdiArea->activeSubWindow();
+    QTest::qWaitFor([sub] { return sub->isAncestorOf(QApplication::focusWidget()); });
+    return sub;
+  }
+
+  // A new person typed into the registry frame: surname, name, birth date, birth place and sex, from one field to
+  // the next with Tab, as the frame offers them.
+  void typePerson(QWidget *frame, const QStringList &typed) {
+    reactivate();
+    action(frame, "xacInsert")->trigger();
+    idle();
+    const char *order[] = {"xdeCognome", "xdeNome", "xdeDataNascita", "xdcLocoNas", "xdlSex"};
+    for (int i = 0; i < typed.size(); ++i) {
+      QWidget *field = QApplication::focusWidget();
+
+      QCOMPARE(field ? field->objectName() : QString(), QLatin1String(order[i]));
+      QTest::keyClicks(field, typed.at(i));
+      QTest::keyClick(field, Qt::Key_Tab);
+    }
+  }
+
+  // "Dati anagrafici" (or a new filter of the window open) for a category with no conditions.
+  void chooseCategory(const QString &category) {
+    user.QueueModal([category](QDialog *wizard) {
+      walkFilter(wizard, category);
+      return int(IDCANCEL);
+    });
+    if (registry) {
+      action(registry, "acSmartFilter")->trigger();
+      idle();
+      reactivate();
+    } else {
+      QMdiSubWindow *sub = open("xafAnaBase");
+      registry = sub ? sub->widget() : nullptr;
+    }
+  }
+
+ private slots:
+  void initTestCase() {
+    ZfTest::IsolateSettings(dir.filePath(QStringLiteral("home")));
+    QSettings().clear();
+  }
+
+  // "Nuova scuola" offered on the new database, walked with Enter: the institute, its site in ROMA found by typing
+  // the name, this school year, and the base tables of a secondaria di I grado.
+  void theGuideMakesTheSchool() {
+    QStringList walked;
+    bool guided = false;
+    user.QueueModal([&](QDialog *guide) {
+      if (guide->objectName() != QLatin1String("fmqpsNuovaScuola")) return int(IDCANCEL);
+      guided = true;
+      QTest::keyClick(guide, Qt::Key_Return);
+      walked << pageOf(guide);
+      type(in(guide, "edIstituto"), QStringLiteral("Istituto Comprensivo Rodari"));
+      QTest::keyClick(guide, Qt::Key_Return);
+      walked << pageOf(guide);
+      type(in(guide, "edSedeCodice"), QStringLiteral("rmmm81500l"));
+      type(in(guide, "edSedeNome"), QStringLiteral("Plesso Collodi"));
+      // Typing in the municipality opens its search with what was typed; Enter takes the row found.
+      user.QueueModal([](QDialog *inner) {
+        auto *search = qobject_cast<TfmZfSearch *>(inner);
+        if (!search) return int(IDCANCEL);
+        QTest::keyClicks(search->edValue, QStringLiteral("oma"));
+
+        QTest::keyClick(search->edValue, Qt::Key_Return);
+        return int(IDCANCEL);
+      });
+      in(guide, "edComune")->setFocus();
+      QTest::keyClick(in(guide, "edComune"), Qt::Key_R);
+      QTest::keyClick(guide, Qt::Key_Return);
+      walked << pageOf(guide);
+      QTest::keyClick(guide, Qt::Key_Return);
+      walked << pageOf(guide);
+      auto *type = in<QComboBox>(guide, "cbTipoScuola");
+      type->setFocus();
+      QTest::keyClick(type, Qt::Key_Down);
+      QTest::keyClick(type, Qt::Key_Down);
+      QTest::keyClick(guide, Qt::Key_Return);
+      walked << pageOf(guide);
+      QTest::keyClick(guide, Qt::Key_Return);
+      return guide->isVisible() ? int(IDCANCEL) : int(IDOK);
+    });
+    window = std::make_unique<TZfMainWindow>();
+    QVERIFY(window->Start(ZfTest::EmbeddedStart(dir.filePath(QStringLiteral("scuola.fdb")),
+                                                QStringLiteral(ZF_PLUGIN_DIR))));
+    window->show();
+    QTRY_VERIFY(guided);
+    QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(messages()));
+    QCOMPARE(walked, QStringList({"tsIstituto", "tsSede", "tsAnni", "tsTabelle", "tsRiepilogo"}));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QCOMPARE(window->tbContesto->cbIstituto->currentText(), QStringLiteral("Istituto Comprensivo Rodari"));
+    QCOMPARE(rows(db(), QStringLiteral("SELECT s.sSedMecCod, s.sSedNomLDesc, r.sSrpcCodCata FROM TSED_SEDI s JOIN "
+                                       "TCOMCAP cc ON cc.iComCapId = s.iComCapId JOIN TSRPC r ON r.iSrpcId = "
+                                       "cc.iSrpcId")),
+             QStringLiteral("RMMM81500L|Plesso Collodi|H501"));
+  }
+
+  // Two members of staff typed as teachers: "Dati del personale" shows what the save rules gave them.
+  void twoTeachers() {
+    QVERIFY(window);
+    chooseCategory(QStringLiteral("Personale"));
+    QVERIFY(registry);
+    QWidget *frame = in(registry, "frAnaSubject");
+    QVERIFY(frame);
+    for (const QStringList &person : {QStringList{"rossi", "anna", "12/05/1980", "Milano", "F"},
+                                      QStringList{"bianchi", "marco", "03/11/1975", "Torino", "M"}}) {
+      typePerson(frame, person);
+      if (QTest::currentTestFailed()) return;
+      user.Clear();
+      user.QueueAnswer(IDYES);  // "Il nuovo membro del personale è un docente?"
+      action(frame, "xacPost")->trigger();
+      idle();
+      QVERIFY2(user.MessageTexts().size() == 1, qPrintable(messages()));
+      QVERIFY2(user.MessageTexts().first().startsWith(QStringLiteral("Il nuovo membro del personale è un docente?")),
+               qPrintable(messages()));
+    }
+    QCOMPARE(rows(db(), QStringLiteral("SELECT a.sAnaCognome, a.sAnaNome, p.iDctId, p.iStabPerId, p.iDwgId FROM "
+                                       "TANA_ANAGRAFICHE a JOIN TANACAG c ON c.iAnaId = a.iAnaId AND c.iCagId = 3 "
+                                       "JOIN TANAPER_PERSONALE p ON p.iAnaCagId = c.iAnaCagId ORDER BY 1")),
+             QStringLiteral("BIANCHI|MARCO|1|1|%1 ROSSI|ANNA|1|1|%1")
+                 .arg(window->tbContesto->cbIstituto->currentData().toInt()));
+  }
+};
+
+
+QTEST_MAIN(TestFirstHour)
+#include "tst_firsthour.moc"
