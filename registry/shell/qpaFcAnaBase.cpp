@@ -391,7 +391,8 @@ void TfmAnaBase::FormStabilizzata(QObject *sender) {
   }
   CambioPaginaBefore(pcDetailContainer->currentWidget());
   CambioPaginaAfter(pcDetailContainer->currentWidget());
-  if (frAnaSubject->isVisible()) frAnaSubject->setFocus(Qt::OtherFocusReason);
+  // The user who already started typing in the frame (a new person) keeps the field.
+  if (frAnaSubject->isVisible()) frAnaSubject->FocusControls();
 }
 
 // ---- Form events ----

@@ -30,6 +30,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QEventLoop>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -40,8 +44,21 @@ T *in(QObject *parent, const char *name) {
   return parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
 }
 
-// Lets queued events and idle updates run.
-void idle(int ms = 30) { QTest::qWait(ms); }
+// Lets queued events and the idle updates run: an event loop that blocks, as the program's does (QTest::qWait
+// never blocks, so no idle moment would come).
+void idle(int ms = 30) {
+  for (int i = 0; i < ms / 10; ++i) {
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+// Idles until the condition holds, at most a few seconds.
+bool idleUntil(const std::function<bool()> &condition) {
+  for (int i = 0; i < 300 && !condition(); ++i) idle(20);
+  return condition();
+}
 
 // Replaces the text of a field with what the user types.
 void type(QWidget *field, const QString &text) {
@@ -59,9 +76,7 @@ QString pageOf(QDialog *wizard) {
 
 
 // Lets the registry wizard's idle steps run.
-void settle() {
-  for (int i = 0; i < 6; ++i) QTest::qWait(15);
-}
+void settle() { idle(90); }
 
 // Clicks the row of a list that shows the text.
 bool clickRow(QAbstractItemView *view, const QString &text) {
@@ -255,8 +270,92 @@ class TestFirstHour : public QObject {
              QStringLiteral("BIANCHI|MARCO|1|1|%1 ROSSI|ANNA|1|1|%1")
                  .arg(window->tbContesto->cbIstituto->currentData().toInt()));
   }
-};
 
+  // A pupil born in ROMA, found by typing the name with the state ITALIA, and the tax code computed from it.
+  void aPupilBornInRome() {
+    QVERIFY(registry);
+    chooseCategory(QStringLiteral("Alunni"));
+    QWidget *frame = in(registry, "frAnaSubject");
+    typePerson(frame, {"verdi", "luca", "10/09/2016", "roma", "M"});
+    if (QTest::currentTestFailed()) return;
+    user.Clear();
+    user.QueueAnswer(IDOK);
+    QTest::mouseClick(in<QAbstractButton>(frame, "buCFRecalc"), Qt::LeftButton);
+    action(frame, "xacPost")->trigger();
+    idle();
+    QCOMPARE(user.MessageTexts().size(), 1);  // the tax code computed
+    QCOMPARE(rows(db(), QStringLiteral("SELECT a.sAnaCognome, a.sAnaNome, a.dAnaNascita, r.sSrpcCodCata, a.iSexId, "
+                                       "a.sAnaCodFiscale, c.sAnaCagCode FROM TANA_ANAGRAFICHE a JOIN TSRPC r ON "
+                                       "r.iSrpcId = a.iSrpcId JOIN TANACAG c ON c.iAnaId = a.iAnaId AND c.iCagId = 1")),
+             QStringLiteral("VERDI|LUCA|10/09/2016|H501|1|VRDLCU16P10H501%1|0000000001")
+                 .arg(rows(db(), QStringLiteral("SELECT SUBSTRING(sAnaCodFiscale FROM 16 FOR 1) FROM "
+                                                "TANA_ANAGRAFICHE WHERE sAnaCognome = 'VERDI'"))));
+  }
+
+  // Father and mother typed on the pupil's "Genitori / Tutori" page, each with a telephone and an e-mail reached
+  // through "Dati anagrafici del tutore".
+  void twoParentsWithTheirContacts() {
+    QVERIFY(registry);
+    auto *details = in<QTabWidget>(registry, "pcDetailContainer");
+    QVERIFY(details);
+    const struct {
+      const char *surname, *name, *relation, *phone, *mail;
+    } parents[] = {{"verdi", "paolo", "PADRE", "3331234567", "paolo.verdi@example.it"},
+                   {"neri", "giulia", "MADRE", "3387654321", "giulia.neri@example.it"}};
+    for (const auto &parent : parents) {
+      reactivate();
+      clickTab(details, QStringLiteral("Genitori / Tutori"));
+      idle();
+      QWidget *page = details->currentWidget();
+      QCOMPARE(page->objectName(), QStringLiteral("tsTfrAnaGpt"));
+      user.Clear();
+      action(page, "xacInsert")->trigger();
+      idle();
+      type(in(page, "xdeParCognome"), QLatin1String(parent.surname));
+      type(in(page, "xdeParNome"), QLatin1String(parent.name));
+      type(in(page, "xdlGpt"), QLatin1String(parent.relation));
+      QTest::keyClick(in(page, "xdlGpt"), Qt::Key_Tab);
+      action(page, "xacPost")->trigger();
+      idle();
+      QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(messages()));
+      QVERIFY(action(page, "acEditTutore")->isEnabled());
+      action(page, "acEditTutore")->trigger();
+      idle();
+      // The window shows the parent alone, with the pages of a parent.
+      const QString name = QString::fromLatin1(parent.name).toUpper();
+      QVERIFY(idleUntil([&] { return in<QLineEdit>(registry, "xdeNome")->text() == name; }));
+      for (const auto &[tab, field, text] :
+           {std::tuple{"Telefoni", "xdeTel", parent.phone}, std::tuple{"E-mail", "xdeEml", parent.mail}}) {
+        clickTab(details, QLatin1String(tab));
+        idle();
+        QWidget *contacts = details->currentWidget();
+        action(contacts, "xacInsert")->trigger();
+        idle();
+        type(in(contacts, field), QLatin1String(text));
+        action(contacts, "xacPost")->trigger();
+        idle();
+        QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(tab + QStringLiteral(": ") + messages()));
+      }
+      action(registry, "acFilterBack")->trigger();
+      idle();
+      QVERIFY(idleUntil([&] { return in<QLineEdit>(registry, "xdeNome")->text() == QLatin1String("LUCA"); }));
+    }
+    // Each parent is a whole person: a parent's registry code, the sex of the relation, his own contacts.
+    QCOMPARE(rows(db(), QStringLiteral(
+                            "SELECT g.sGptSDesc, p.sAnaCognome, p.sAnaNome, p.iSexId, c.sAnaCagCode, t.sTelTelefono, "
+                            "e.sEmlEMail FROM TANAGPT r JOIN TANA_ANAGRAFICHE a ON a.iAnaId = r.iAnaId JOIN "
+                            "TGPT_GRADOPARENT g ON g.iGptId = r.iGptId JOIN TANA_ANAGRAFICHE p ON p.iAnaId = r.iAnaId_P "
+                            "JOIN TANACAG c ON c.iAnaId = p.iAnaId AND c.iCagId = 2 LEFT JOIN TTEL_TELEFONO t ON "
+                            "t.iAnaId = p.iAnaId LEFT JOIN TEML_EMAIL e ON e.iAnaId = p.iAnaId WHERE a.sAnaNome = "
+                            "'LUCA' AND r.dEnd IS NULL ORDER BY r.iAnaGptId")),
+             QStringLiteral("PADRE|VERDI|PAOLO|1|0000000001|3331234567|paolo.verdi@example.it "
+                            "MADRE|NERI|GIULIA|2|0000000002|3387654321|giulia.neri@example.it"));
+    // The pupil has no contacts of his parents'.
+    QCOMPARE(rows(db(), QStringLiteral("SELECT COUNT(*) FROM TTEL_TELEFONO t JOIN TANA_ANAGRAFICHE a ON a.iAnaId = "
+                                       "t.iAnaId WHERE a.sAnaNome = 'LUCA'")),
+             QStringLiteral("0"));
+  }
+};
 
 QTEST_MAIN(TestFirstHour)
 #include "tst_firsthour.moc"
