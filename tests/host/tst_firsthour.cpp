@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -354,6 +355,70 @@ class TestFirstHour : public QObject {
     QCOMPARE(rows(db(), QStringLiteral("SELECT COUNT(*) FROM TTEL_TELEFONO t JOIN TANA_ANAGRAFICHE a ON a.iAnaId = "
                                        "t.iAnaId WHERE a.sAnaNome = 'LUCA'")),
              QStringLiteral("0"));
+  }
+
+  // Classes 1A and 2A of the site, each on the plan the guide proposed, typed in "Classi".
+  void twoClassesOnTheProposedPlan() {
+    QVERIFY(window);
+    QMdiSubWindow *sub = open("xafClassi");
+    QVERIFY(sub);
+    QWidget *classes = in(sub, "frqpcClassi");
+    QWidget *plans = in(sub, "frqpcClassiPiani");
+    QVERIFY(classes && plans);
+    for (const char *year : {"1", "2"}) {
+      user.Clear();
+      action(classes, "xacInsert")->trigger();
+      idle();
+      for (const auto &[field, text] : {std::pair{"xdliAcsId", year}, std::pair{"xdliSezId", "Sezione A"},
+                                        std::pair{"xdliDwgSedId", "RMMM81500L"}}) {
+        type(in(classes, field), QLatin1String(text));
+        QTest::keyClick(in(classes, field), Qt::Key_Tab);
+      }
+      action(classes, "xacPost")->trigger();
+      idle();
+      QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(messages()));
+      action(plans, "xacInsert")->trigger();
+      idle();
+      type(in(plans, "xdliPstId"), QStringLiteral("Tempo ordinario"));
+      QTest::keyClick(in(plans, "xdliPstId"), Qt::Key_Tab);
+      action(plans, "xacPost")->trigger();
+      idle();
+      QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(messages()));
+    }
+    QCOMPARE(rows(db(), QStringLiteral("SELECT c.sClsDesc, p.sPstLDesc FROM VCLS_CLASSI c JOIN TCLSPST cp ON "
+                                       "cp.iClsId = c.iClsId AND cp.dDelete IS NULL JOIN TPST_PIANISTUDIO p ON "
+                                       "p.iPstId = cp.iPstId ORDER BY 1")),
+             QStringLiteral("1A|Tempo ordinario (30 ore) 2A|Tempo ordinario (30 ore)"));
+  }
+
+  // The pupil placed in 1A through "Alunni nelle classi": the class chosen in its list, the pupil found by surname.
+  void thePupilPlacedIn1A() {
+    QVERIFY(window);
+    QMdiSubWindow *sub = open("xafSituazioni");
+    QVERIFY(sub);
+    auto *classes = in<QComboBox>(sub, "cbClasse");
+    QVERIFY(classes);
+    classes->setFocus();
+    QTest::keyClicks(classes, QStringLiteral("1A"));
+    QCOMPARE(classes->currentText(), QStringLiteral("1A"));
+    user.Clear();
+    user.QueueModal([](QDialog *dialog) {
+      auto *search = qobject_cast<TfmZfSearch *>(dialog);
+      if (!search) return int(IDCANCEL);
+      QTest::keyClicks(search->edValue, QStringLiteral("verdi"));
+      QTest::keyClick(search->edValue, Qt::Key_Return);
+      return int(IDCANCEL);
+    });
+    QTest::mouseClick(in<QAbstractButton>(sub, "buAggiungi"), Qt::LeftButton);
+    idle();
+    QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(messages()));
+    QCOMPARE(in<QLabel>(sub, "laConteggio")->text(), QStringLiteral("1 alunno"));
+    QCOMPARE(rows(db(), QStringLiteral("SELECT a.sAnaNome, c.sClsDesc, s.iSitOrdine, CASE WHEN s.dStart = "
+                                       "y.dAnsZefroInizio THEN 'inizio' END FROM TSIT_SITUAZIONI s JOIN "
+                                       "TANA_ANAGRAFICHE a ON a.iAnaId = s.iAnaId JOIN TCLSPST cp ON cp.iClsPstId = "
+                                       "s.iClsPstId JOIN VCLS_CLASSI c ON c.iClsId = cp.iClsId JOIN TANS_ANNISCOLAST "
+                                       "y ON s.dStart BETWEEN y.dAnsZefroInizio AND y.dAnsZefroFine")),
+             QStringLiteral("LUCA|1A|1|inizio"));
   }
 };
 
