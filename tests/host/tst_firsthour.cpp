@@ -120,6 +120,21 @@ void clickTab(QTabWidget *tabs, const QString &caption) {
     }
 }
 
+// The texts of a grid's column, row by row.
+QStringList columnTexts(QAbstractItemView *grid, int column) {
+  QStringList texts;
+  QAbstractItemModel *model = grid->model();
+  for (int row = 0; row < model->rowCount(); ++row) texts << model->data(model->index(row, column)).toString();
+  return texts;
+}
+
+// Clicks a row of a grid.
+void clickRowAt(QAbstractItemView *grid, int row) {
+  const QModelIndex at = grid->model()->index(row, 0);
+  grid->scrollTo(at);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+}
+
 }  // namespace
 
 class TestFirstHour : public QObject {
@@ -419,6 +434,51 @@ class TestFirstHour : public QObject {
                                        "s.iClsPstId JOIN VCLS_CLASSI c ON c.iClsId = cp.iClsId JOIN TANS_ANNISCOLAST "
                                        "y ON s.dStart BETWEEN y.dAnsZefroInizio AND y.dAnsZefroFine")),
              QStringLiteral("LUCA|1A|1|inizio"));
+  }
+
+  // Every subject of both classes given a teacher in "Classi Materie Docenti" for the hours of the plan, the
+  // teachers found by surname: the hours check has nothing to say.
+  void teachersAssignedWithTheHoursCheckClean() {
+    QVERIFY(window);
+    QMdiSubWindow *sub = open("xafCMD");
+    QVERIFY(sub);
+    auto *classes = in(sub, "frqpcCMDClassi")->findChild<QAbstractItemView *>();
+    auto *subjects = in(sub, "frqpcCMDMaterie")->findChild<QAbstractItemView *>();
+    auto *check = in(sub, "frqpcCMDOre")->findChild<QAbstractItemView *>();
+    QWidget *teachers = in(sub, "frqpcCMDDocenti");
+    QVERIFY(classes && subjects && check && teachers);
+    QCOMPARE(classes->model()->rowCount(), 2);
+    int assigned = 0;
+    for (int cls = 0; cls < 2; ++cls) {
+      clickRowAt(classes, cls);
+      idle();
+      QCOMPARE(subjects->model()->rowCount(), 10);
+      for (int subject = 0; subject < subjects->model()->rowCount(); ++subject) {
+        clickRowAt(subjects, subject);
+        idle();
+        const QString name = columnTexts(subjects, 0).at(subject);
+        const int row = int(columnTexts(check, 1).indexOf(name));
+        QVERIFY2(row >= 0, qPrintable(name));
+        const QString hours = columnTexts(check, 2).at(row);
+        user.Clear();
+        action(teachers, "xacInsert")->trigger();
+        idle();
+        type(in(teachers, "xdliAnaId"), subject % 2 ? QStringLiteral("bianchi") : QStringLiteral("rossi"));
+        QTest::keyClick(in(teachers, "xdliAnaId"), Qt::Key_Tab);
+        type(in(teachers, "xdeiClsMatAnaOre"), hours);
+        action(teachers, "xacPost")->trigger();
+        idle();
+        QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(name + QStringLiteral(": ") + messages()));
+        ++assigned;
+      }
+    }
+    QCOMPARE(assigned, 20);
+    idle(100);
+    QCOMPARE(columnTexts(check, 5).join(QString()).trimmed(), QString());
+    QCOMPARE(rows(db(), QStringLiteral("SELECT c.sClsDesc, a.sAnaCognome, COUNT(*), SUM(m.iClsMatAnaOre) FROM "
+                                       "TCLSMATANA m JOIN VCLS_CLASSI c ON c.iClsId = m.iClsId JOIN TANA_ANAGRAFICHE "
+                                       "a ON a.iAnaId = m.iAnaId WHERE m.dDelete IS NULL GROUP BY 1, 2 ORDER BY 1, 2")),
+             QStringLiteral("1A|BIANCHI|5|9 1A|ROSSI|5|21 2A|BIANCHI|5|9 2A|ROSSI|5|21"));
   }
 };
 
