@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTabWidget>
@@ -479,6 +480,45 @@ class TestFirstHour : public QObject {
                                        "TCLSMATANA m JOIN VCLS_CLASSI c ON c.iClsId = m.iClsId JOIN TANA_ANAGRAFICHE "
                                        "a ON a.iAnaId = m.iAnaId WHERE m.dDelete IS NULL GROUP BY 1, 2 ORDER BY 1, 2")),
              QStringLiteral("1A|BIANCHI|5|9 1A|ROSSI|5|21 2A|BIANCHI|5|9 2A|ROSSI|5|21"));
+  }
+
+  // The class list and the classes with their plans and teachers, from the classes' "Stampe", saved as PDF from the
+  // preview: what they say is what was typed.
+  void theFirstReports_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("alunni") << QStringLiteral("Elenco alunni per classe")
+                            << QStringList{"1A", "VERDI", "LUCA", "10/09/2016"};
+    QTest::newRow("classi") << QStringLiteral("Classi con piani di studio e docenti")
+                            << QStringList{"1A", "2A", "Tempo ordinario (30 ore)", "ROSSI", "BIANCHI"};
+  }
+  void theFirstReports() {
+    QFETCH(QString, title);
+    QFETCH(QStringList, said);
+    QVERIFY(window);
+    reactivate();
+    const QString file = dir.filePath(QTest::currentDataTag() + QStringLiteral(".pdf"));
+    bool chosen = false, previewed = false;
+    user.Clear();
+    user.QueueModal([&](QDialog *chooser) {
+      auto *list = in<QAbstractItemView>(chooser, "lbReports");
+      chosen = clickRow(list, title);
+      QTest::keyClick(list, Qt::Key_Return);
+      return int(IDOK);
+    });
+    user.QueueModal([&](QDialog *preview) {
+      previewed = preview->objectName() == QLatin1String("fmZfReportPreview");
+      user.QueueFileName(file);
+      action(preview, "acSavePdf")->trigger();
+      return int(IDCANCEL);
+    });
+    // The classes' menu holds its own "Stampe".
+    action(window->findChild<QMenu *>(QStringLiteral("mnqpcVClassi")), "xarReport")->trigger();
+    QVERIFY(chosen);
+    QVERIFY(previewed);
+    QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(messages()));
+    const QString text = ZfTestPdfText(file).simplified();
+    for (const QString &words : said) QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral(": ") + text));
   }
 };
 
