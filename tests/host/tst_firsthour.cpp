@@ -520,6 +520,63 @@ class TestFirstHour : public QObject {
     const QString text = ZfTestPdfText(file).simplified();
     for (const QString &words : said) QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral(": ") + text));
   }
+
+  // The next school year added in "Anni scolastici" as proposed, then both classes duplicated into it from the
+  // "Classi" window opened before the year was there.
+  void duplicatedInto2027() {
+    QVERIFY(window);
+    const int year = window->tbContesto->cbAnnoScolastico->currentText().left(4).toInt();
+    QMdiSubWindow *years = open("xafAnniScolastici");
+    QVERIFY(years);
+    user.Clear();
+    action(years, "xacInsert")->trigger();
+    idle();
+    action(years, "xacPost")->trigger();
+    idle();
+    QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(messages()));
+    const QString next = QStringLiteral("%1/%2").arg(year + 1).arg(year + 2);
+    QMdiSubWindow *classes = nullptr;
+    for (QMdiSubWindow *sub : window->mdiArea->subWindowList())
+      if (in(sub, "frqpcClassi")) classes = sub;
+    QVERIFY(classes);
+    window->mdiArea->setActiveSubWindow(classes);
+    idle();
+    QString offered;
+    user.QueueAnswer(IDYES);  // "Confermi la duplicazione?"
+    user.QueueModal([&](QDialog *wizard) {
+      QTest::mouseClick(in<QAbstractButton>(wizard, "obSelectAll"), Qt::LeftButton);
+      QTest::keyClick(wizard, Qt::Key_Return);
+      auto *target = in<QComboBox>(wizard, "cbNewAnno");
+      for (int i = 0; i < target->count(); ++i) offered += target->itemText(i) + QLatin1Char(' ');
+      target->setFocus();
+      QTest::keyClicks(target, next);
+      QTest::keyClick(wizard, Qt::Key_Return);
+      return int(IDCANCEL);
+    });
+    QTest::mouseClick(in<QAbstractButton>(classes, "obClassiClone"), Qt::LeftButton);
+    idle();
+    QVERIFY2(offered.contains(next), qPrintable(offered));
+    const QStringList told{QStringLiteral("Confermi la duplicazione?"),
+                           QStringLiteral("Duplicazione terminata: 2 classi create nell'anno scolastico %1.").arg(next)};
+    QCOMPARE(user.MessageTexts(), told);
+    QCOMPARE(rows(db(), QStringLiteral("SELECT c.sClsDesc, p.sPstLDesc FROM TCLS_CLASSI k JOIN VCLS_CLASSI c ON c.iClsId = "
+                                       "k.iClsId JOIN TANS_ANNISCOLAST y ON k.dStart = y.dAnsZefroInizio JOIN TCLSPST cp ON cp.iClsId = c.iClsId AND "
+                                       "cp.dDelete IS NULL JOIN TPST_PIANISTUDIO p ON p.iPstId = cp.iPstId WHERE "
+                                       "y.iAnsValore = %1 ORDER BY 1")
+                            .arg(year + 1)),
+             QStringLiteral("1A|Tempo ordinario (30 ore) 2A|Tempo ordinario (30 ore)"));
+  }
+
+  // Ctrl+Q with the windows open: the program ends without a word.
+  void quitWithoutAnErrorBox() {
+    QVERIFY(window);
+    reactivate();
+    user.Clear();
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    idle(300);
+    QVERIFY(!window->isVisible());
+    QVERIFY2(user.MessageTexts().isEmpty(), qPrintable(messages()));
+  }
 };
 
 QTEST_MAIN(TestFirstHour)
