@@ -521,6 +521,50 @@ class TestFirstHour : public QObject {
     for (const QString &words : said) QVERIFY2(text.contains(words), qPrintable(words + QStringLiteral(": ") + text));
   }
 
+  // A new school has no track of its own: the track lookup of a new class says so and offers the tracks' window;
+  // the track added there is in the lookup once that window is closed.
+  void anEmptyLookupOffersItsTable() {
+    QVERIFY(window);
+    QMdiSubWindow *classes = nullptr;
+    for (QMdiSubWindow *sub : window->mdiArea->subWindowList())
+      if (in(sub, "frqpcClassi")) classes = sub;
+    QVERIFY(classes);
+    window->mdiArea->setActiveSubWindow(classes);
+    QWidget *frame = in(classes, "frqpcClassi");
+    action(frame, "xacInsert")->trigger();
+    idle();
+    auto *track = in<TZfDBLookupEdit>(frame, "xdliIndId");
+    user.Clear();
+    user.QueueAnswer(IDYES);
+    track->setFocus();
+    QTest::keyClick(track, Qt::Key_F8);
+    idle();
+    QCOMPARE(user.MessageTexts(),
+             QStringList{QStringLiteral("L'elenco «Indirizzi» è vuoto: non c'è ancora nulla da scegliere.\nAprire "
+                                        "«Gestione tabella» per aggiungere le voci?")});
+    QMdiSubWindow *tracks = window->mdiArea->activeSubWindow();
+    QVERIFY(tracks && tracks != classes);
+    QWidget *editor = in(tracks, "frqpcIndirizzi");
+    QVERIFY(editor);
+    action(editor, "xacInsert")->trigger();
+    idle();
+    type(in(editor, "xdesIndLDesc"), QStringLiteral("Indirizzo musicale"));
+    action(editor, "xacPost")->trigger();
+    idle();
+    QVERIFY2(user.MessageTexts().size() == 1, qPrintable(messages()));
+    tracks->close();
+    idle(100);
+    window->mdiArea->setActiveSubWindow(classes);
+    type(track, QStringLiteral("Indirizzo musicale"));
+    QTest::keyClick(track, Qt::Key_Tab);
+    QCOMPARE(track->KeyValue(),
+             ZfTest::scalar(db(), QStringLiteral("SELECT iIndId FROM TIND_INDIRIZZO WHERE sIndLDesc = 'Indirizzo "
+                                                 "musicale'")));
+    QTest::keyClick(track, Qt::Key_Escape);
+    action(frame, "xacCancel")->trigger();
+    idle();
+  }
+
   // The next school year added in "Anni scolastici" as proposed, then both classes duplicated into it from the
   // "Classi" window opened before the year was there.
   void duplicatedInto2027() {
