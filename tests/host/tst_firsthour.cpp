@@ -2,16 +2,14 @@
 // every module from the build's plug-in folder, and from there only keys and clicks on the real windows — "Nuova
 // scuola" with the base tables it proposes, two teachers, a pupil born in Rome with both parents and their
 // contacts, classes 1A and 2A on the proposed plan, the pupil placed in 1A, the teachers assigned in "Classi Materie
-// Docenti", and the first report. The database is read back at the end with queries of the test's own.
+// Docenti" with the hours check clean, the first reports as PDF, an empty lookup that offers its table, the classes
+// duplicated into the next year, and Ctrl+Q. After each step the database is read with queries of the test's own.
+// The steps run in order on one program.
 #include "../support/ZfTestPdf.h"
 #include "../support/ZfTestQueries.h"
 #include "../support/ZfTestStart.h"
 
-#include "host/controls/ZfDBEdit.h"
-#include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfDBLookupEdit.h"
-#include "host/data/ZfDataSource.h"
-#include "host/data/ZfQueryCollection.h"
 #include "host/forms/ZfSearch.h"
 #include "host/interaction/ZfScriptedInteraction.h"
 #include "host/shell/ZfContextBar.h"
@@ -19,21 +17,20 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QTabBar>
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QEventLoop>
 #include <functional>
 #include <tuple>
 
@@ -75,7 +72,6 @@ QString pageOf(QDialog *wizard) {
   auto *pages = in<QTabWidget>(wizard, "pcWizard");
   return pages && pages->currentWidget() ? pages->currentWidget()->objectName() : QString();
 }
-
 
 // Lets the registry wizard's idle steps run.
 void settle() { idle(90); }
@@ -178,7 +174,6 @@ class TestFirstHour : public QObject {
     const char *order[] = {"xdeCognome", "xdeNome", "xdeDataNascita", "xdcLocoNas", "xdlSex"};
     for (int i = 0; i < typed.size(); ++i) {
       QWidget *field = QApplication::focusWidget();
-
       QCOMPARE(field ? field->objectName() : QString(), QLatin1String(order[i]));
       QTest::keyClicks(field, typed.at(i));
       QTest::keyClick(field, Qt::Key_Tab);
@@ -227,7 +222,6 @@ class TestFirstHour : public QObject {
         auto *search = qobject_cast<TfmZfSearch *>(inner);
         if (!search) return int(IDCANCEL);
         QTest::keyClicks(search->edValue, QStringLiteral("oma"));
-
         QTest::keyClick(search->edValue, Qt::Key_Return);
         return int(IDCANCEL);
       });
@@ -260,6 +254,15 @@ class TestFirstHour : public QObject {
                                        "TCOMCAP cc ON cc.iComCapId = s.iComCapId JOIN TSRPC r ON r.iSrpcId = "
                                        "cc.iSrpcId")),
              QStringLiteral("RMMM81500L|Plesso Collodi|H501"));
+    // The base tables of the type, and its national plan of 30 weekly hours.
+    QCOMPARE(rows(db(), QStringLiteral("SELECT (SELECT COUNT(*) FROM TACS_ANNICORSO), (SELECT COUNT(*) FROM "
+                                       "TSEZ_SEZIONI), (SELECT COUNT(*) FROM TOAN_OREAN), (SELECT COUNT(*) FROM "
+                                       "TMAT_MATERIE) FROM RDB$DATABASE")),
+             QStringLiteral("3|6|40|10"));
+    QCOMPARE(rows(db(), QStringLiteral("SELECT p.sPstLDesc, COUNT(*), SUM(o.iOanSettimanali) FROM TPST_PIANISTUDIO p "
+                                       "JOIN TMATRMAPST m ON m.iPstId = p.iPstId AND m.dDelete IS NULL JOIN "
+                                       "TOAN_OREAN o ON o.iOanId = m.iOanId GROUP BY 1")),
+             QStringLiteral("Tempo ordinario (30 ore)|10|30"));
   }
 
   // Two members of staff typed as teachers: "Dati del personale" shows what the save rules gave them.
