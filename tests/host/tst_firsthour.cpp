@@ -17,14 +17,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -612,6 +615,29 @@ class TestFirstHour : public QObject {
                                        "y.iAnsValore = %1 ORDER BY 1")
                             .arg(year + 1)),
              QStringLiteral("1A|Tempo ordinario (30 ore) 2A|Tempo ordinario (30 ore)"));
+  }
+
+  // With the message log docked in a short window, the registry window maximized: the person's fields keep the
+  // height they need and scroll, none is squeezed over another.
+  void aShortWindowScrollsThePersonsFields() {
+    QVERIFY(registry);
+    QMdiSubWindow *sub = nullptr;
+    for (QMdiSubWindow *w : window->mdiArea->subWindowList())
+      if (w->widget() == registry) sub = w;
+    QVERIFY(sub);
+    window->dwLog->show();
+    window->showNormal();
+    window->resize(1000, 560);
+    sub->showMaximized();
+    idle(200);
+    QWidget *detail = in(in(registry, "frAnaSubject"), "tsDetail");
+    QVERIFY(detail && detail->isVisible());
+    QVERIFY2(detail->height() >= detail->minimumSizeHint().height(),
+             qPrintable(QStringLiteral("%1 < %2").arg(detail->height()).arg(detail->minimumSizeHint().height())));
+    for (QLineEdit *field : detail->findChildren<QLineEdit *>())
+      if (field->isVisible() && !field->objectName().isEmpty())
+        QVERIFY2(field->height() >= field->minimumSizeHint().height(), qPrintable(field->objectName()));
+    QVERIFY(in<QAbstractScrollArea>(registry, "sbBase")->verticalScrollBar()->isVisible());
   }
 
   // Ctrl+Q with the windows open: the program ends without a word.
