@@ -286,6 +286,15 @@ class TestFirstHour : public QObject {
       QVERIFY2(user.MessageTexts().size() == 1, qPrintable(messages()));
       QVERIFY2(user.MessageTexts().first().startsWith(QStringLiteral("Il nuovo membro del personale è un docente?")),
                qPrintable(messages()));
+      // "Dati del personale" shows what the classes' teacher lookup will read.
+      auto *details = in<QTabWidget>(registry, "pcDetailContainer");
+      clickTab(details, QStringLiteral("Dati del personale"));
+      idle();
+      QCOMPARE(details->currentWidget()->objectName(), QStringLiteral("tsTfrAnaPer"));
+      QCOMPARE(in<QLineEdit>(details->currentWidget(), "xdlDct")->text(), QStringLiteral("Docente"));
+      QVERIFY(in<QAbstractButton>(details->currentWidget(), "xdcStabPer")->isChecked());
+      QCOMPARE(in<QLineEdit>(details->currentWidget(), "xdlDwg")->text(),
+               QStringLiteral("Istituto Comprensivo Rodari"));
     }
     QCOMPARE(rows(db(), QStringLiteral("SELECT a.sAnaCognome, a.sAnaNome, p.iDctId, p.iStabPerId, p.iDwgId FROM "
                                        "TANA_ANAGRAFICHE a JOIN TANACAG c ON c.iAnaId = a.iAnaId AND c.iCagId = 3 "
