@@ -4,6 +4,7 @@
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfTransaction.h"
+#include "host/db/ZfWallClock.h"
 #include "host/support/ZfAnaIoccGen.h"
 #include "host/support/ZfCodiceFiscale.h"
 #include "host/support/ZfFilterString.h"
@@ -20,6 +21,7 @@ constexpr int rowsPerCommit = 20000;
 constexpr int locResidence = 1;
 constexpr int vomLiving = 1;
 constexpr int stabilityPersonnel = 1;      // iStabPerId and iStabVegaId of every staff row
+constexpr int compensationStability = 1;   // iStabId of a staff member's compensation row
 constexpr int usersTracksAbove = 1000000;  // lower track keys are reserved for shipped tracks
 
 const QVariant nullInteger = ZfNullOf(TZfFieldType::Integer);
@@ -204,7 +206,11 @@ class SchoolRows {
     }
     const int anfKey = batch.Reserve(QStringLiteral("TANF_ANNIFINANZ"), int(school.financialYears.size()));
     Inserter anf(batch, QStringLiteral("TANF_ANNIFINANZ"), {"IANFID", "IANFVALORE"});
-    for (size_t y = 0; y < school.financialYears.size(); ++y) anf.Add({anfKey + int(y), school.financialYears[y]});
+    for (size_t y = 0; y < school.financialYears.size(); ++y) {
+      anf.Add({anfKey + int(y), school.financialYears[y]});
+      // The financial year the program chooses first: today's.
+      if (school.financialYears[y] == ZfWallClockNow().date().year()) currentAnfKey = anfKey + int(y);
+    }
   }
 
   // Years of course, sections, tracks, hours, subjects and the study plan of every track and year of course.
@@ -395,23 +401,25 @@ class SchoolRows {
     for (int r = 0; r < relations; ++r) tut.Add({tutKey + r, gptKey + r, school.relations[size_t(r)].tutId});
   }
 
-  // Staff rows: the personnel of an institute is kept under the institute as a whole.
+  // Staff rows: the personnel of an institute is kept under the institute as a whole. As the registry's rules
+  // write a member of staff typed in with the financial year of today chosen: in service, and enabled for the
+  // compensation management in that year.
   void writeStaff() {
     int staff = 0;
     for (const TDemoPerson &p : school.persons) staff += p.role == TDemoRole::Staff ? 1 : 0;
     const int perKey = batch.Reserve(QStringLiteral("TANAPER_PERSONALE"), staff);
+    const int acomKey = currentAnfKey > 0 ? batch.Reserve(QStringLiteral("TACOM_COMPENSI"), staff) : 0;
     Inserter per(batch, QStringLiteral("TANAPER_PERSONALE"),
                  {"IANAPERID", "IANACAGID", "IDWGID", "ISTABPERID", "ISTABVEGAID", "IDCTID"});
-    Inserter aper(batch, QStringLiteral("TAPER_PERSONALE"), {"IANAPERID"});
+    Inserter acom(batch, QStringLiteral("TACOM_COMPENSI"), {"IACOMID", "IANAPERID", "IANFID", "ISTABID"});
     int n = 0;
     for (size_t i = 0; i < school.persons.size(); ++i) {
       const TDemoPerson &p = school.persons[i];
       if (p.role != TDemoRole::Staff) continue;
       per.Add({perKey + n, anaCagKey + int(i), dwgKey + p.institute, stabilityPersonnel, stabilityPersonnel, p.dctId});
-      aper.Add({perKey + n});
+      if (acomKey > 0) acom.Add({acomKey + n, perKey + n, currentAnfKey, compensationStability});
       ++n;
     }
-    batch.RaiseTo(QStringLiteral("TAPER_PERSONALE"), perKey + staff - 1);
   }
 
   // Pupils' curriculum and teachers' assignments.
@@ -454,6 +462,7 @@ class SchoolRows {
   const QDateTime stamp;
   const int institutes;
   int dwgKey = 0;
+  int currentAnfKey = 0;  // the financial year of today, 0 when the school has none
   std::vector<int> firstSiteKey;  // school → key of its first site
   int acsKey = 0;
   int sezKey = 0;

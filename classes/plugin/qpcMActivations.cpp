@@ -6,6 +6,7 @@
 #include "classes/forms/qpcFSimpleTabEdit.h"
 #include "classes/frames/qpcRAnniScol.h"
 #include "host/controls/ZfDBEdit.h"
+#include "host/controls/ZfDBLookupEdit.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/forms/ZfAttForm.h"
@@ -107,6 +108,10 @@ TdmqpcActivations::TdmqpcActivations(QObject *owner) : QObject(owner) {
   for (TZfAttBase *base : commands) {
     auto *command = qobject_cast<TZfAttForm *>(base);
     if (!command) continue;
+    command->OnInizializedForm = [this, inner = command->OnInizializedForm](QWidget *f, TZfAttForm *c) {
+      if (inner) inner(f, c);
+      OfferTableEditors(f, c);
+    };
     command->BeforeExecute = [before = command->BeforeExecute](TZfAttForm *c, bool &execute) {
       if (!GetClass(c->ClasseForm())) {
         ZfMessageBox(QStringLiteral("Operazione non disponibile qui."), MB_OK | MB_ICONINFORMATION);
@@ -191,6 +196,19 @@ int TdmqpcActivations::TabType(const TZfAttForm *command) const {
   const QList<const TZfAttForm *> kinds = {xafOreSettimanali, xafAreeDisciplinari, xafAnniCorso, xafSezioni,
                                            xafSperimentazioni, xafDiplomi, xafClasDebiti};
   return int(kinds.indexOf(command));
+}
+
+void TdmqpcActivations::OfferTableEditors(QWidget *form, const TZfAttForm *opener) const {
+  const std::pair<const char *, TZfAttForm *> editors[] = {
+      {"xdliAcsId", xafAnniCorso},         {"xdliSezId", xafSezioni},    {"xdliIndId", xafIndirizzi},
+      {"xdliPstId", xafPianiStudio},       {"xdliMatRmaId", xafMaterie}, {"xdliOanId", xafOreSettimanali},
+      {"xdliAdiId", xafAreeDisciplinari},  {"xdliDplId", xafDiplomi},    {"xdliCldId", xafClasDebiti}};
+  for (TZfDBLookupEdit *lookup : form->findChildren<TZfDBLookupEdit *>()) {
+    for (const auto &[name, command] : editors) {
+      if (lookup->objectName() != QLatin1String(name) || command == opener) continue;
+      lookup->SetTableEditor(command->Caption(), [command] { command->Execute(); });
+    }
+  }
 }
 
 void TdmqpcActivations::xafTabsInizializedForm(QWidget *form, TZfAttForm *command) {

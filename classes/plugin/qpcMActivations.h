@@ -54,6 +54,9 @@ class TdmqpcActivations : public QObject {
 
   /// The kind of a simple-table command, or -1.
   int TabType(const TZfAttForm *command) const;
+  /// Gives the lookups of a window opened by a command the editor of their table, the window of another command
+  /// of the module (the sections' lookup the "Sezioni" window), offered when their list is empty.
+  void OfferTableEditors(QWidget *form, const TZfAttForm *opener) const;
 
  private:
   TZfAttForm *makeCommand(const char *name, const QString &caption, const char *classeForm, int order, int image,

@@ -218,8 +218,28 @@ void TZfDBLookupEdit::edited(const QString &entry) {
   }
 }
 
+void TZfDBLookupEdit::SetTableEditor(const QString &name, std::function<void()> open) {
+  tableEditorName = name;
+  tableEditor = std::move(open);
+}
+
+void TZfDBLookupEdit::offerTableEditor() {
+  const int answer = ZfMessageBox(QStringLiteral("L'elenco «%1» è vuoto: non c'è ancora nulla da scegliere.\n"
+                                                 "Aprire «Gestione tabella» per aggiungere le voci?")
+                                      .arg(tableEditorName),
+                                  MB_YESNO | MB_ICONQUESTION);
+  if (answer == IDYES) tableEditor();
+}
+
 void TZfDBLookupEdit::ShowSearchForm() {
   if (!Editable() || listSQL.isEmpty() || !GetClass(searchFormClass)) return;
+  if (tableEditor) {
+    loadList();
+    if (xqcLookup->IsEmpty()) {
+      offerTableEditor();
+      return;
+    }
+  }
   std::unique_ptr<IZfSearchDialog> form(ZfCreateSearchDialog(searchFormClass, this));
   form->SetDBConnection(Connection());
   QString query = listSQL;

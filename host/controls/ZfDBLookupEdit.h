@@ -69,7 +69,13 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   TZfQueryCollection *LookupDataSet() const { return xqcLookup; }
   /// Reads the whole list again and shows the key's text from it.
   void RefreshList();
+  /// Opens the search form; on an empty list with a table editor, offers that editor instead.
   void ShowSearchForm();
+  /// The editor of the list's table: its name ("Sezioni") and what opens it. When the list is empty, the search
+  /// offers it in place («Gestione tabella»); the list follows what is saved there (it reads the rows again once
+  /// a save committed its table).
+  void SetTableEditor(const QString &name, std::function<void()> open);
+  QString TableEditorName() const { return tableEditorName; }
   /// The result column a statement's column name stands for ("pro.IPROID" → "IPROID").
   static QString ColumnName(const QString &name);
 
@@ -96,6 +102,7 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   QVariant keyOfRow(int row) const;
   void edited(const QString &text);
   void report(const EZfError &error) const;
+  void offerTableEditor();
 
   TZfSQLConnection *ownConnection = nullptr;
   QString listSQL;
@@ -103,6 +110,8 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   QString listField;
   QString searchField;
   QString searchFormClass = QStringLiteral("TfmZfSearch");
+  QString tableEditorName;
+  std::function<void()> tableEditor;
   bool autoSeek = true;
   TZfLookupIcon iconKind = xctSelect;
   bool transactional = false;

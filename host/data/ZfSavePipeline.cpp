@@ -129,6 +129,7 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
   TZfTransaction transaction(connection);
   transaction.StartTransaction();
   QVariant insertedKey;
+  bool keyFromMain = false;
   QStringList written;
   try {
     if (main.checkChanges && !main.table.isEmpty() && listKind != TZfQueryProp::Insert)
@@ -167,7 +168,12 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
         throw EZfError(VanishedRowMessage(), 0, TZfErrorKind::RowChanged, sql);
       if (dataSet->ZfAfterExec) dataSet->ZfAfterExec(prop);
 
-      if (verb == TZfQueryProp::Insert && !insertedKey.isValid()) {
+      // The new row's key is that of the insert into the list's main table; a list whose statements first add
+      // a row elsewhere (the relative of a relation) must not take that row's key for its own.
+      const bool intoMain = !main.table.isEmpty() && prop.TableName().compare(main.table, Qt::CaseInsensitive) == 0;
+      if (verb == TZfQueryProp::Insert && (!insertedKey.isValid() || (intoMain && !keyFromMain))) {
+        keyFromMain = intoMain;
+        insertedKey = QVariant();
         const QVariant hookKey = values.GetValByNames(keyField);
         const bool changed = !keyField.isEmpty() && values.IndexOf(keyField) >= 0 &&
                              (hookKey.isNull() != rowKey.isNull() || (!hookKey.isNull() && hookKey != rowKey));

@@ -10,6 +10,7 @@
 #include "host/interaction/ZfInteraction.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -276,6 +277,8 @@ void TfmZfSearch::FormShow() {
   if (!initialKey.isNull() && !KeyField().isEmpty()) xqcSearch->Locate(KeyField(), initialKey);
   if (!edValue->text().isEmpty()) LocateValue(edValue->text());
   edValue->setFocus(Qt::OtherFocusReason);
+  edValue->setCursorPosition(int(edValue->text().size()));
+  continueTyped = !edValue->text().isEmpty();
   currentRowChanged();
 }
 
@@ -324,6 +327,14 @@ void TfmZfSearch::titleClicked(int gridColumn) {
 void TfmZfSearch::currentRowChanged() { buOk->setEnabled(xqcSearch->Active() && xqcSearch->RecordNo() > 0); }
 
 bool TfmZfSearch::eventFilter(QObject *watched, QEvent *event) {
+  // What the user typed before the search opened is continued by the next keys: the focus the dialog gives the
+  // field as it appears (told as a Tab) must not select it, or the next key would replace it.
+  if (watched == edValue && event->type() == QEvent::FocusIn && continueTyped) {
+    continueTyped = false;
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(edValue, &focus);
+    return true;
+  }
   if (watched == edValue && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {

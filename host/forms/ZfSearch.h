@@ -98,6 +98,7 @@ class ZFHOST_EXPORT TfmZfSearch : public TfmZfDialog, public IZfSearchDialog {
   QVariant initialKey;
   QString keyField;
   int orderColumn = -1;
+  bool continueTyped = false;  // the search opened on text the user typed
   QString maintenanceFormClass;
   std::vector<int> gridItems;  // the item each grid column shows
 };

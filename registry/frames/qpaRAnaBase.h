@@ -67,6 +67,8 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   void DirectFilterExecute(QObject *sender);
   void acFindExecute();
   void acFrameChangeExecute();
+  /// Puts the focus on the list, or on the first field of the detail, unless the user is in the frame already.
+  void FocusControls();
   void acCFComputeExecute();
   void acCagcodeResetExecute();
   void acCagcodeSetExecute();

@@ -28,6 +28,7 @@
 #include "registry/data/qpaUPlaceLists.h"
 #include "registry/frames/qpaAnaBaseFormIntf.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -305,6 +306,14 @@ QString TfrAnaBase::DeleteQuestion() const {
 
 void TfrAnaBase::acFrameChangeExecute() {
   if (IAnaBaseForm *form = ownerForm()) form->ChildForm()->ChangeFrame(this);
+}
+
+void TfrAnaBase::FocusControls() {
+  if (isAncestorOf(QApplication::focusWidget())) return;
+  if (GridShown())
+    grFrame->setFocus(Qt::OtherFocusReason);
+  else
+    FocusDetail();
 }
 
 void TfrAnaBase::EseguiOnIdle() {

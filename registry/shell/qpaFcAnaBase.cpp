@@ -27,6 +27,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -90,9 +91,15 @@ TfmAnaBase::TfmAnaBase(QWidget *owner) : TfmZfChildDBAna(owner) {
   paBase->setMinimumHeight(120);
   auto *baseLayout = new QVBoxLayout(paBase);
   baseLayout->setContentsMargins(0, 0, 0, 0);
+  // Where the window is short (the message log docked, a small screen) the person's fields scroll, never overlap.
+  auto *baseScroll = new QScrollArea(paBase);
+  baseScroll->setObjectName(QStringLiteral("sbBase"));
+  baseScroll->setWidgetResizable(true);
+  baseScroll->setFrameShape(QFrame::NoFrame);
+  baseLayout->addWidget(baseScroll);
   frAnaSubject = new TfrAnaBase(this);
   frAnaSubject->setObjectName(QStringLiteral("frAnaSubject"));
-  baseLayout->addWidget(frAnaSubject);
+  baseScroll->setWidget(frAnaSubject);
   paDetail = new QWidget(Splitter1);
   paDetail->setObjectName(QStringLiteral("paDetail"));
   auto *detailLayout = new QVBoxLayout(paDetail);
@@ -402,7 +409,8 @@ void TfmAnaBase::FormStabilizzata(QObject *sender) {
   }
   CambioPaginaBefore(pcDetailContainer->currentWidget());
   CambioPaginaAfter(pcDetailContainer->currentWidget());
-  if (frAnaSubject->isVisible()) frAnaSubject->setFocus(Qt::OtherFocusReason);
+  // The user who already started typing in the frame (a new person) keeps the field.
+  if (frAnaSubject->isVisible()) frAnaSubject->FocusControls();
 }
 
 // ---- Form events ----

@@ -269,7 +269,7 @@ class TestDemo : public QObject {
 
   void teachersAreAssignedToTheSubjectsOfTheirClasses() {
     QVERIFY(count(db.get(), QStringLiteral("SELECT COUNT(*) FROM TCLSMATANA")) > 0);
-    // The teacher is staff of the class's institute as a whole, a teacher, on the staff roll; the subject is in
+    // The teacher is staff of the class's institute as a whole, a teacher, in service; the subject is in
     // the plan of the class; the assignment is dated with the class's school year.
     QCOMPARE(count(db.get(), QStringLiteral(
                                  "SELECT COUNT(*) FROM TCLSMATANA m JOIN TCLS_CLASSI cl ON cl.iClsId = m.iClsId "
@@ -277,7 +277,6 @@ class TestDemo : public QObject {
                                  "WHERE m.dStart <> cl.dStart OR m.dEnd <> cl.dEnd "
                                  "OR NOT EXISTS (SELECT 1 FROM TANACAG c "
                                  "JOIN TANAPER_PERSONALE p ON p.iAnaCagId = c.iAnaCagId "
-                                 "JOIN TAPER_PERSONALE ap ON ap.iAnaPerId = p.iAnaPerId "
                                  "JOIN TDWG_DATAOWNERGRP whole ON whole.iDwgId = p.iDwgId "
                                  "WHERE c.iAnaId = m.iAnaId AND c.iCagId = 3 AND p.iDctId = 1 AND p.iStabPerId = 1 "
                                  "AND p.iStabVegaId = 1 AND whole.iDowId IS NULL AND whole.iDowId_P = school.iDowId_P) "

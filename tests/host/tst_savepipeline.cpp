@@ -226,6 +226,42 @@ class TestSavePipeline : public QObject {
     QCOMPARE(count(c, "TSEZ_SEZIONI", QStringLiteral("iSezId = %1 AND sSezLDesc = 'Gemella'").arg(keys[1])), 1);
   }
 
+  // A list whose statements first add a row to another table (a relation's new relative) takes its own key from
+  // the insert into its main table, and reads that row back.
+  void theMainTableInsertNamesTheRow() {
+    TZfQueryCollection d;
+    d.SetConnection(connection.get());
+    d.SetCommandText(QStringLiteral("SELECT iSezId, sSezLDesc, sSezSDesc FROM TSez_Sezioni"));
+    fill(d.SQLInsert(), {"INSERT INTO TAcs_AnniCorso (iAcsId, sAcsLDesc) VALUES (:ZFGENID, 'Prima')",
+                         "INSERT INTO TSez_Sezioni (iSezId, sSezLDesc, sSezSDesc) VALUES (:ZFGENID, :sSezLDesc, 'N')"});
+    {  // the years of course have drawn keys the sections have not
+      TZfQueryCollection years;
+      years.SetConnection(connection.get());
+      years.SetCommandText(QStringLiteral("SELECT iAcsId, sAcsLDesc FROM TAcs_AnniCorso"));
+      years.SQLInsert().Add(QStringLiteral("INSERT INTO TAcs_AnniCorso (iAcsId, sAcsLDesc) VALUES (:ZFGENID, 'X')"));
+      years.Open();
+      for (int i = 0; i < 3; ++i) {
+        years.Append();
+        years.FieldByName(QStringLiteral("sAcsLDesc")).SetValue(QStringLiteral("X"));
+        years.Post();
+      }
+    }
+    QList<int> keys;
+    d.ZfAfterExec = [&](TZfQueryProp &prop) { keys << prop.Values().GetValByNames(QStringLiteral("ZFGENID")).toInt(); };
+    d.Open();
+    d.Append();
+    d.FieldByName(QStringLiteral("sSezLDesc")).SetValue(QStringLiteral("Sezione dopo"));
+    d.Post();
+    QCOMPARE(keys.size(), 2);
+    QVERIFY(keys[0] != keys[1]);
+    const int section = scalar(connection.get(), QStringLiteral("SELECT iSezId FROM TSez_Sezioni WHERE sSezLDesc = "
+                                                                "'Sezione dopo'"))
+                            .toInt();
+    QCOMPARE(keys[1], section);
+    QCOMPARE(d.FieldByName(QStringLiteral("iSezId")).AsInteger(), section);
+    QCOMPARE(d.FieldByName(QStringLiteral("sSezSDesc")).AsString(), QStringLiteral("N"));
+  }
+
   void updateShowsThePreEditRowWhileSaving() {
     auto d = std::make_unique<TZfQueryCollection>();
     d->SetConnection(connection.get());

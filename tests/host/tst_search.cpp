@@ -147,6 +147,22 @@ class TestSearch : public QObject {
     QCOMPARE(f->GetDataSet()->FieldByName(QStringLiteral("IANAID")).AsInteger(), 9003);
   }
 
+  // The letter that opened the search (typed in a field) is continued by the next keys, never replaced by them.
+  void theTypedLetterIsContinued() {
+    auto f = form();
+    f->SetSearchText(QStringLiteral("r"));
+    QString typed, found;
+    user->QueueModal([&](QDialog *) {
+      QTest::keyClicks(f->edValue, QStringLiteral("oss"));
+      typed = f->edValue->text();
+      found = f->GetDataSet()->FieldByName(QStringLiteral("SANACOGNOME")).AsString();
+      return IDOK;
+    });
+    ZfShowModal(f.get());
+    QCOMPARE(typed, QStringLiteral("ross"));
+    QCOMPARE(found, QStringLiteral("ROSSI"));
+  }
+
   void typedTextNeverBecomesSql() {
     auto f = form();
     bool moved = true;
