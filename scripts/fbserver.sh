@@ -87,7 +87,8 @@ case "$command" in
     FIREBIRD=$root FIREBIRD_LOCK=$home/lock FIREBIRD_TMP=$home/lock \
       nohup "$server_binary" > "$home/log/server.out" 2>&1 < /dev/null &
     echo $! > "$home/server.pid"
-    for _ in $(seq 1 100); do
+    # A loaded machine can take well over ten seconds to bring the server up.
+    for _ in $(seq 1 600); do
       if [ "$(listening "$(port_of)")" = yes ]; then echo "127.0.0.1/$(port_of)"; exit 0; fi
       running || break
       sleep 0.1
