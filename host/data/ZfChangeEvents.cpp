@@ -27,7 +27,6 @@ TZfChangeEvents::TZfChangeEvents(TZfSQLConnection *connection, QObject *parent)
     for (auto i = posted.cbegin(); i != posted.cend(); ++i) commits.insert(i.key().mid(5), i.value());
     TZfChangeNotices::Instance().CommittedElsewhere(commits);
   });
-  if (connection->Connected()) start();
 }
 
 TZfChangeEvents::~TZfChangeEvents() { stop(); }

@@ -10,8 +10,8 @@ class TZfSQLConnection;
 
 /// The change notices of other workstations: while the connection is open it waits for the events the tables'
 /// triggers post when a transaction that changed them commits (ZFEV_ and the table's name), and hands the tables
-/// to the program's notifier (TZfChangeNotices::CommittedElsewhere). It follows the connection: closed and opened
-/// again, it waits again.
+/// to the program's notifier (TZfChangeNotices::CommittedElsewhere). Restart begins the wait; then it follows the
+/// connection: closed and opened again, it waits again.
 class ZFHOST_EXPORT TZfChangeEvents : public QObject {
   Q_OBJECT
 
@@ -22,7 +22,7 @@ class ZFHOST_EXPORT TZfChangeEvents : public QObject {
   /// The event of a table's changes.
   static QString EventName(const QString &table) { return QStringLiteral("ZFEV_") + table.toUpper(); }
 
-  /// Waits again when the connection is open and the wait had ended; EZfError when the database cannot take it.
+  /// Waits when the connection is open and no wait is under way; EZfError when the database cannot take it.
   void Restart();
   bool Listening() const;
   /// The tables whose changes are told.

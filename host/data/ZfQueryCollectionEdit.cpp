@@ -1,8 +1,8 @@
 // Editing and saving of TZfQueryCollection.
 
 #include "host/data/ZfQueryCollection.h"
-#include "host/data/ZfEditMarks.h"
 
+#include "host/data/ZfEditMarks.h"
 #include "host/data/ZfRowStore.h"
 #include "host/data/ZfSavePipeline.h"
 #include "host/db/ZfDecimal.h"

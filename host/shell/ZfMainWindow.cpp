@@ -333,10 +333,9 @@ void TZfMainWindow::openDatabase(TZfDatabaseChoice choice) {
   ZfTry([this] { tbContesto->Reload(connection.get()); });
   ZfTry([this] { TZfWorkstations::Register(connection.get(), QCoreApplication::applicationName()); });
   connectionLost = false;
-  ZfTry([this] {
-    changeEvents = std::make_unique<TZfChangeEvents>(connection.get());
-    connect(changeEvents.get(), &TZfChangeEvents::Lost, this, &TZfMainWindow::showConnectionLost);
-  });
+  changeEvents = std::make_unique<TZfChangeEvents>(connection.get());
+  connect(changeEvents.get(), &TZfChangeEvents::Lost, this, &TZfMainWindow::showConnectionLost);
+  waitForChanges();
   startModules();
   updateStatus();
   UpdateBackupReminder();
@@ -546,8 +545,21 @@ void TZfMainWindow::Heartbeat() {
     connectionLost = true;
     if (!wasLost) ZfLog(QStringLiteral("Connessione con la base dati persa: %1").arg(error.Message()));
   }
-  if (!connectionLost && changeEvents) ZfTry([this] { changeEvents->Restart(); });
+  if (!connectionLost) waitForChanges();
   if (connectionLost != wasLost) updateStatus();
+}
+
+void TZfMainWindow::waitForChanges() {
+  if (!changeEvents || changeEvents->Listening()) return;
+  try {
+    changeEvents->Restart();
+    changeEventsRefused = false;
+  } catch (const EZfError &error) {
+    // The windows still work, refreshed by Aggiorna; said once, tried again at each heartbeat.
+    if (!changeEventsRefused)
+      ZfLog(QStringLiteral("Gli avvisi di modifica delle altre postazioni non arrivano: %1").arg(error.Message()));
+    changeEventsRefused = true;
+  }
 }
 
 void TZfMainWindow::showConnectionLost(const QString &reason) {

@@ -149,7 +149,10 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   /// The other workstations' change notices on the connection (goes before it).
   std::unique_ptr<TZfChangeEvents> changeEvents;
   bool connectionLost = false;
+  bool changeEventsRefused = false;
   void showConnectionLost(const QString &reason);
+  /// Begins the wait for the other workstations' change notices when none is under way.
+  void waitForChanges();
   std::unique_ptr<TZfModuleLoader> modules;
   std::unique_ptr<TZfMdiFormsHost> formsHost;
   TZfFormsHost *previousFormsHost = nullptr;

@@ -205,6 +205,7 @@ class TestWorkTogether : public QObject {
   // it), refreshes the open list at the next idle moment on the same row; the year selector shows a year it adds.
   void theEventsOfAnotherWorkstationRefreshListAndSelector() {
     TZfChangeEvents events(first.get());
+    events.Restart();
     QVERIFY(events.Listening());
     QVERIFY(events.Tables().contains(QStringLiteral("TANA_ANAGRAFICHE")));
     const int key = newPersons();
@@ -229,6 +230,7 @@ class TestWorkTogether : public QObject {
   // This workstation's own save comes back through the events too: its lists are told once, not twice.
   void anOwnSaveIsToldOnce() {
     TZfChangeEvents events(first.get());
+    events.Restart();
     const int key = newPersons();
     auto mine = personList(first.get(), key);
     QTest::qWait(300);  // what earlier tests posted has come and gone
