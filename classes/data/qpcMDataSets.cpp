@@ -131,6 +131,9 @@ void TdmqpcDataSets::SetCommandTest() {
   xqcPianiStudio->SetAutoBuildSQL(true);
   xqcPianiStudio->SetCommandText(text(PianiStudioSelect));
   setParams(xqcPianiStudio, {});
+  // A second desk that starts editing the same plan or class hears who is editing it already.
+  xqcPianiStudio->SetRowName(QStringLiteral("questo piano di studi"));
+  xqcPianiStudio->SetEditNotice(true);
 
   xqcPianiMaterie->SetPacketRecords(-1);
   xqcPianiMaterie->SetAutoBuildSQL(false);
@@ -151,6 +154,8 @@ void TdmqpcDataSets::SetCommandTest() {
   xqcClassi->SetAutoBuildSQL(false);
   xqcClassi->SetCommandText(text(ClassiSelect));
   setParams(xqcClassi, {"iDwgId", "iAnsId"});
+  xqcClassi->SetRowName(QStringLiteral("questa classe"));
+  xqcClassi->SetEditNotice(true);
   setStatements(xqcClassi->SQLInsert(), {ClassiInsert});
   setStatements(xqcClassi->SQLUpdate(), {ClassiUpdate});
   setStatements(xqcClassi->SQLDelete(), {ClassiDelete});

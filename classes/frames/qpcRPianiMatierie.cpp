@@ -17,7 +17,7 @@
 namespace {
 
 const char *const LookupMatRma =
-    "SELECT TMatRma.iMatRmaId, TMat.sMatLDesc FROM TMatRma TMatRma INNER JOIN TMat_Materie TMat ON (TMat.iMatId = "
+    "SELECT TMatRma.iMatRmaId, TMat.sMatLDesc, TMat.sMatCodUser, TMat.sMatSDesc FROM TMatRma TMatRma INNER JOIN TMat_Materie TMat ON (TMat.iMatId = "
     "TMatRma.iMatId AND TMat.dDelete IS NULL) WHERE (##WHERE## AND TMatRma.dDelete IS NULL)";
 const char *const LookupOreAn =
     "SELECT iOanId, sOanLDesc, iOanSettimanali FROM TOan_OreAn TOan WHERE (##WHERE## AND TOan.dDelete IS NULL)";
@@ -45,6 +45,14 @@ TfrqpcPianiMaterie::TfrqpcPianiMaterie(QWidget *owner) : TfrZfOrdGrid(owner) {
     return qpcDetailLookup(tsDetail, xdsMain, name, field, sql, key, shown);
   };
   xdliMatRmaId = lookup("xdliMatRmaId", "iMatRmaId", LookupMatRma, "TMatRma.iMatRmaId", "sMatLDesc");
+  // A subject is also found by its "Codice" or its short name, as the office knows it: "5" is the subject coded 5.
+  xdliMatRmaId->SetCodeFields({QStringLiteral("sMatCodUser"), QStringLiteral("sMatSDesc")});
+  xdliMatRmaId->OnShowSearchForm = [](TZfDBLookupEdit *, IZfSearchDialog *form) {
+    qpcHideKeyColumn(form);
+    qpcSearchColumn(form, 1, QStringLiteral("Descrizione"), qpcWideColumn(form));
+    qpcSearchColumn(form, 2, QStringLiteral("Codice"));
+    qpcSearchColumn(form, 3, QStringLiteral("Sigla"));
+  };
   layout->addRow(QStringLiteral("Materia"), xdliMatRmaId);
   xdliOanId = lookup("xdliOanId", "iOanId", LookupOreAn, "iOanId", "sOanLDesc");
   layout->addRow(QStringLiteral("Ore settimanali"), xdliOanId);

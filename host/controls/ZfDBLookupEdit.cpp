@@ -169,6 +169,17 @@ QList<int> TZfDBLookupEdit::matchingRows(const QString &text, bool *exact) const
     }
     if (value.startsWith(text, Qt::CaseInsensitive)) rows << row;
   }
+  for (const QString &name : codeFields) {
+    const int code = xqcLookup->FieldIndex(ColumnName(name));
+    if (code < 0) continue;
+    QList<int> coded;
+    for (int row = 0; row < xqcLookup->RecordCount(); ++row)
+      if (xqcLookup->RowValue(row, code).toString().trimmed().compare(text, Qt::CaseInsensitive) == 0) coded << row;
+    if (coded.size() == 1) {
+      *exact = true;
+      return coded;
+    }
+  }
   if (!rows.isEmpty()) return rows;
   // No row begins with the text: the rows that hold it.
   for (int row = 0; row < xqcLookup->RecordCount(); ++row)

@@ -49,6 +49,10 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   /// The column typing is looked up in; the list field when empty.
   void SetSearchField(const QString &name) { searchField = name; }
   QString SearchField() const { return searchField.isEmpty() ? listField : searchField; }
+  /// Columns of the list holding a row's own codes (a subject's "Codice"): a text typed equal to the code of one
+  /// row chooses that row, before the search by the list's text.
+  void SetCodeFields(const QStringList &names) { codeFields = names; }
+  QStringList CodeFields() const { return codeFields; }
   void SetSearchFormClass(const QString &name) { searchFormClass = name; }
   QString SearchFormClass() const { return searchFormClass; }
   void SetAutoSeek(bool on) { autoSeek = on; }
@@ -109,6 +113,7 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   QString keyField;
   QString listField;
   QString searchField;
+  QStringList codeFields;
   QString searchFormClass = QStringLiteral("TfmZfSearch");
   QString tableEditorName;
   std::function<void()> tableEditor;

@@ -45,7 +45,7 @@ void TZfQueryCollection::tablesChanged(const QStringList &tables, const QObject 
   }
 }
 
-TZfQueryCollection::~TZfQueryCollection() = default;
+TZfQueryCollection::~TZfQueryCollection() { endEditMark(); }
 
 void TZfQueryCollection::SetConnection(TZfSQLConnection *c) {
   if (c == connection) return;
@@ -57,6 +57,7 @@ void TZfQueryCollection::SetConnection(TZfSQLConnection *c) {
 }
 
 void TZfQueryCollection::connectionClosing() {
+  endEditMark();
   // The cursor goes with the connection: a list not yet read to the end reads the rest on a new cursor.
   if (fetching) cursorLost = true;
   mainTableKind = 0;
@@ -329,6 +330,7 @@ void TZfQueryCollection::Close() {
     buffer.clear();
     modified = false;
   }
+  endEditMark();
   if (query) query->Close();
   isClone = false;  // its source forgets it once it holds other rows
   fetching = false;

@@ -108,6 +108,11 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   /// (default on); the current row stays current, and a list in edit only tells ChangedElsewhere.
   void SetFollowChanges(bool on) { followChanges = on; }
   bool FollowChanges() const { return followChanges; }
+  /// Editing a row records it among the rows in edit (TZfEditMarks) until the save, Annulla or the list's end,
+  /// and tells EditedElsewhere when other workstations are editing it too (default off: the forms of a person,
+  /// class, plan or placement turn it on).
+  void SetEditNotice(bool on) { editNotice = on; }
+  bool EditNotice() const { return editNotice; }
   void SetConfirmations(TZfConfirmations c) { confirmations = c; }
   TZfConfirmations Confirmations() const { return confirmations; }
   void SetTag(int value) { tag = value; }
@@ -239,6 +244,9 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   void StateChanged();
   /// While the list was in edit, a save elsewhere committed a table it shows.
   void ChangedElsewhere();
+  /// The row whose edit just began is being edited on other workstations too: "ROSSI sta modificando questa
+  /// persona dalle 15:45". A notice: the edit goes on.
+  void EditedElsewhere(const QString &notice);
 
  private:
   friend class TZfDataField;
@@ -299,6 +307,10 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   QString keyField;
   bool conflictCheck = true;
   bool followChanges = true;
+  bool editNotice = false;
+  QString markedTable, markedKey;  // the row this list recorded as being edited
+  void beginEditMark();
+  void endEditMark();
   QString rowName = QStringLiteral("questa riga");
   QMap<QString, QString> fieldLabels;  // by upper-case field name
   int mainTableKind = 0;  // 0 not yet known, 1 a table, -1 a view or none

@@ -2,6 +2,7 @@
 
 #include "host/data/ZfQueryCollection.h"
 
+#include "host/data/ZfEditMarks.h"
 #include "host/data/ZfRowStore.h"
 #include "host/data/ZfSavePipeline.h"
 #include "host/db/ZfDecimal.h"
@@ -78,6 +79,35 @@ void TZfQueryCollection::Edit() {
   }
   refuseIfUnavailable(sqlUpdate);
   startEdit(TZfDataSetState::Edit, current);
+  if (editNotice) beginEditMark();
+}
+
+void TZfQueryCollection::beginEditMark() {
+  const int keyColumn = FieldIndex(KeyField());
+  if (keyColumn < 0 || !connection || !connection->Connected()) return;
+  const TZfDataField &key = *fields[size_t(keyColumn)];
+  const QVariant value = store->Value(currentRow(), keyColumn);
+  if (key.Origin().isEmpty() || value.isNull()) return;
+  try {
+    const QList<TZfEditMark> others = TZfEditMarks::Begin(connection, key.Origin(), value.toString());
+    markedTable = key.Origin();
+    markedKey = value.toString();
+    if (!others.isEmpty()) emit EditedElsewhere(TZfEditMarks::Notice(others, rowName));
+  } catch (const EZfError &) {
+    // Only a notice: the edit goes on without it.
+  }
+}
+
+void TZfQueryCollection::endEditMark() {
+  if (markedKey.isEmpty()) return;
+  const QString table = markedTable, key = markedKey;
+  markedTable.clear();
+  markedKey.clear();
+  try {
+    TZfEditMarks::End(connection, table, key);
+  } catch (const EZfError &) {
+    // A connection lost: the mark expires with the workstation's heartbeat.
+  }
 }
 
 void TZfQueryCollection::Cancel() {
@@ -87,6 +117,7 @@ void TZfQueryCollection::Cancel() {
   state = TZfDataSetState::Browse;
   buffer.clear();
   modified = false;
+  endEditMark();
   notify(&TZfQueryCollection::StateChanged);
   notify(&TZfQueryCollection::RecordChanged, QString());
   if (inserting) {
@@ -312,6 +343,9 @@ void TZfQueryCollection::Post() {
   const int previousIndex = current;
   state = TZfDataSetState::Browse;
   modified = false;
+  // The save's record of the row ended the mark in the save's own transaction.
+  markedTable.clear();
+  markedKey.clear();
   int savedRow = row;
   if (inserting) {
     savedRow = store->Append(buffer);

@@ -70,6 +70,11 @@ TfrZfDBRW::TfrZfDBRW(QWidget *owner) : TfrZfDB(owner) {
   laChangedElsewhere->setStyleSheet(QStringLiteral("color: #a00000;"));
   laChangedElsewhere->hide();
   ContextBarLayout()->insertWidget(1, laChangedElsewhere);
+  laEditedElsewhere = new QLabel(paContextBar);
+  laEditedElsewhere->setObjectName(QStringLiteral("laEditedElsewhere"));
+  laEditedElsewhere->setStyleSheet(QStringLiteral("color: #a06000;"));
+  laEditedElsewhere->hide();
+  ContextBarLayout()->insertWidget(2, laEditedElsewhere);
   connect(xdsMain, &TZfDataSource::StateChange, this, [this] { xdsMainStateChange(); });
   connect(xdsMain, &TZfDataSource::DataChange, this, [this](const QString &field) { xdsMainDataChange(field); });
   UpdateActions();
@@ -266,14 +271,23 @@ void TfrZfDBRW::xdsMainStateChange() {
   TZfQueryCollection *dataSet = DataSet();
   if (dataSet != followed) {
     disconnect(changedElsewhereHook);
+    disconnect(editedElsewhereHook);
     followed = dataSet;
-    if (dataSet)
+    if (dataSet) {
       changedElsewhereHook = connect(dataSet, &TZfQueryCollection::ChangedElsewhere, this, [this] {
         laChangedElsewhere->show();
         UpdateActions();
       });
+      editedElsewhereHook = connect(dataSet, &TZfQueryCollection::EditedElsewhere, this, [this](const QString &notice) {
+        laEditedElsewhere->setText(notice);
+        laEditedElsewhere->show();
+      });
+    }
   }
-  if (!dataSet || dataSet->State() == TZfDataSetState::Browse) laChangedElsewhere->hide();
+  if (!dataSet || dataSet->State() == TZfDataSetState::Browse) {
+    laChangedElsewhere->hide();
+    laEditedElsewhere->hide();
+  }
   UpdateActions();
 }
 

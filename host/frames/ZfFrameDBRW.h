@@ -49,6 +49,8 @@ class ZFHOST_EXPORT TfrZfDBRW : public TfrZfDB {
   TZfRecordAction *xacTrash;
   QToolBar *xoaRecord;
   QLabel *laChangedElsewhere;
+  /// Beside the form in edit: who else is editing the row ("ROSSI sta modificando questa persona dalle 15:45").
+  QLabel *laEditedElsewhere;
 
  protected:
   // What each action does; descendants that add to an action call the base.
@@ -87,4 +89,5 @@ class ZFHOST_EXPORT TfrZfDBRW : public TfrZfDB {
   bool updating = false;
   QPointer<TZfQueryCollection> followed;  // the list whose notices of changes elsewhere the frame shows
   QMetaObject::Connection changedElsewhereHook;
+  QMetaObject::Connection editedElsewhereHook;
 };

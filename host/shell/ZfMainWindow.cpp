@@ -2,6 +2,8 @@
 
 #include "host/controls/ZfAccelerators.h"
 #include "host/controls/ZfImages.h"
+#include "host/data/ZfChangeEvents.h"
+#include "host/data/ZfEditMarks.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfWorkstations.h"
@@ -331,6 +333,9 @@ void TZfMainWindow::openDatabase(TZfDatabaseChoice choice) {
   ZfTry([this] { tbContesto->Reload(connection.get()); });
   ZfTry([this] { TZfWorkstations::Register(connection.get(), QCoreApplication::applicationName()); });
   connectionLost = false;
+  changeEvents = std::make_unique<TZfChangeEvents>(connection.get());
+  connect(changeEvents.get(), &TZfChangeEvents::Lost, this, &TZfMainWindow::showConnectionLost);
+  waitForChanges();
   startModules();
   updateStatus();
   UpdateBackupReminder();
@@ -346,12 +351,14 @@ bool TZfMainWindow::closeDatabase() {
   modules->FinalizeAll();
   if (connection) {
     try {
+      TZfEditMarks::EndAll(connection.get());
       TZfWorkstations::Unregister(connection.get());
     } catch (const EZfError &) {
       // Unreachable: the row expires without its heartbeat.
     }
     if (qqoZfGlobConn == connection.get()) qqoZfGlobConn = nullptr;
     ZfTry([] { xgvmGlobalVar.SetConnection(nullptr); });
+    changeEvents.reset();
     ZfTry([this] { connection->Close(); });
     connection.reset();
   }
@@ -538,7 +545,28 @@ void TZfMainWindow::Heartbeat() {
     connectionLost = true;
     if (!wasLost) ZfLog(QStringLiteral("Connessione con la base dati persa: %1").arg(error.Message()));
   }
+  if (!connectionLost) waitForChanges();
   if (connectionLost != wasLost) updateStatus();
+}
+
+void TZfMainWindow::waitForChanges() {
+  if (!changeEvents || changeEvents->Listening()) return;
+  try {
+    changeEvents->Restart();
+    changeEventsRefused = false;
+  } catch (const EZfError &error) {
+    // The windows still work, refreshed by Aggiorna; said once, tried again at each heartbeat.
+    if (!changeEventsRefused)
+      ZfLog(QStringLiteral("Gli avvisi di modifica delle altre postazioni non arrivano: %1").arg(error.Message()));
+    changeEventsRefused = true;
+  }
+}
+
+void TZfMainWindow::showConnectionLost(const QString &reason) {
+  if (connectionLost || reconnecting) return;
+  connectionLost = true;
+  ZfLog(QStringLiteral("Connessione con la base dati persa: %1").arg(reason));
+  updateStatus();
 }
 
 void TZfMainWindow::ShowConnectedUsers() {
@@ -662,6 +690,7 @@ void TZfMainWindow::offerReconnect(const EZfError &error) {
     // The same connection object opens again, with the login it was given: the windows' lists keep working on it.
     connection->Close();
     connection->Open();
+    connectionLost = false;
     ZfLog(QStringLiteral("Connessione con %1 ripristinata").arg(connection->Database()));
     ZfMessageBox(QStringLiteral("Connessione ripristinata: ripetere l'operazione."), MB_OK | MB_ICONINFORMATION);
   } catch (const EZfError &again) {
@@ -683,6 +712,7 @@ void TZfMainWindow::shutDown() {
   if (!connection) return;
   if (qqoZfGlobConn == connection.get()) qqoZfGlobConn = nullptr;
   ZfTry([] { xgvmGlobalVar.SetConnection(nullptr); });
+  changeEvents.reset();
   ZfTry([this] { connection->Close(); });
   connection.reset();
 }

@@ -19,6 +19,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class TZfAttBase;
+class TZfChangeEvents;
 class TZfContextBar;
 class TZfFormsHost;
 class TZfMdiFormsHost;
@@ -76,7 +77,8 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
   void UpdateBackupReminder();
 
   /// Stamps this workstation's row among the connected users; a failure shows the lost connection in the status
-  /// bar at once, a success takes the notice away.
+  /// bar at once (as the end of the wait for the other workstations' change notices does), a success takes the
+  /// notice away and waits for the notices again if that wait had ended.
   void Heartbeat();
   /// "Utenti collegati": the workstations attached to the database, with user, computer, program and since when.
   void ShowConnectedUsers();
@@ -144,7 +146,13 @@ class ZFHOST_EXPORT TZfMainWindow : public QMainWindow {
 
   TZfStartOptions options;
   std::unique_ptr<TZfSQLConnection> connection;
+  /// The other workstations' change notices on the connection (goes before it).
+  std::unique_ptr<TZfChangeEvents> changeEvents;
   bool connectionLost = false;
+  bool changeEventsRefused = false;
+  void showConnectionLost(const QString &reason);
+  /// Begins the wait for the other workstations' change notices when none is under way.
+  void waitForChanges();
   std::unique_ptr<TZfModuleLoader> modules;
   std::unique_ptr<TZfMdiFormsHost> formsHost;
   TZfFormsHost *previousFormsHost = nullptr;

@@ -52,6 +52,8 @@ TdmModAnaDB::TdmModAnaDB(QObject *owner) : TdmAux(owner) {
   // What another user changed meanwhile is told in the words of the person's page; the check code and the search
   // key, which the page never shows, are left unnamed.
   xqcAnaBase->SetRowName(QStringLiteral("questa persona"));
+  // A second desk that starts editing the same person hears who is editing it already.
+  xqcAnaBase->SetEditNotice(true);
   for (const auto &[field, label] : {std::pair{"SANACOGNOME", "Cognome"}, {"SANANOME", "Nome"},
                                      {"DANANASCITA", "Data di nascita"}, {"ISRPCID", "Luogo di nascita"},
                                      {"SANACODFISCALE", "Codice fiscale"}, {"ISEXID", "Sesso"}, {"IVOMID", "Vivente"},

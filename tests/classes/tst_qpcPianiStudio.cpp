@@ -100,6 +100,39 @@ class TestQpcPianiStudio : public QObject {
     QCOMPARE(allAssignments(), total);
   }
 
+  void typedCodeChoosesTheSubject_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("subject");
+    QTest::newRow("a number code") << "5" << "Quinta materia";
+    QTest::newRow("the short name in small letters") << "qm" << "Quinta materia";
+  }
+
+  // Typed into the row's Materia while the row is in edit, a subject's "Codice" or short name chooses it.
+  void typedCodeChoosesTheSubject() {
+    QFETCH(QString, typed);
+    QFETCH(QString, subject);
+    ZfTest::exec(school.Db(), "INSERT INTO TMat_Materie (iMatId, sMatLDesc, sMatSDesc, sMatCodUser, iLocked) "
+                              "VALUES (990002, 'Quinta materia', 'QM', '5', 0)");
+    ZfTest::exec(school.Db(), "INSERT INTO TMatRma (iMatRmaId, iMatId, iMatId_p) VALUES (990002, 990002, 990002)");
+    int plan = 0, row = 0, first = 0;
+    firstPlanRow(&plan, &row, &first);
+    TfmqpcPianiStudio *form = openPlans(plan);
+    QVERIFY(form);
+    TfrqpcPianiMaterie *rowsFrame = form->frqpcPianiMaterie;
+    QVERIFY(rowsFrame->DataSet()->Locate(QStringLiteral("iMatRmaPstId"), row));
+    rowsFrame->xacEdit->trigger();
+    rowsFrame->xdliMatRmaId->setFocus();
+    rowsFrame->xdliMatRmaId->selectAll();
+    QTest::keyClicks(rowsFrame->xdliMatRmaId, typed);
+    QTest::keyClick(rowsFrame->xdliMatRmaId, Qt::Key_Return);
+    rowsFrame->xacPost->trigger();
+    QCOMPARE(school.user->MessageTexts(), QStringList());
+    QCOMPARE(rows(school.Db(), QStringLiteral("SELECT m.sMatLDesc FROM TMatRmaPst r INNER JOIN TMatRma a ON "
+                                              "a.iMatRmaId = r.iMatRmaId INNER JOIN TMat_Materie m ON m.iMatId = "
+                                              "a.iMatId WHERE r.iMatRmaPstId = %1").arg(row)),
+             subject);
+  }
+
   void removedPlanSubjectDeletesOnlyTheCurrentYearsAssignments() {
     int plan = 0, row = 0, subject = 0;
     firstPlanRow(&plan, &row, &subject);

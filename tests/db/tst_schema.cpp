@@ -2,6 +2,7 @@
 
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfError.h"
+#include "host/db/ZfEventListener.h"
 #include "host/db/ZfProgramRole.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -480,6 +482,40 @@ class TestSchema : public QObject {
                                            "r.iZfuId WHERE u.sZfuNome = 'MARIO' AND r.iZfrId = 448"))
                  .toInt(),
              1);
+  }
+
+  // The upgrade gives the first version's tables the triggers of the change notices: a transaction that changes
+  // rows of a table posts its event once, delivered to a connection that waits for it when it commits.
+  void anUpgradedDatabasePostsItsChanges() {
+    ZfTestDatabase old(ZfTestDatabase::FirstVersionScript());
+    auto c = old.Connect();
+    TZfSchema::Upgrade(c.get());
+    auto other = old.Connect();
+    TZfEventListener listener(c.get());
+    QSignalSpy posted(&listener, &TZfEventListener::Posted);
+    listener.Listen({QStringLiteral("ZFEV_TPRF_PROFESSIONI"), QStringLiteral("ZFEV_TSEX_SESSO")});
+    QTest::qWait(300);  // a first delivery may bring what was posted before
+    posted.clear();
+    {
+      TZfTransaction t(other.get());
+      t.StartTransaction();
+      for (int id : {990001, 990002, 990003}) {
+        TZfQuery q(other.get());
+        q.SetSQL(QStringLiteral("INSERT INTO TPRF_PROFESSIONI (iPrfId, sPrfLDesc) VALUES (%1, 'Prova')").arg(id));
+        q.ExecSQL();
+      }
+      QTest::qWait(300);
+      QCOMPARE(posted.count(), 0);  // nothing before the commit
+      t.Commit();
+    }
+    QTRY_COMPARE(posted.count(), 1);
+    const auto told = posted.first().first().value<QHash<QString, int>>();
+    QCOMPARE(told, (QHash<QString, int>{{QStringLiteral("ZFEV_TPRF_PROFESSIONI"), 1}}));
+    // Waiting again after the delivery: the next commit is told too.
+    TZfQuery q(other.get());
+    q.SetSQL(QStringLiteral("DELETE FROM TPRF_PROFESSIONI WHERE iPrfId = 990001"));
+    q.ExecSQL();
+    QTRY_COMPARE(posted.count(), 2);
   }
 };
 

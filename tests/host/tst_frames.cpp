@@ -5,6 +5,8 @@
 #include "host/controls/ZfDBGrid.h"
 #include "host/controls/ZfRecordAction.h"
 #include "host/data/ZfDataSource.h"
+#include "host/data/ZfEditMarks.h"
+#include "host/data/ZfWorkstations.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -208,6 +211,28 @@ class TestFrames : public QObject {
     QCOMPARE(frame->xdsMain->State(), TZfDataSource::dsBrowse);
     QCOMPARE(ZfTest::rows(connection.get(), QStringLiteral("SELECT sSezLDesc, sSezSDesc FROM TSEZ_SEZIONI WHERE iSezId = 9001")),
              saved);
+  }
+
+  // Another desk is editing the row: starting the edit shows who since when beside the form, and the save goes on.
+  void anEditElsewhereIsShownBesideTheForm() {
+    auto second = db->Connect();
+    TZfWorkstations::Register(connection.get(), QStringLiteral("segreteria"));
+    TZfWorkstations::Register(second.get(), QStringLiteral("segreteria"));
+    xqcSezioni->SetEditNotice(true);
+    xqcSezioni->SetRowName(QStringLiteral("questa sezione"));
+    QVERIFY(xqcSezioni->Locate(QStringLiteral("iSezId"), 9001));
+    TZfEditMarks::Begin(second.get(), QStringLiteral("TSEZ_SEZIONI"), QStringLiteral("9001"));
+    frame->xacEdit->trigger();
+    QVERIFY(!frame->laEditedElsewhere->isHidden());
+    QVERIFY2(frame->laEditedElsewhere->text().startsWith(QStringLiteral("%1 sta modificando questa sezione dalle ")
+                                                             .arg(second->UserName().toUpper())),
+             qPrintable(frame->laEditedElsewhere->text()));
+    QTest::keyClicks(frame->xdesSezLDesc, QStringLiteral("X"));
+    frame->xacPost->trigger();
+    QVERIFY(user->MessageTexts().isEmpty());
+    QVERIFY(frame->laEditedElsewhere->isHidden());
+    QCOMPARE(ZfTest::rows(connection.get(), QStringLiteral("SELECT sSezLDesc FROM TSEZ_SEZIONI WHERE iSezId = 9001")),
+             QStringLiteral("ALFAX"));
   }
 
   void deleteAsksFirst_data() {

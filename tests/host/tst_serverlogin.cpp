@@ -3,6 +3,7 @@
 #include "../support/ZfTestServer.h"
 #include "../support/ZfTestStart.h"
 
+#include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/interaction/ZfErrorReport.h"
@@ -92,6 +93,34 @@ class TestServerLogin : public QObject {
     QVERIFY(!log.contains(QStringLiteral("Chiave-Segreta-7")));
     QVERIFY(!log.contains(QStringLiteral("Sbagliata-3")));
     for (const auto &shown : script.History()) QVERIFY(!shown.text.contains(QStringLiteral("Chiave")));
+  }
+
+  // The server stops: the end of the wait for the other workstations' change notices shows the lost connection in
+  // the status bar at once, long before the next heartbeat; connecting again takes the notice away.
+  void aStoppedServerShowsAtOnce() {
+    QTemporaryDir dir;
+    auto own = ZfTestServer::StartPrivate(dir.filePath(QStringLiteral("server")));
+    const QString name = own->CreateDatabase(QStringLiteral("rete.fdb"));
+    const QString password = own->AdminPassword();
+    TZfScriptedInteraction script;
+    script.QueueModal([&](QDialog *d) { return typeLogin(d, QStringLiteral("SYSDBA"), password); });
+    TZfMainWindow window;
+    QVERIFY(window.Start(ZfTest::ServerStart(name, home.filePath(QStringLiteral("no-plugins")))));
+    QVERIFY(window.laConnessione->isHidden());
+    script.Clear();
+    script.QueueAnswer(IDNO);  // connect again? not now
+    QTest::qWait(500);  // the wait for the notices is under way
+    own->Stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.laConnessione->isHidden(), 10000);
+
+    own.reset();
+    own = ZfTestServer::StartPrivate(dir.filePath(QStringLiteral("server")));
+    script.Clear();
+    script.QueueAnswer(IDYES);
+    window.offerReconnect(EZfError(QStringLiteral("Connessione persa."), 0, TZfErrorKind::ConnectionLost));
+    QCOMPARE(script.MessageTexts().last(), QStringLiteral("Connessione ripristinata: ripetere l'operazione."));
+    QVERIFY(window.laConnessione->isHidden());
+    window.close();
   }
 
   // The server goes away and comes back: the program says the connection is lost and offers to connect again;

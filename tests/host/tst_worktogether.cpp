@@ -6,6 +6,9 @@
 #include "../support/ZfTestDatabase.h"
 #include "../support/ZfTestQueries.h"
 
+#include "host/data/ZfChangeEvents.h"
+#include "host/data/ZfChangeNotices.h"
+#include "host/data/ZfEditMarks.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/data/ZfWorkstations.h"
 #include "host/db/ZfError.h"
@@ -196,6 +199,100 @@ class TestWorkTogether : public QObject {
     QTRY_COMPARE(bar.cbAnnoScolastico->count(), before + 1);
     QVERIFY(bar.cbAnnoScolastico->findText(QStringLiteral("2091/2092")) >= 0);
     QCOMPARE(bar.cbAnnoScolastico->currentData(), chosen);
+  }
+
+  // Another workstation's commit, made without this program's save (so only the database's events can tell of
+  // it), refreshes the open list at the next idle moment on the same row; the year selector shows a year it adds.
+  void theEventsOfAnotherWorkstationRefreshListAndSelector() {
+    TZfChangeEvents events(first.get());
+    events.Restart();
+    QVERIFY(events.Listening());
+    QVERIFY(events.Tables().contains(QStringLiteral("TANA_ANAGRAFICHE")));
+    const int key = newPersons();
+    auto mine = personList(first.get(), key);
+    QVERIFY(mine->Locate(QStringLiteral("iAnaId"), key + 2));
+    ZfTest::exec(second.get(),
+                 QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'GRIGI' WHERE iAnaId = %1").arg(key + 1));
+    QTRY_COMPARE(mine->RowValue(1, mine->FieldIndex(QStringLiteral("SANACOGNOME"))).toString(), QStringLiteral("GRIGI"));
+    QCOMPARE(mine->FieldByName(QStringLiteral("IANAID")).AsInteger(), key + 2);
+
+    TZfContextBar bar;
+    bar.Reload(first.get());
+    const int before = bar.cbAnnoScolastico->count();
+    const QVariant chosen = bar.cbAnnoScolastico->currentData();
+    ZfTest::exec(second.get(), QStringLiteral("INSERT INTO TANS_ANNISCOLAST (iAnsId, iAnsValore, dAnsZefroInizio, "
+                                              "dAnsZefroFine) VALUES (93093, 2093, '2093-09-01', '2094-08-31')"));
+    QTRY_COMPARE(bar.cbAnnoScolastico->count(), before + 1);
+    QVERIFY(bar.cbAnnoScolastico->findText(QStringLiteral("2093/2094")) >= 0);
+    QCOMPARE(bar.cbAnnoScolastico->currentData(), chosen);
+  }
+
+  // This workstation's own save comes back through the events too: its lists are told once, not twice.
+  void anOwnSaveIsToldOnce() {
+    TZfChangeEvents events(first.get());
+    events.Restart();
+    const int key = newPersons();
+    auto mine = personList(first.get(), key);
+    QTest::qWait(300);  // what earlier tests posted has come and gone
+    QSignalSpy told(&TZfChangeNotices::Instance(), &TZfChangeNotices::TablesChanged);
+    save(*mine, key, "SANACOGNOME", QStringLiteral("AZZURRI"));
+    QTRY_COMPARE(told.count(), 1);
+    QTest::qWait(500);
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(told.first().first().toStringList(), QStringList({"TANA_ANAGRAFICHE"}));
+    // Another workstation's commit right after is still told.
+    ZfTest::exec(second.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaNome = 'ADA' WHERE iAnaId = %1").arg(key));
+    QTRY_COMPARE(told.count(), 2);
+  }
+
+  // A second desk starting to edit the person another desk is editing hears who since when, and goes on; the
+  // notice goes with Annulla, the save, and a workstation whose heartbeat went stale (killed without a word).
+  void anEditNoticeTellsWhoAndExpires() {
+    TZfWorkstations::Register(first.get(), QStringLiteral("segreteria"));
+    TZfWorkstations::Register(second.get(), QStringLiteral("segreteria"));
+    const int key = newPersons();
+    auto mine = personList(first.get(), key);
+    auto other = personList(second.get(), key);
+    mine->SetEditNotice(true);
+    other->SetEditNotice(true);
+    QSignalSpy otherTold(other.get(), &TZfQueryCollection::EditedElsewhere);
+    QSignalSpy told(mine.get(), &TZfQueryCollection::EditedElsewhere);
+    const QString marks = QStringLiteral("SELECT COUNT(*) FROM TZFE_INMODIFICA WHERE sZfeChiave = '%1'").arg(key);
+
+    QVERIFY(other->Locate(QStringLiteral("iAnaId"), key));
+    other->Edit();
+    QCOMPARE(otherTold.count(), 0);
+    QVERIFY(mine->Locate(QStringLiteral("iAnaId"), key));
+    mine->Edit();
+    QCOMPARE(told.count(), 1);
+    const QDateTime since = ZfTest::scalar(first.get(), QStringLiteral(
+        "SELECT dZfeDal FROM TZFE_INMODIFICA WHERE sZfeChiave = '%1' AND iZfeAttachment <> CURRENT_CONNECTION").arg(key))
+                                .toDateTime();
+    QCOMPARE(told.first().first().toString(), QStringLiteral("%1 sta modificando questa persona dalle %2")
+                                                  .arg(second->UserName().toUpper(), since.toString(QStringLiteral("HH:mm"))));
+    QCOMPARE(mine->State(), TZfDataSetState::Edit);  // a notice, not a lock
+    mine->Cancel();
+    QCOMPARE(ZfTest::scalar(first.get(), marks).toInt(), 1);
+
+    // The other desk killed: its heartbeat goes stale and its mark with it.
+    ZfTest::exec(first.get(), QStringLiteral("UPDATE TZFW_POSTAZIONI SET dZfwVisto = DATEADD(-10 MINUTE TO "
+                                             "CURRENT_TIMESTAMP) WHERE iZfwAttachment <> CURRENT_CONNECTION"));
+    mine->Edit();
+    QCOMPARE(told.count(), 1);
+    mine->Cancel();
+
+    // Back with its heartbeat: its save ends its mark, as Annulla ends this desk's.
+    TZfWorkstations::Heartbeat(second.get(), QStringLiteral("segreteria"));
+    other->FieldByName(QStringLiteral("SANANOME")).SetValue(QStringLiteral("LIA"));
+    other->Post();
+    QCOMPARE(ZfTest::scalar(first.get(), marks).toInt(), 0);
+    mine->Edit();
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(ZfTest::scalar(first.get(), marks).toInt(), 1);
+    mine.reset();  // the list's end ends its edit
+    QCOMPARE(ZfTest::scalar(second.get(), marks).toInt(), 0);
+    TZfWorkstations::Unregister(first.get());
+    TZfWorkstations::Unregister(second.get());
   }
 
   // Both workstations are listed, each seeing itself marked; one gone without a word drops out once its heartbeat
