@@ -45,7 +45,8 @@ void BenchReportTimes(const QString &what, const BenchTimes &ours, const BenchTi
 /// The raw Firebird client (OO API) on a database of its own attachment: the baseline of the benchmarks.
 class BenchRawClient {
  public:
-  explicit BenchRawClient(const QString &path);
+  /// path: a file, or a server database with SYSDBA's password.
+  explicit BenchRawClient(const QString &path, const QString &password = {});
   ~BenchRawClient();
   BenchRawClient(const BenchRawClient &) = delete;
   BenchRawClient &operator=(const BenchRawClient &) = delete;
