@@ -205,12 +205,12 @@ void TZfQueryCollection::resolveIndex(const QString &names, const QString &desce
 
 void TZfQueryCollection::openCursor() {
   if (!query) query = std::make_unique<TZfQuery>();
-  // A list read in packets keeps its cursor open between packets, in a transaction of its own that saves on the
-  // connection leave alone; one read whole at once needs no transaction of its own (starting one costs a write of
-  // the database header), and reads in the connection's shared read-only one.
-  const bool whole = packetRecords < 1 || !indexFields.isEmpty();
-  query->SetOwnReadTransaction(!whole);
-  query->SetSharedReadTransaction(whole);
+  // Every list reads in the connection's shared read-only read-committed transaction: it never sees what an open
+  // save has not committed, saves on the connection leave it alone, and the connection does not renew it while a
+  // cursor reads in it. A list read to its end by its first fetch thus costs no transaction of its own (a start and
+  // a commit, two round trips to a server); one read in packets reads its later packets in the same transaction.
+  query->SetOwnReadTransaction(false);
+  query->SetSharedReadTransaction(true);
   fetching = false;
   query->SetConnection(connection);
   query->SetSQL(commandText);
