@@ -1,5 +1,6 @@
 #include "registry/data/qpaDAuxAna.h"
 
+#include "host/data/ZfChangeNotices.h"
 #include "host/data/ZfDataField.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
@@ -21,6 +22,7 @@
 #include "registry/data/qpaDAuxGeo.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +89,10 @@ QString AnaNameSearchKey(const QString &name) {
 
 TdmAuxAna::TdmAuxAna(QObject *owner) : TdmAux(owner) {
   setObjectName(QStringLiteral("dmAuxAna"));
+  connect(&TZfChangeNotices::Instance(), &TZfChangeNotices::TablesChanged, this,
+          [this](const QStringList &tables) {
+            if (tables.contains(QStringLiteral("TSTCSEX"))) civilStatusesOf = nullptr;
+          });
 
   qcdAnaFilter = new TZfQueryCollection(this);
   qcdAnaFilter->setObjectName(QStringLiteral("qcdAnaFilter"));
@@ -291,25 +297,30 @@ void TdmAuxAna::civilStatusRow(TZfQueryProp &prop, bool &execute) {
   if (matching > 0) ControllaParametro(prop, QStringLiteral("iStcSexId"), matching);
 }
 
+const std::vector<TdmAuxAna::CivilStatus> &TdmAuxAna::civilStatuses() {
+  if (civilStatusesOf == Connessione()) return heldCivilStatuses;
+  heldCivilStatuses.clear();
+  TZfQuery all(Connessione());
+  all.SetSQL(QStringLiteral("SELECT x.ISTCSEXID, x.ISEXID, x.ISTCOLDID FROM TSTCSEX x ORDER BY x.ISTCSEXID"));
+  for (all.Open(); !all.Eof(); all.Next())
+    heldCivilStatuses.push_back({all.Fields(0).AsInteger(), all.Fields(1).Value(), all.Fields(2).Value()});
+  civilStatusesOf = Connessione();
+  return heldCivilStatuses;
+}
+
 int TdmAuxAna::civilStatusForSex(int iStcSexId, int sex) {
   if (sex == 3) return 15;
-  TZfQuery old(Connessione());
-  old.SetSQL(QStringLiteral("SELECT x.ISTCOLDID FROM TSTCSEX x WHERE x.iStcSexID = :iStcSexID"));
-  old.ParamByName(QStringLiteral("iStcSexID")).SetValue(iStcSexId);
-  old.Open();
-  if (old.Eof()) return 0;
-  const QVariant status = old.Fields(0).Value();
+  const std::vector<CivilStatus> &statuses = civilStatuses();
+  const auto old = std::find_if(statuses.begin(), statuses.end(), [&](const CivilStatus &c) { return c.id == iStcSexId; });
+  if (old == statuses.end() || old->status.isNull()) return 0;
   // The same status or its counterpart of the other sex (the pairs 1-2 … 9-10), lowest key first.
-  TZfQuery matching(Connessione());
-  matching.SetSQL(LoadQueryStr(QStringLiteral(
-      "SELECT FIRST 1 STCSEX.ISTCSEXID FROM TSTCSEX STCSEX WHERE (STCSEX.ISEXID = :ISEXID) AND ( (STCSEX.ISTCOLDID = "
-      ":ISTCOLDID ) OR ( STCSEX.ISTCOLDID = CASE :ISTCOLDID WHEN 1 THEN 2 WHEN 2 THEN 1 WHEN 3 THEN 4 WHEN 4 THEN 3 "
-      "WHEN 5 THEN 6 WHEN 6 THEN 5 WHEN 7 THEN 8 WHEN 8 THEN 7 WHEN 9 THEN 10 WHEN 10 THEN 9 END ) ) ORDER BY 1")));
-  matching.ParamByName(QStringLiteral("ISEXID")).SetValue(sex);
-  matching.ParamByName(QStringLiteral("ISTCOLDID")).SetDataType(TZfFieldType::Integer);
-  matching.ParamByName(QStringLiteral("ISTCOLDID")).SetValue(status);
-  matching.Open();
-  return matching.Eof() ? 0 : matching.Fields(0).AsInteger();
+  const int status = old->status.toInt();
+  const int counterpart = status >= 1 && status <= 10 ? (status % 2 ? status + 1 : status - 1) : -1;
+  for (const CivilStatus &c : statuses) {
+    if (c.sex.isNull() || c.sex.toInt() != sex || c.status.isNull()) continue;
+    if (c.status.toInt() == status || c.status.toInt() == counterpart) return c.id;
+  }
+  return 0;
 }
 
 // ---- Registry codes ----

@@ -4,6 +4,8 @@
 #include "registry/data/qpaMAttTypes.h"
 
 #include <QDate>
+#include <QVariant>
+#include <vector>
 
 class TdmModAnaDB;
 
@@ -63,6 +65,16 @@ class TdmAuxAna : public TdmAux {
   void civilStatusRow(TZfQueryProp &prop, bool &execute);
   // The civil status of the sex that is the same status as iStcSexId or its counterpart, 0 when there is none.
   int civilStatusForSex(int iStcSexId, int sex);
+
+  // The civil statuses (TSTCSEX, a small reference table), read once per connection and again when a save
+  // changes them, so that a save asks the server nothing for them.
+  struct CivilStatus {
+    int id;
+    QVariant sex, status;
+  };
+  const std::vector<CivilStatus> &civilStatuses();
+  std::vector<CivilStatus> heldCivilStatuses;
+  const QObject *civilStatusesOf = nullptr;
 
   // Deletion (qpaDAuxAnaDelete.cpp).
   void refuseBlockedDeletion(int person);

@@ -385,6 +385,8 @@ void TfrAnaBase::reopenDetail(TZfDataSource *source, int person) {
   if (!dataSet || dataSet->CommandText().isEmpty() || source->State() != TZfDataSource::dsBrowse) return;
   if (dataSet->Params().empty()) dataSet->CreateParams();
   if (dataSet->Params().empty()) return;
+  // A person not saved yet has no profession or study title to read: the list stays closed until the save.
+  if (person == 0) return dataSet->Close();
   if (dataSet->Active() && dataSet->Params().front().Value().toInt() == person) return;
   dataSet->Close();
   dataSet->Params().front().SetValue(person);
@@ -403,7 +405,7 @@ void TfrAnaBase::xdsMainStateChange() {
 
 void TfrAnaBase::xacInsertExecute() {
   TfrZfDBRWGrid::xacInsertExecute();
-  // A new person has no profession or study title yet.
+  // A new person has no profession or study title yet: nothing is read for it.
   for (TZfDataSource *source : {xdsPrf, xdsTsd})
     if (TZfQueryCollection *dataSet = source->DataSet(); dataSet && dataSet->Active()) reopenDetail(source, 0);
 }
