@@ -111,9 +111,11 @@ TdmAuxAna::TdmAuxAna(QObject *owner) : TdmAux(owner) {
                          .join(QLatin1Char('\n')));
   qquCodCata->ParamByName(QStringLiteral("isrpcid")).SetDataType(TZfFieldType::Integer);
 
-  qsoSetGetGen = new TZfStoredProc(nullptr, this);
+  qsoSetGetGen = new TZfQuery(nullptr, this);
   qsoSetGetGen->setObjectName(QStringLiteral("qsoSetGetGen"));
-  qsoSetGetGen->SetStoredProcName(QStringLiteral("PYSETGETGENID"));
+  qsoSetGetGen->SetSQL(QStringLiteral("EXECUTE PROCEDURE PYSETGETGENID(:SYGENNAME, NULL)"));
+  qsoSetGetGen->ParamByName(QStringLiteral("SYGENNAME")).SetDataType(TZfFieldType::String);
+  qsoSetGetGen->SetSharedReadTransaction(true);
   qsoSetGen = new TZfStoredProc(nullptr, this);
   qsoSetGen->setObjectName(QStringLiteral("qsoSetGen"));
   qsoSetGen->SetStoredProcName(QStringLiteral("PYSETGENID"));
@@ -212,10 +214,7 @@ void TdmAuxAna::personRow(TZfQueryProp &prop) {
   ensure(prop, QStringLiteral("LANACONSPRIVACY"), integerOr(storedValue(prop, QStringLiteral("LANACONSPRIVACY")), 0));
   ensure(prop, QStringLiteral("SANAPWPERT"), storedValue(prop, QStringLiteral("SANAPWPERT")));
 
-  qsoServerDate->Open();
-  ControllaParametro(prop, QStringLiteral("dModified"),
-                     qsoServerDate->FieldByName(QStringLiteral("ServerDate")).Value());
-  qsoServerDate->Close();
+  ControllaParametro(prop, QStringLiteral("dModified"), ServerDate());
 }
 
 // The person frame offers the birth place in two copies, a foreign state (iSrpcIdSta) and an Italian municipality
@@ -339,14 +338,10 @@ QString TdmAuxAna::NuovaMatricolaGet(TAnaFilterCAG category) {
   int number = 0;
   if (NuovaMatricolaGenAbilitata(category) && Connessione()) {
     try {
-      // Joins the save's transaction when there is one.
-      TZfTransaction transaction(Connessione());
-      transaction.StartTransaction();
+      // The generator gives every caller its own number, whoever else draws one at the same instant.
       qsoSetGetGen->ParamByName(QStringLiteral("SYGENNAME")).SetValue(generatorName(category));
-      qsoSetGetGen->ParamByName(QStringLiteral("IYGENVALUE")).SetValue(ZfNullOf(TZfFieldType::Integer));
-      qsoSetGetGen->ExecProc();
-      number = qsoSetGetGen->ParamByName(QStringLiteral("LOC_IYGENVALUE")).AsInteger();
-      transaction.Commit();
+      qsoSetGetGen->ExecSQL();
+      number = qsoSetGetGen->FieldByName(QStringLiteral("LOC_IYGENVALUE")).AsInteger();
     } catch (...) {
       number = 0;
     }

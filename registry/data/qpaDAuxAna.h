@@ -47,8 +47,9 @@ class TdmAuxAna : public TdmAux {
   TZfQuery *qquTest;
   // The cadastral code of a birth place (parameter isrpcid).
   TZfQuery *qquCodCata;
-  // PYSETGETGENID: the next value of a named generator.
-  TZfStoredProc *qsoSetGetGen;
+  // PYSETGETGENID: the next value of a named generator. A generator's step changes no table: outside a save it runs
+  // in the connection's shared read-only transaction (one round trip), inside a save it joins the save.
+  TZfQuery *qsoSetGetGen;
   // PYSETGENID: sets a named generator.
   TZfStoredProc *qsoSetGen;
 
