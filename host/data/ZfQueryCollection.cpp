@@ -8,6 +8,7 @@
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSqlParams.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
 
@@ -190,6 +191,13 @@ void TZfQueryCollection::Open() {
   if (AfterScroll) AfterScroll(this);
 }
 
+void TZfQueryCollection::OpenEmpty() {
+  if (active) return;
+  openingEmpty = true;
+  const auto done = qScopeGuard([this] { openingEmpty = false; });
+  Open();
+}
+
 void TZfQueryCollection::resolveIndex(const QString &names, const QString &descendingNames, std::vector<int> &columns,
                                       std::vector<bool> &reverse) const {
   columns.clear();
@@ -219,7 +227,10 @@ void TZfQueryCollection::openCursor() {
     p.SetDataType(mine ? mine->DataType() : TZfFieldType::Unknown);
     p.SetValue(mine ? mine->Value() : QVariant());
   }
-  query->Open();
+  if (openingEmpty)
+    query->Prepare();
+  else
+    query->Open();
   cursorLost = false;
   keysHeld = false;
   heldNumbers.clear();

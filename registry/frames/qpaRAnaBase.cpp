@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -385,12 +386,15 @@ void TfrAnaBase::reopenDetail(TZfDataSource *source, int person) {
   if (!dataSet || dataSet->CommandText().isEmpty() || source->State() != TZfDataSource::dsBrowse) return;
   if (dataSet->Params().empty()) dataSet->CreateParams();
   if (dataSet->Params().empty()) return;
-  // A person not saved yet has no profession or study title to read: the list stays closed until the save.
-  if (person == 0) return dataSet->Close();
   if (dataSet->Active() && dataSet->Params().front().Value().toInt() == person) return;
   dataSet->Close();
   dataSet->Params().front().SetValue(person);
-  dataSet->Open();
+  // A person not saved yet, or saved just now, has no profession or study title to read: the list starts empty
+  // without asking the server, and takes the rows the user adds.
+  if (person == 0 || savingNewPerson)
+    dataSet->OpenEmpty();
+  else
+    dataSet->Open();
 }
 
 // A new person shows at once the next registry code of the category.
@@ -405,7 +409,7 @@ void TfrAnaBase::xdsMainStateChange() {
 
 void TfrAnaBase::xacInsertExecute() {
   TfrZfDBRWGrid::xacInsertExecute();
-  // A new person has no profession or study title yet: nothing is read for it.
+  // A new person has no profession or study title yet.
   for (TZfDataSource *source : {xdsPrf, xdsTsd})
     if (TZfQueryCollection *dataSet = source->DataSet(); dataSet && dataSet->Active()) reopenDetail(source, 0);
 }
@@ -451,7 +455,11 @@ void TfrAnaBase::validateBirthDate(bool &valid, QString &text) {
 void TfrAnaBase::xacPostExecute() {
   if (!UpdateRecord()) ZfAbort();
   checkBeforePost();
-  TfrZfDBRWGrid::xacPostExecute();
+  {
+    savingNewPerson = xdsMain->State() == TZfDataSource::dsInsert;
+    const auto saved = qScopeGuard([this] { savingNewPerson = false; });
+    TfrZfDBRWGrid::xacPostExecute();
+  }
   // A new profession or study-title row belongs to the person just saved.
   const int person = dataModule() ? dataModule()->GetValueIAnaId() : 0;
   for (TZfDataSource *source : {xdsPrf, xdsTsd}) {

@@ -203,6 +203,23 @@ class TestTransactionModel : public QObject {
     QCOMPARE(d.RowValue(2, 1).toInt(), 31);
   }
 
+  // Opened empty, a list has its columns and no rows, and runs nothing: this statement would fail if it ran, for
+  // it writes in a read-only transaction. Opened again normally it runs.
+  void aListOpenedEmptyRunsNothing() {
+    ZfTestDatabase db(QString::fromUtf8(fixture));
+    auto c = db.Connect();
+    TZfQueryCollection d;
+    d.SetConnection(c.get());
+    d.SetCommandText(QStringLiteral("SELECT N FROM P_TOUCH"));
+    d.OpenEmpty();
+    QVERIFY(d.Active());
+    QVERIFY(d.IsEmpty());
+    QVERIFY(d.FindField(QStringLiteral("N")));
+    QCOMPARE(ZfTest::scalar(c.get(), QStringLiteral("SELECT V FROM T_ROW WHERE ID = 1")).toInt(), 10);
+    d.Close();
+    QVERIFY_THROWS_EXCEPTION(EZfError, d.Open());
+  }
+
   void aTextRunAgainIsNotPreparedAgain() {
     ZfTestDatabase db(QString::fromUtf8(fixture));
     auto c = db.Connect();
