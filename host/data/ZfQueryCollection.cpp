@@ -242,7 +242,8 @@ void TZfQueryCollection::openCursor() {
     same = columns[i].Name() == fields[i]->FieldName() && columns[i].DataType() == fields[i]->DataType() &&
            columns[i].Decimals() == fields[i]->Decimals() && columns[i].Origin() == fields[i]->Origin();
   if (!same) {
-    const QStringList aliases = query->RelationAliases();
+    // Only a save needs to tell two copies of a table apart: a read-only list does not ask (a round trip).
+    const QStringList aliases = readOnly ? QStringList() : query->RelationAliases();
     fields.clear();
     for (size_t i = 0; i < columns.size(); ++i) {
       TZfField column = columns[i];

@@ -265,10 +265,12 @@ void TfrAnaBase::setupLookups() {
   xdcLocoNas->LookupDataSet()->BeforeOpen = [this](TZfQueryCollection *list) {
     list->AddParam(QpaBirthDateParam(), TZfFieldType::Date).SetValue(birthDate());
   };
-  // A birth date changed reorders the periods: the list is read again when next needed.
+  // A birth date changed reorders the periods: the list is read again when next needed. A date that empties while
+  // the person list is read again leaves the list as it is, so the same person's place is not read again.
   connect(xdeDataNascita->DataLink(), &TZfDataLink::ValueChanged, this, [this] {
     TZfParam *bound = xdcLocoNas->LookupDataSet()->FindParam(QpaBirthDateParam());
-    if (bound && bound->Value() != birthDate()) xdcLocoNas->SetListSQL(xdcLocoNas->ListSQL());
+    const bool listGone = !DataSet() || !DataSet()->Active();
+    if (bound && !listGone && bound->Value() != birthDate()) xdcLocoNas->SetListSQL(xdcLocoNas->ListSQL());
   });
   xdcLocoNas->SetKeyField(QStringLiteral("srpc.isrpcid"));
   xdcLocoNas->SetListField(QStringLiteral("SCOMPROV"));
