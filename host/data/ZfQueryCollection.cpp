@@ -8,6 +8,7 @@
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSqlParams.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
@@ -19,6 +20,20 @@ QStringList splitNames(const QString &names) {
   for (QString &n : list) n = n.trimmed();
   list.removeAll(QString());
   return list;
+}
+
+// True when a table some column comes from is named more than once in the text (a self-join, a subselect).
+bool namesATableTwice(const QString &sql, const std::vector<TZfField> &columns) {
+  QHash<QString, int> named;
+  for (const TZfField &c : columns)
+    if (!c.Origin().isEmpty()) named.insert(c.Origin().toUpper(), 0);
+  if (named.isEmpty()) return false;
+  for (const TZfSqlToken &t : TZfSqlText::Tokenize(sql)) {
+    if (t.kind != TZfSqlToken::Word && t.kind != TZfSqlToken::QuotedName) continue;
+    const auto at = named.find(t.kind == TZfSqlToken::Word ? t.text.toUpper() : t.text);
+    if (at != named.end() && ++*at > 1) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -242,8 +257,10 @@ void TZfQueryCollection::openCursor() {
     same = columns[i].Name() == fields[i]->FieldName() && columns[i].DataType() == fields[i]->DataType() &&
            columns[i].Decimals() == fields[i]->Decimals() && columns[i].Origin() == fields[i]->Origin();
   if (!same) {
-    // Only a save needs to tell two copies of a table apart: a read-only list does not ask (a round trip).
-    const QStringList aliases = readOnly ? QStringList() : query->RelationAliases();
+    // Only a save needs to tell two copies of a table apart, and only a statement that names a table twice has
+    // them: any other list does not ask (a round trip to a server).
+    const QStringList aliases = !readOnly && namesATableTwice(commandText, columns) ? query->RelationAliases()
+                                                                                    : QStringList();
     fields.clear();
     for (size_t i = 0; i < columns.size(); ++i) {
       TZfField column = columns[i];
