@@ -243,30 +243,17 @@ QString demoSchool(int persons) {
   return path;
 }
 
-QString firstLine(const QString &file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file));
-  return QString::fromUtf8(f.readLine()).trimmed();
-}
-
 struct School {
   QTemporaryDir dir;
   QString path;
   std::unique_ptr<TZfSQLConnection> connection;
-  // serverHome: the copy lives in the data folder of the private server there and is opened through loopback.
-  explicit School(int persons, const QString &serverHome = {}) {
-    path = serverHome.isEmpty() ? dir.filePath(QStringLiteral("school.fdb"))
-                                : serverHome + QStringLiteral("/data/school_%1.fdb").arg(persons);
+  explicit School(int persons) {
+    path = dir.filePath(QStringLiteral("school.fdb"));
     QFile::remove(path);
     if (!QFile::copy(demoSchool(persons), path)) qFatal("cannot copy the demo school");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     connection = std::make_unique<TZfSQLConnection>();
-    if (serverHome.isEmpty()) {
-      connection->SetDatabase(path);
-    } else {
-      connection->SetDatabase(QStringLiteral("127.0.0.1/%1:%2").arg(firstLine(serverHome + QStringLiteral("/port")), path));
-      connection->SetPassword(firstLine(serverHome + QStringLiteral("/password")));
-    }
+    connection->SetDatabase(path);
     connection->SetCheckBeforeOpen(false);
     connection->Open();
   }
