@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# ./bench.sh NAME builds and runs benchmark NAME of bench/ (ratios last); ./bench.sh alone lists them.
+# ./bench.sh NAME [ARGS] builds and runs benchmark NAME of bench/ with ARGS (ratios last); ./bench.sh alone lists them.
 set -euo pipefail
 cd "$(dirname "$0")"
 if [ $# -eq 0 ]; then
@@ -13,4 +13,6 @@ fi
 ./scripts/install-deps.sh
 ./scripts/build.sh >/dev/null
 cmake --build build --target "bench_$1" >/dev/null
-exec ./build/bin/"bench_$1"
+name=$1
+shift
+exec ./build/bin/"bench_$name" "$@"

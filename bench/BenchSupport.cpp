@@ -99,12 +99,13 @@ void BenchReportTimes(const QString &what, const BenchTimes &ours, const BenchTi
   out.flush();
 }
 
-BenchRawClient::BenchRawClient(const QString &path, int cachePages)
+BenchRawClient::BenchRawClient(const QString &path, int cachePages, const QString &password)
     : master(fb_get_master_interface()), util(master->getUtilInterface()), status(master->getStatus()) {
   IXpbBuilder *dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
   dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
   dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
   if (cachePages > 0) dpb->insertInt(&status, isc_dpb_num_buffers, cachePages);
+  if (!password.isEmpty()) dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
   IProvider *provider = master->getDispatcher();
   attachment = provider->attachDatabase(&status, QFile::encodeName(path).constData(), dpb->getBufferLength(&status),
                                         dpb->getBuffer(&status));

@@ -45,8 +45,9 @@ void BenchReportTimes(const QString &what, const BenchTimes &ours, const BenchTi
 /// The raw Firebird client (OO API) on a database of its own attachment: the baseline of the benchmarks.
 class BenchRawClient {
  public:
-  /// cachePages: the page cache asked for at attachment (0: the engine's default).
-  explicit BenchRawClient(const QString &path, int cachePages = 0);
+  /// path: a file, or a server database with SYSDBA's password; cachePages: the page cache asked for at
+  /// attachment (0: the engine's default).
+  explicit BenchRawClient(const QString &path, int cachePages = 0, const QString &password = {});
   ~BenchRawClient();
   BenchRawClient(const BenchRawClient &) = delete;
   BenchRawClient &operator=(const BenchRawClient &) = delete;

@@ -4,10 +4,6 @@
 //  - saving one new pupil through the person frame's whole save against its statements run raw in one transaction;
 //  - the batch tax-code computation over the persons of the 10 000 school against a raw computation loop.
 // Medians of repeated runs. The last line is the worst ratio against its target (1.00 or less: every goal met).
-//
-// Built as bench_server (./bench.sh server), the same headline operations (the guardians' first packet, one new
-// pupil's save) run on the 10 000 school through loopback TCP on a private Firebird server (scripts/fbserver.sh)
-// against the same operations embedded: the cost of the network round trips.
 
 #include "bench/BenchSupport.h"
 
@@ -247,30 +243,17 @@ QString demoSchool(int persons) {
   return path;
 }
 
-QString firstLine(const QString &file) {
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(file));
-  return QString::fromUtf8(f.readLine()).trimmed();
-}
-
 struct School {
   QTemporaryDir dir;
   QString path;
   std::unique_ptr<TZfSQLConnection> connection;
-  // serverHome: the copy lives in the data folder of the private server there and is opened through loopback.
-  explicit School(int persons, const QString &serverHome = {}) {
-    path = serverHome.isEmpty() ? dir.filePath(QStringLiteral("school.fdb"))
-                                : serverHome + QStringLiteral("/data/school_%1.fdb").arg(persons);
+  explicit School(int persons) {
+    path = dir.filePath(QStringLiteral("school.fdb"));
     QFile::remove(path);
     if (!QFile::copy(demoSchool(persons), path)) qFatal("cannot copy the demo school");
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     connection = std::make_unique<TZfSQLConnection>();
-    if (serverHome.isEmpty()) {
-      connection->SetDatabase(path);
-    } else {
-      connection->SetDatabase(QStringLiteral("127.0.0.1/%1:%2").arg(firstLine(serverHome + QStringLiteral("/port")), path));
-      connection->SetPassword(firstLine(serverHome + QStringLiteral("/password")));
-    }
+    connection->SetDatabase(path);
     connection->SetCheckBeforeOpen(false);
     connection->Open();
   }
@@ -471,68 +454,6 @@ void batchTaxCodes(School &school, Raw &raw) {
   report(QStringLiteral("tax codes of %1 persons").arg(written), ours, rawMs, 1.5);
 }
 
-// ---- The same work embedded and through the server ----
-
-// The guardians' list opened to its first packet, as the registry window opens it: the median of repeated runs.
-double listOpenMs(School &school) {
-  TdmModAnaDB dm;
-  dm.SetConnessione(school.connection.get());
-  dm.AnaFilterPush(qpaTestFilters::CategoryFilter(afi_CAG_Tutori, qpaTestFilters::PersonSelect()));
-  TZfQueryCollection *list = dm.xqcAnaBase;
-  list->Open();
-  return medianMs(51, [&] { list->Close(); }, [&] { list->Open(); });
-}
-
-// One new pupil's save through the person list, with its rules and statements: the median of repeated runs.
-double pupilSaveMs(School &school) {
-  TfmAnaBase form;
-  form.AnaDB()->AnaFilterPush(qpaTestFilters::CategoryFilter(afi_CAG_Alunni, qpaTestFilters::PupilSelect()));
-  form.show();
-  QApplication::processEvents();
-  TfrAnaBase *frame = form.frAnaSubject;
-  int n = 0;
-  const auto fill = [&] { typeNewPupil(frame, QStringLiteral("RETE"), ++n); };
-  TZfQueryCollection *list = form.AnaDB()->xqcAnaBase;
-  const double ms = medianMs(21, fill, [&] { list->Post(); });
-  if (frame->xdsMain->State() != TZfDataSource::dsBrowse) qFatal("the pupil was not saved");
-  return ms;
-}
-
-int serverMain() {
-  const QString home = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bench-data/fbserver"));
-  QProcess script;
-  script.setProcessChannelMode(QProcess::ForwardedChannels);
-  script.start(QStringLiteral(ZF_FBSERVER_SCRIPT), {QStringLiteral("start"), home});
-  if (!script.waitForFinished(60000) || script.exitCode() != 0) qFatal("the private server did not start");
-  double listRatio = 0;
-  double saveRatio = 0;
-  {
-    School local(10000);
-    School remote(10000, home);
-    qqoZfGlobConn = local.connection.get();
-    const double listLocal = listOpenMs(local);
-    const double saveLocal = pupilSaveMs(local);
-    qqoZfGlobConn = remote.connection.get();
-    const double listRemote = listOpenMs(remote);
-    const double saveRemote = pupilSaveMs(remote);
-    qqoZfGlobConn = nullptr;
-    out << "time guardians' first packet, 10 000 persons: server " << QString::number(listRemote, 'f', 2)
-        << " ms / embedded " << QString::number(listLocal, 'f', 2) << " ms\n";
-    listRatio = listRemote / listLocal;
-    out << "ratio guardians' first packet over loopback (target 3.00): " << QString::number(listRatio, 'f', 2) << "\n";
-    out << "time saving one new pupil: server " << QString::number(saveRemote, 'f', 2) << " ms / embedded "
-        << QString::number(saveLocal, 'f', 2) << " ms\n";
-    saveRatio = saveRemote / saveLocal;
-    out << "ratio saving one new pupil over loopback (target 2.00): " << QString::number(saveRatio, 'f', 2) << "\n";
-  }
-  QProcess stop;
-  stop.start(QStringLiteral(ZF_FBSERVER_SCRIPT), {QStringLiteral("stop"), home});
-  stop.waitForFinished(60000);
-  out << "ratio server, worst against its target: " << QString::number(std::max(listRatio / 3.0, saveRatio / 2.0), 'f', 2)
-      << "\n";
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -541,13 +462,6 @@ int main(int argc, char **argv) {
   TZfScriptedInteraction answers;  // no question of the rules may wait for a user
   ZfSetInteraction(&answers);
   QpaRunUnitInitializations();
-  if (QCoreApplication::applicationName() == QLatin1String("bench_server")) {
-    const int code = serverMain();
-    QpaRunUnitFinalizations();
-    ZfSetInteraction(nullptr);
-    return code;
-  }
-
   School small(10000);
   School large(100000);
   Raw rawSmall(small.path);

@@ -5,6 +5,8 @@
 #include "host/controls/ZfSearchDialogIntf.h"
 #include "host/data/ZfHostServices.h"
 #include "host/data/ZfQueryCollection.h"
+#include "host/data/ZfSharedLists.h"
+#include "host/db/ZfSqlParams.h"
 #include "host/db/ZfError.h"
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
@@ -95,10 +97,20 @@ void TZfDBLookupEdit::runList(const QString &where, const QVariant &value) const
   xqcLookup->Open();
 }
 
-void TZfDBLookupEdit::loadList() const {
+void TZfDBLookupEdit::loadList(bool reread) const {
   if (listLoaded && xqcLookup->Active()) return;
-  runList(QStringLiteral("1=1"), {});
-  xqcLookup->FetchAll();
+  const QString whole = QString(listSQL).replace(wherePlaceholder, QStringLiteral("1=1"));
+  if (!xqcLookup->BeforeOpen && TZfParsedSql::Parse(whole).names.isEmpty() && Connection()) {
+    // A whole list with no parameters is the same for every control of the connection: it is read once. When it
+    // reads its rows again (a save changed them) the control takes them at its next use.
+    TZfQueryCollection *shared = TZfSharedLists::Rows(Connection(), whole, reread);
+    xqcLookup->CloneCursor(shared, true);
+    disconnect(sharedRowsHook);
+    sharedRowsHook = connect(shared, &TZfQueryCollection::DataSetChanged, this, [this] { listLoaded = false; });
+  } else {
+    runList(QStringLiteral("1=1"), {});
+    xqcLookup->FetchAll();
+  }
   listLoaded = true;
 }
 
@@ -147,7 +159,7 @@ void TZfDBLookupEdit::EditableChanged(bool editable) {
 void TZfDBLookupEdit::RefreshList() {
   listLoaded = false;
   keyRead = QVariant();
-  loadList();
+  loadList(true);
   const QVariant current = key;
   key = QVariant();
   showKey(current);

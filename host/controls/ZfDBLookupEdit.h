@@ -100,7 +100,8 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   void showKey(const QVariant &value);
   bool locateKey(const QVariant &value) const;
   void runList(const QString &where, const QVariant &value) const;
-  void loadList() const;
+  // reread: a list shared by the connection is read again too.
+  void loadList(bool reread = false) const;
   QString rowText() const;
   QList<int> matchingRows(const QString &text, bool *exact) const;
   QVariant keyOfRow(int row) const;
@@ -123,6 +124,7 @@ class ZFHOST_EXPORT TZfDBLookupEdit : public QLineEdit, public TZfDataControl {
   QAction *acSearch = nullptr;
   TZfQueryCollection *xqcLookup;
   mutable bool listLoaded = false;
+  mutable QMetaObject::Connection sharedRowsHook;  // the shared list read again: take its rows anew
   // The key the list was last read for alone: showing the same key again reads nothing.
   mutable QVariant keyRead;
   mutable QString failedStatement;  // reported once

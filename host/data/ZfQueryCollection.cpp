@@ -8,6 +8,8 @@
 #include "host/db/ZfSQLConnection.h"
 #include "host/db/ZfSqlParams.h"
 
+#include <QHash>
+#include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
 
@@ -18,6 +20,20 @@ QStringList splitNames(const QString &names) {
   for (QString &n : list) n = n.trimmed();
   list.removeAll(QString());
   return list;
+}
+
+// True when a table some column comes from is named more than once in the text (a self-join, a subselect).
+bool namesATableTwice(const QString &sql, const std::vector<TZfField> &columns) {
+  QHash<QString, int> named;
+  for (const TZfField &c : columns)
+    if (!c.Origin().isEmpty()) named.insert(c.Origin().toUpper(), 0);
+  if (named.isEmpty()) return false;
+  for (const TZfSqlToken &t : TZfSqlText::Tokenize(sql)) {
+    if (t.kind != TZfSqlToken::Word && t.kind != TZfSqlToken::QuotedName) continue;
+    const auto at = named.find(t.kind == TZfSqlToken::Word ? t.text.toUpper() : t.text);
+    if (at != named.end() && ++*at > 1) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -191,6 +207,13 @@ void TZfQueryCollection::Open() {
   if (AfterScroll) AfterScroll(this);
 }
 
+void TZfQueryCollection::OpenEmpty() {
+  if (active) return;
+  openingEmpty = true;
+  const auto done = qScopeGuard([this] { openingEmpty = false; });
+  Open();
+}
+
 void TZfQueryCollection::resolveIndex(const QString &names, const QString &descendingNames, std::vector<int> &columns,
                                       std::vector<bool> &reverse) const {
   columns.clear();
@@ -206,12 +229,12 @@ void TZfQueryCollection::resolveIndex(const QString &names, const QString &desce
 
 void TZfQueryCollection::openCursor() {
   if (!query) query = std::make_unique<TZfQuery>();
-  // A list read in packets keeps its cursor open between packets, in a transaction of its own that saves on the
-  // connection leave alone; one read whole at once needs no transaction of its own (starting one costs a write of
-  // the database header), and reads in the connection's shared read-only one.
-  const bool whole = packetRecords < 1 || !indexFields.isEmpty();
-  query->SetOwnReadTransaction(!whole);
-  query->SetSharedReadTransaction(whole);
+  // Every list reads in the connection's shared read-only read-committed transaction: it never sees what an open
+  // save has not committed, saves on the connection leave it alone, and the connection does not renew it while a
+  // cursor reads in it. A list read to its end by its first fetch thus costs no transaction of its own (a start and
+  // a commit, two round trips to a server); one read in packets reads its later packets in the same transaction.
+  query->SetOwnReadTransaction(false);
+  query->SetSharedReadTransaction(true);
   fetching = false;
   query->SetConnection(connection);
   query->SetSQL(commandText);
@@ -220,7 +243,10 @@ void TZfQueryCollection::openCursor() {
     p.SetDataType(mine ? mine->DataType() : TZfFieldType::Unknown);
     p.SetValue(mine ? mine->Value() : QVariant());
   }
-  query->Open();
+  if (openingEmpty)
+    query->Prepare();
+  else
+    query->Open();
   cursorLost = false;
   keysHeld = false;
   heldNumbers.clear();
@@ -232,7 +258,10 @@ void TZfQueryCollection::openCursor() {
     same = columns[i].Name() == fields[i]->FieldName() && columns[i].DataType() == fields[i]->DataType() &&
            columns[i].Decimals() == fields[i]->Decimals() && columns[i].Origin() == fields[i]->Origin();
   if (!same) {
-    const QStringList aliases = query->RelationAliases();
+    // Only a save needs to tell two copies of a table apart, and only a statement that names a table twice has
+    // them: any other list does not ask (a round trip to a server).
+    const QStringList aliases = !readOnly && namesATableTwice(commandText, columns) ? query->RelationAliases()
+                                                                                    : QStringList();
     fields.clear();
     for (size_t i = 0; i < columns.size(); ++i) {
       TZfField column = columns[i];

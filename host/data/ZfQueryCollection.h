@@ -119,6 +119,9 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   int Tag() const { return tag; }
 
   void Open();
+  /// Opens with no rows and runs no statement (the statement is only prepared, for its columns): for the details of
+  /// a row that is not saved yet, or was saved just now, which cannot have any. Rows may be added as after Open.
+  void OpenEmpty();
   /// Closes the cursor and drops the rows; an edit in progress is cancelled.
   void Close();
   bool Active() const { return active; }
@@ -331,6 +334,7 @@ class ZFHOST_EXPORT TZfQueryCollection : public QObject {
   int current = -1;        // index into order
   bool bof = true, eof = true;
   bool active = false;
+  bool openingEmpty = false;
 
   QString filterText;
   bool filtered = false;

@@ -155,13 +155,28 @@ QVariant TZfSavePipeline::Run(const TZfStatementList &list, int listKind, const 
       bool execute = true;
       if (dataSet->ZfBeforeExec) dataSet->ZfBeforeExec(prop, first, execute);
       if (!execute) continue;
-      if (verb == TZfQueryProp::Insert && query.FindParam(QStringLiteral("ZFGENID")))
-        values.GetValByNames(QStringLiteral("ZFGENID"));
+      // A key no hook has asked for yet is drawn by the INSERT itself, which hands it back: the key costs no round
+      // trip of its own.
+      QString keyColumn;
+      if (verb == TZfQueryProp::Insert && query.FindParam(QStringLiteral("ZFGENID"))) {
+        const QString drawing = values.Resolved(QStringLiteral("ZFGENID")) || prop.TableName().isEmpty()
+                                    ? QString()
+                                    : TZfSqlText::InsertTakingValue(query.SQL(), QStringLiteral("ZFGENID"),
+                                                                    QStringLiteral("(SELECT L_ICNTID FROM PYSETGETID("
+                                                                                   ":ZFGENTABLE, NULL))"),
+                                                                    &keyColumn);
+        if (drawing.isEmpty())
+          values.GetValByNames(QStringLiteral("ZFGENID"));
+        else
+          query.SetSQL(drawing);
+      }
       for (TZfParam &p : query.Params()) {
         const int at = values.IndexOf(p.Name());
         p.SetValue(at < 0 ? QVariant() : values.GetValues(at));
       }
+      if (!keyColumn.isEmpty()) query.ParamByName(QStringLiteral("ZFGENTABLE")).SetAsString(prop.TableName());
       query.ExecSQL();
+      if (!keyColumn.isEmpty()) values.Add(QStringLiteral("ZFGENID"), query.Fields(query.FieldCount() - 1).Value());
       if (!prop.TableName().isEmpty() && !written.contains(prop.TableName())) written << prop.TableName();
       if ((verb == TZfQueryProp::Update || verb == TZfQueryProp::Delete) && !main.table.isEmpty() &&
           prop.TableName() == main.table && query.RowsAffected() == 0)

@@ -221,6 +221,57 @@ QString TZfSqlText::StatementTable(const QString &sql) {
   return isName(t[at]) ? upperName(t[at]) : QString();
 }
 
+QString TZfSqlText::InsertTakingValue(const QString &sql, const QString &param, const QString &expression,
+                                      QString *column) {
+  const std::vector<TZfSqlToken> t = Tokenize(sql);
+  if (t.size() < 4 || !t[0].Is("INSERT") || !t[1].Is("INTO") || !isName(t[2]) || !t[3].IsSymbol("(")) return {};
+  size_t i = 4;
+  QStringList columns;
+  for (; i < t.size() && !t[i].IsSymbol(")"); ++i) {
+    if (t[i].IsSymbol(",")) continue;
+    if (!isName(t[i])) return {};
+    columns << (t[i].kind == TZfSqlToken::QuotedName ? QLatin1Char('"') + t[i].text + QLatin1Char('"') : t[i].text);
+  }
+  if (i + 2 >= t.size() || !t[i + 1].Is("VALUES") || !t[i + 2].IsSymbol("(")) return {};
+  // The values at depth 0, counted by their commas; the one that is :param alone names its column.
+  int depth = 0;
+  int value = 0;
+  int tokensInValue = 0;
+  int found = -1;
+  int foundAt = -1;
+  int uses = 0;
+  size_t end = 0;
+  for (size_t j = i + 3; j < t.size(); ++j) {
+    const TZfSqlToken &k = t[j];
+    if (k.kind == TZfSqlToken::Param && k.text.compare(param, Qt::CaseInsensitive) == 0) ++uses;
+    if (depth == 0 && (k.IsSymbol(",") || k.IsSymbol(")"))) {
+      if (k.IsSymbol(")")) {
+        end = j;
+        break;
+      }
+      ++value;
+      tokensInValue = 0;
+      continue;
+    }
+    if (k.IsSymbol("(")) ++depth;
+    if (k.IsSymbol(")")) --depth;
+    ++tokensInValue;
+    if (tokensInValue == 1 && depth == 0 && k.kind == TZfSqlToken::Param &&
+        k.text.compare(param, Qt::CaseInsensitive) == 0 && (j + 1 < t.size()) &&
+        (t[j + 1].IsSymbol(",") || t[j + 1].IsSymbol(")"))) {
+      found = value;
+      foundAt = k.position;
+    }
+  }
+  if (end == 0 || end + 1 != t.size() || uses != 1 || found < 0 || found >= columns.size() ||
+      value + 1 != columns.size())
+    return {};
+  *column = columns[found];
+  QString text = sql;
+  text.replace(foundAt, 1 + param.size(), expression);
+  return text.trimmed() + QStringLiteral(" RETURNING ") + *column;
+}
+
 TZfAutoStatements TZfSqlText::BuildAutoStatements(const QString &select, const std::vector<TZfSqlColumn> &columns) {
   const std::vector<TZfSqlToken> t = Tokenize(select);
   if (t.empty() || !t[0].Is("SELECT")) return {};

@@ -39,6 +39,11 @@ class ZFHOST_EXPORT TZfSqlText {
   static int StatementKind(const QString &sql);
   /// The table an INSERT, UPDATE or DELETE writes, upper case (a quoted name as written); empty otherwise.
   static QString StatementTable(const QString &sql);
+  /// A plain "INSERT INTO t (columns) VALUES (values)" whose value of one column is exactly :param, rewritten to
+  /// take that value from the expression itself and hand it back (RETURNING the column): the text, and the column
+  /// in *column. Empty for any other statement (one with RETURNING already, a SELECT as source, param used twice).
+  static QString InsertTakingValue(const QString &sql, const QString &param, const QString &expression,
+                                   QString *column);
   /// INSERT (key from :ZFGENID), UPDATE and DELETE (key = :ZFCURRID) for the first table of the FROM clause,
   /// over the SELECT's columns of that table: qualified by its alias, or unqualified when the table stands alone
   /// or the open result says the column comes from it. Expressions and other tables' columns are left out.

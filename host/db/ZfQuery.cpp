@@ -53,12 +53,14 @@ TZfQuery::TZfQuery(TZfSQLConnection *connection, QObject *parent)
 }
 
 TZfQuery::~TZfQuery() {
+  rowsAffectedKnown = true;  // nobody can ask any more
   engine->release(connection, parsed.sql);
   if (connection) connection->UnregisterQuery(this);
 }
 
 void TZfQuery::SetConnection(TZfSQLConnection *c) {
   if (c == connection) return;
+  settleRowsAffected();
   engine->release(connection, parsed.sql);
   if (connection) connection->UnregisterQuery(this);
   connection = c;
@@ -66,6 +68,7 @@ void TZfQuery::SetConnection(TZfSQLConnection *c) {
 }
 
 void TZfQuery::ConnectionDestroyed() {
+  settleRowsAffected();
   engine->closeCursor();
   engine->prepared.reset();
   connection = nullptr;
@@ -78,6 +81,7 @@ bool TZfQuery::UsesTransaction(ITransaction *transaction) const {
 
 void TZfQuery::SetSQL(const QString &sql) {
   if (sql == text) return;
+  settleRowsAffected();
   engine->release(connection, parsed.sql);
   fields.clear();
   eof = true;
@@ -110,6 +114,7 @@ bool TZfQuery::Prepared() const { return engine->prepared != nullptr; }
 void TZfQuery::Prepare() { ensurePrepared(); }
 
 void TZfQuery::Unprepare() {
+  settleRowsAffected();
   engine->release(connection, parsed.sql);
   fields.clear();
   eof = true;
@@ -187,7 +192,10 @@ void TZfQuery::ExecSQL() {
     connection->SchemaChanged();
     engine->prepared->generation = 0;
   }
-  if (!connection->InTransaction() && engine->prepared->statementType != isc_info_sql_stmt_select) {
+  // A statement that changes no table (a generator's step) may run in the shared read-only transaction: one round
+  // trip to a server instead of three.
+  if (!connection->InTransaction() && engine->prepared->statementType != isc_info_sql_stmt_select &&
+      !sharedReadTransaction) {
     // A write outside any transaction is its own transaction, committed at once.
     TZfTransaction own(connection);
     own.StartTransaction();
@@ -200,6 +208,8 @@ void TZfQuery::ExecSQL() {
 
 void TZfQuery::execute(bool wantCursor) {
   ensurePrepared();
+  rowsAffected = 0;  // what an earlier run changed is no longer asked
+  rowsAffectedKnown = true;
   Engine &e = *engine;
   ITransaction *transaction = nullptr;
   if (wantCursor && ownReadTransaction) {
@@ -231,8 +241,8 @@ void TZfQuery::execute(bool wantCursor) {
       p.statement->execute(&st, transaction, p.input, p.inputBuffer.data(), hasOutput ? p.output : nullptr,
                            hasOutput ? e.outputBuffer.data() : nullptr);
       st.check(text);
-      rowsAffected = int(p.statement->getAffectedRecords(&st));
-      st.clear();
+      rowsAffected = 0;
+      rowsAffectedKnown = false;
       if (hasOutput) ZfCodec::decode(connection->Attachment(), transaction, p.outputColumns, e.outputBuffer, fields);
     }
   } catch (...) {
@@ -240,6 +250,20 @@ void TZfQuery::execute(bool wantCursor) {
     eof = true;
     throw;
   }
+}
+
+int TZfQuery::RowsAffected() const {
+  settleRowsAffected();
+  return rowsAffected;
+}
+
+// The count stays with the statement until it runs again or goes back to the connection for another query.
+void TZfQuery::settleRowsAffected() const {
+  if (rowsAffectedKnown) return;
+  rowsAffectedKnown = true;
+  if (!engine->prepared || !connection || !connection->Connected()) return;
+  ZfFb::Status st;
+  rowsAffected = int(engine->prepared->statement->getAffectedRecords(&st));
 }
 
 void TZfQuery::fetchRow() {
@@ -277,6 +301,7 @@ TZfField &TZfQuery::FieldByName(const QString &name) {
 
 void TZfQuery::ConnectionReleasing(ITransaction *ending) {
   if (!ending) {
+    settleRowsAffected();
     engine->release(connection, parsed.sql);
     eof = true;
     return;

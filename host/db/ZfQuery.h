@@ -39,8 +39,10 @@ class ZFHOST_EXPORT TZfQuery : public QObject {
 
   /// A cursor that reads in a read-only transaction of its own, untouched by saves on the connection.
   void SetOwnReadTransaction(bool own) { ownReadTransaction = own; }
-  /// A cursor that reads in the connection's shared read-only transaction even while a save is open, for a
-  /// cursor read to its end at once: it never sees what an open save has not committed, and starts no transaction.
+  /// A cursor that reads in the connection's shared read-only transaction even while a save is open: it never sees
+  /// what an open save has not committed, and starts no transaction. ExecSQL outside a save runs there too instead of
+  /// in a transaction of its own, for a statement that changes no table (a generator's step); inside a save it joins
+  /// the save's transaction.
   void SetSharedReadTransaction(bool shared) { sharedReadTransaction = shared; }
 
   void Prepare();
@@ -63,7 +65,8 @@ class ZFHOST_EXPORT TZfQuery : public QObject {
 
   /// Runs a statement that returns no cursor; output values (RETURNING, EXECUTE PROCEDURE) become the fields.
   void ExecSQL();
-  int RowsAffected() const { return rowsAffected; }
+  /// Rows the last ExecSQL changed: asked of the server only when wanted (a round trip of its own).
+  int RowsAffected() const;
 
   /// Alias of the table of each output column as the statement names it (empty for expressions).
   QStringList RelationAliases();
@@ -91,5 +94,7 @@ class ZFHOST_EXPORT TZfQuery : public QObject {
   bool ownReadTransaction = false;
   bool sharedReadTransaction = false;
   bool eof = true;
-  int rowsAffected = 0;
+  void settleRowsAffected() const;
+  mutable int rowsAffected = 0;
+  mutable bool rowsAffectedKnown = true;
 };

@@ -51,6 +51,19 @@ int TdmAux::SP_SetGetID(const QString &tableName) {
   }
 }
 
+QDateTime TdmAux::ServerDate() {
+  const char *const known = "qpaServerClockOffset";
+  const QVariantList held = connection ? connection->property(known).toList() : QVariantList();
+  if (held.size() == 2 && held[0].toString() == connection->Database())
+    return QDateTime::currentDateTime().addMSecs(held[1].toLongLong());
+  qsoServerDate->Open();
+  const QDateTime server = qsoServerDate->FieldByName(QStringLiteral("ServerDate")).AsDateTime();
+  qsoServerDate->Close();
+  if (connection && server.isValid())
+    connection->setProperty(known, QVariantList{connection->Database(), QDateTime::currentDateTime().msecsTo(server)});
+  return server;
+}
+
 void TdmAux::CheckParams(TZfQueryCollection *dataSet) {
   if (dataSet->Params().empty()) dataSet->CreateParams();
   for (TZfParam &param : dataSet->Params()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -49,6 +50,9 @@ class TdmAux : public QObject {
   TZfStoredProc *qsoSetGetID;
   // One row with the server's current timestamp in ServerDate.
   TZfQuery *qsoServerDate;
+  // The server's current time: qsoServerDate is read once per connection, then the workstation's clock, moved by
+  // the difference found then, answers without asking the server again.
+  QDateTime ServerDate();
 
  private:
   TZfSQLConnection *connection = nullptr;

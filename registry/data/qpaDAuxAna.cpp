@@ -1,5 +1,6 @@
 #include "registry/data/qpaDAuxAna.h"
 
+#include "host/data/ZfChangeNotices.h"
 #include "host/data/ZfDataField.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
@@ -21,6 +22,7 @@
 #include "registry/data/qpaDAuxGeo.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +89,10 @@ QString AnaNameSearchKey(const QString &name) {
 
 TdmAuxAna::TdmAuxAna(QObject *owner) : TdmAux(owner) {
   setObjectName(QStringLiteral("dmAuxAna"));
+  connect(&TZfChangeNotices::Instance(), &TZfChangeNotices::TablesChanged, this,
+          [this](const QStringList &tables) {
+            if (tables.contains(QStringLiteral("TSTCSEX"))) civilStatusesOf = nullptr;
+          });
 
   qcdAnaFilter = new TZfQueryCollection(this);
   qcdAnaFilter->setObjectName(QStringLiteral("qcdAnaFilter"));
@@ -105,9 +111,11 @@ TdmAuxAna::TdmAuxAna(QObject *owner) : TdmAux(owner) {
                          .join(QLatin1Char('\n')));
   qquCodCata->ParamByName(QStringLiteral("isrpcid")).SetDataType(TZfFieldType::Integer);
 
-  qsoSetGetGen = new TZfStoredProc(nullptr, this);
+  qsoSetGetGen = new TZfQuery(nullptr, this);
   qsoSetGetGen->setObjectName(QStringLiteral("qsoSetGetGen"));
-  qsoSetGetGen->SetStoredProcName(QStringLiteral("PYSETGETGENID"));
+  qsoSetGetGen->SetSQL(QStringLiteral("EXECUTE PROCEDURE PYSETGETGENID(:SYGENNAME, NULL)"));
+  qsoSetGetGen->ParamByName(QStringLiteral("SYGENNAME")).SetDataType(TZfFieldType::String);
+  qsoSetGetGen->SetSharedReadTransaction(true);
   qsoSetGen = new TZfStoredProc(nullptr, this);
   qsoSetGen->setObjectName(QStringLiteral("qsoSetGen"));
   qsoSetGen->SetStoredProcName(QStringLiteral("PYSETGENID"));
@@ -206,10 +214,7 @@ void TdmAuxAna::personRow(TZfQueryProp &prop) {
   ensure(prop, QStringLiteral("LANACONSPRIVACY"), integerOr(storedValue(prop, QStringLiteral("LANACONSPRIVACY")), 0));
   ensure(prop, QStringLiteral("SANAPWPERT"), storedValue(prop, QStringLiteral("SANAPWPERT")));
 
-  qsoServerDate->Open();
-  ControllaParametro(prop, QStringLiteral("dModified"),
-                     qsoServerDate->FieldByName(QStringLiteral("ServerDate")).Value());
-  qsoServerDate->Close();
+  ControllaParametro(prop, QStringLiteral("dModified"), ServerDate());
 }
 
 // The person frame offers the birth place in two copies, a foreign state (iSrpcIdSta) and an Italian municipality
@@ -291,25 +296,30 @@ void TdmAuxAna::civilStatusRow(TZfQueryProp &prop, bool &execute) {
   if (matching > 0) ControllaParametro(prop, QStringLiteral("iStcSexId"), matching);
 }
 
+const std::vector<TdmAuxAna::CivilStatus> &TdmAuxAna::civilStatuses() {
+  if (civilStatusesOf == Connessione()) return heldCivilStatuses;
+  heldCivilStatuses.clear();
+  TZfQuery all(Connessione());
+  all.SetSQL(QStringLiteral("SELECT x.ISTCSEXID, x.ISEXID, x.ISTCOLDID FROM TSTCSEX x ORDER BY x.ISTCSEXID"));
+  for (all.Open(); !all.Eof(); all.Next())
+    heldCivilStatuses.push_back({all.Fields(0).AsInteger(), all.Fields(1).Value(), all.Fields(2).Value()});
+  civilStatusesOf = Connessione();
+  return heldCivilStatuses;
+}
+
 int TdmAuxAna::civilStatusForSex(int iStcSexId, int sex) {
   if (sex == 3) return 15;
-  TZfQuery old(Connessione());
-  old.SetSQL(QStringLiteral("SELECT x.ISTCOLDID FROM TSTCSEX x WHERE x.iStcSexID = :iStcSexID"));
-  old.ParamByName(QStringLiteral("iStcSexID")).SetValue(iStcSexId);
-  old.Open();
-  if (old.Eof()) return 0;
-  const QVariant status = old.Fields(0).Value();
+  const std::vector<CivilStatus> &statuses = civilStatuses();
+  const auto old = std::find_if(statuses.begin(), statuses.end(), [&](const CivilStatus &c) { return c.id == iStcSexId; });
+  if (old == statuses.end() || old->status.isNull()) return 0;
   // The same status or its counterpart of the other sex (the pairs 1-2 … 9-10), lowest key first.
-  TZfQuery matching(Connessione());
-  matching.SetSQL(LoadQueryStr(QStringLiteral(
-      "SELECT FIRST 1 STCSEX.ISTCSEXID FROM TSTCSEX STCSEX WHERE (STCSEX.ISEXID = :ISEXID) AND ( (STCSEX.ISTCOLDID = "
-      ":ISTCOLDID ) OR ( STCSEX.ISTCOLDID = CASE :ISTCOLDID WHEN 1 THEN 2 WHEN 2 THEN 1 WHEN 3 THEN 4 WHEN 4 THEN 3 "
-      "WHEN 5 THEN 6 WHEN 6 THEN 5 WHEN 7 THEN 8 WHEN 8 THEN 7 WHEN 9 THEN 10 WHEN 10 THEN 9 END ) ) ORDER BY 1")));
-  matching.ParamByName(QStringLiteral("ISEXID")).SetValue(sex);
-  matching.ParamByName(QStringLiteral("ISTCOLDID")).SetDataType(TZfFieldType::Integer);
-  matching.ParamByName(QStringLiteral("ISTCOLDID")).SetValue(status);
-  matching.Open();
-  return matching.Eof() ? 0 : matching.Fields(0).AsInteger();
+  const int status = old->status.toInt();
+  const int counterpart = status >= 1 && status <= 10 ? (status % 2 ? status + 1 : status - 1) : -1;
+  for (const CivilStatus &c : statuses) {
+    if (c.sex.isNull() || c.sex.toInt() != sex || c.status.isNull()) continue;
+    if (c.status.toInt() == status || c.status.toInt() == counterpart) return c.id;
+  }
+  return 0;
 }
 
 // ---- Registry codes ----
@@ -328,14 +338,10 @@ QString TdmAuxAna::NuovaMatricolaGet(TAnaFilterCAG category) {
   int number = 0;
   if (NuovaMatricolaGenAbilitata(category) && Connessione()) {
     try {
-      // Joins the save's transaction when there is one.
-      TZfTransaction transaction(Connessione());
-      transaction.StartTransaction();
+      // The generator gives every caller its own number, whoever else draws one at the same instant.
       qsoSetGetGen->ParamByName(QStringLiteral("SYGENNAME")).SetValue(generatorName(category));
-      qsoSetGetGen->ParamByName(QStringLiteral("IYGENVALUE")).SetValue(ZfNullOf(TZfFieldType::Integer));
-      qsoSetGetGen->ExecProc();
-      number = qsoSetGetGen->ParamByName(QStringLiteral("LOC_IYGENVALUE")).AsInteger();
-      transaction.Commit();
+      qsoSetGetGen->ExecSQL();
+      number = qsoSetGetGen->FieldByName(QStringLiteral("LOC_IYGENVALUE")).AsInteger();
     } catch (...) {
       number = 0;
     }

@@ -4,6 +4,8 @@
 #include "registry/data/qpaMAttTypes.h"
 
 #include <QDate>
+#include <QVariant>
+#include <vector>
 
 class TdmModAnaDB;
 
@@ -45,8 +47,9 @@ class TdmAuxAna : public TdmAux {
   TZfQuery *qquTest;
   // The cadastral code of a birth place (parameter isrpcid).
   TZfQuery *qquCodCata;
-  // PYSETGETGENID: the next value of a named generator.
-  TZfStoredProc *qsoSetGetGen;
+  // PYSETGETGENID: the next value of a named generator. A generator's step changes no table: outside a save it runs
+  // in the connection's shared read-only transaction (one round trip), inside a save it joins the save.
+  TZfQuery *qsoSetGetGen;
   // PYSETGENID: sets a named generator.
   TZfStoredProc *qsoSetGen;
 
@@ -63,6 +66,16 @@ class TdmAuxAna : public TdmAux {
   void civilStatusRow(TZfQueryProp &prop, bool &execute);
   // The civil status of the sex that is the same status as iStcSexId or its counterpart, 0 when there is none.
   int civilStatusForSex(int iStcSexId, int sex);
+
+  // The civil statuses (TSTCSEX, a small reference table), read once per connection and again when a save
+  // changes them, so that a save asks the server nothing for them.
+  struct CivilStatus {
+    int id;
+    QVariant sex, status;
+  };
+  const std::vector<CivilStatus> &civilStatuses();
+  std::vector<CivilStatus> heldCivilStatuses;
+  const QObject *civilStatusesOf = nullptr;
 
   // Deletion (qpaDAuxAnaDelete.cpp).
   void refuseBlockedDeletion(int person);

@@ -82,11 +82,6 @@ TdmAuxGeo::TdmAuxGeo(QObject *owner) : TdmAux(owner) {
        {"dStart", T::Date}});
 }
 
-void TdmAuxGeo::InitComponents() {
-  TdmAux::InitComponents();
-  for (TZfQuery *statement : {qquSrpcSelect, qquCAPInsert, qquFraInsert, qquComCapInsert}) statement->Prepare();
-}
-
 int TdmAuxGeo::ControllaComune(int iSrpcId, const QDate &date, bool ask) {
   QDate start, end;
   QString label, name;

@@ -14,9 +14,6 @@ class TdmAuxGeo : public TdmAux {
  public:
   explicit TdmAuxGeo(QObject *owner = nullptr);
 
-  // Prepares the module's statements on the connection just assigned.
-  void InitComponents() override;
-
   // The place to store for a place given for a date: the place itself when it was valid on that date (or when
   // it names no live row, or there is no date), otherwise a valid place of the same name — asked for when ask is
   // set and its label differs —, the place itself when the user keeps it, or 0 when it is dropped. Errors while

@@ -134,11 +134,7 @@ void TdmModAnaDB::InitComponents() {
   // The relation rules have no connection of their own: they work through this module.
   for (TdmAux *module : std::initializer_list<TdmAux *>{dmAuxAna, dmAuxGeo, dmAuxAbt, dmAuxCag})
     module->SetConnessione(Connessione());
-  qsoServerDate->Prepare();
-  qsoServerDate->Open();
-  const int year = qsoServerDate->FieldByName(QStringLiteral("ServerDate")).AsDateTime().date().year();
-  InitAnnoScolastico(year);
-  qsoServerDate->Close();
+  InitAnnoScolastico(ServerDate().date().year());
 }
 
 void TdmModAnaDB::PrepareQuery() { qsoServerDate->Prepare(); }

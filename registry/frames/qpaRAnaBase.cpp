@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -265,10 +266,12 @@ void TfrAnaBase::setupLookups() {
   xdcLocoNas->LookupDataSet()->BeforeOpen = [this](TZfQueryCollection *list) {
     list->AddParam(QpaBirthDateParam(), TZfFieldType::Date).SetValue(birthDate());
   };
-  // A birth date changed reorders the periods: the list is read again when next needed.
+  // A birth date changed reorders the periods: the list is read again when next needed. A date that empties while
+  // the person list is read again leaves the list as it is, so the same person's place is not read again.
   connect(xdeDataNascita->DataLink(), &TZfDataLink::ValueChanged, this, [this] {
     TZfParam *bound = xdcLocoNas->LookupDataSet()->FindParam(QpaBirthDateParam());
-    if (bound && bound->Value() != birthDate()) xdcLocoNas->SetListSQL(xdcLocoNas->ListSQL());
+    const bool listGone = !DataSet() || !DataSet()->Active();
+    if (bound && !listGone && bound->Value() != birthDate()) xdcLocoNas->SetListSQL(xdcLocoNas->ListSQL());
   });
   xdcLocoNas->SetKeyField(QStringLiteral("srpc.isrpcid"));
   xdcLocoNas->SetListField(QStringLiteral("SCOMPROV"));
@@ -389,7 +392,12 @@ void TfrAnaBase::reopenDetail(TZfDataSource *source, int person) {
   if (dataSet->Active() && dataSet->Params().front().Value().toInt() == person) return;
   dataSet->Close();
   dataSet->Params().front().SetValue(person);
-  dataSet->Open();
+  // A person not saved yet, or saved just now, has no profession or study title to read: the list starts empty
+  // without asking the server, and takes the rows the user adds.
+  if (person == 0 || savingNewPerson)
+    dataSet->OpenEmpty();
+  else
+    dataSet->Open();
 }
 
 // A new person shows at once the next registry code of the category.
@@ -450,7 +458,11 @@ void TfrAnaBase::validateBirthDate(bool &valid, QString &text) {
 void TfrAnaBase::xacPostExecute() {
   if (!UpdateRecord()) ZfAbort();
   checkBeforePost();
-  TfrZfDBRWGrid::xacPostExecute();
+  {
+    savingNewPerson = xdsMain->State() == TZfDataSource::dsInsert;
+    const auto saved = qScopeGuard([this] { savingNewPerson = false; });
+    TfrZfDBRWGrid::xacPostExecute();
+  }
   // A new profession or study-title row belongs to the person just saved.
   const int person = dataModule() ? dataModule()->GetValueIAnaId() : 0;
   for (TZfDataSource *source : {xdsPrf, xdsTsd}) {

@@ -154,6 +154,8 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   TAnaFilterCAG filterCategory() const;
   void afterFilterStep(bool focusSurname);
   void reopenDetail(TZfDataSource *source, int person);
+  // While the save of a new person runs: its details are known to be empty.
+  bool savingNewPerson = false;
   void detailSourceStateChange(TZfDataSource *source);
   void xdeCodFiscaleChange();
   void validateNotEmpty(TZfDBEdit *edit, const QString &message, bool &valid, QString &text);

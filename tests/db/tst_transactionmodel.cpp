@@ -168,6 +168,58 @@ class TestTransactionModel : public QObject {
     QCOMPARE(ids(d), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
   }
 
+  // Another user's save open while a list is read: the list shows none of its rows, neither the new one nor the
+  // changed one; once it commits, what the list reads shows both. A list keeps no transaction of its own, whether
+  // its first fetch reached the end or it reads in packets.
+  void aListNeverShowsAnotherUsersOpenSave_data() {
+    QTest::addColumn<int>("packets");
+    QTest::newRow("first fetch reaches the end") << 25;
+    QTest::newRow("read in packets") << 2;
+  }
+  void aListNeverShowsAnotherUsersOpenSave() {
+    QFETCH(int, packets);
+    ZfTestDatabase db(QString::fromUtf8(fixture));
+    auto mine = db.Connect();
+    auto other = db.Connect(2);
+    TZfQueryCollection d;
+    d.SetConnection(mine.get());
+    d.SetCommandText(QStringLiteral("SELECT ID, V FROM T_ROW ORDER BY ID"));
+    d.SetPacketRecords(packets);
+    TZfTransaction save(other.get());
+    save.StartTransaction();
+    insertRow(other.get(), 40);
+    ZfTest::exec(other.get(), QStringLiteral("UPDATE T_ROW SET V = 31 WHERE ID = 3"));
+    d.Open();
+    QCOMPARE(ZfTest::scalar(mine.get(), QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE "
+                                                       "MON$ATTACHMENT_ID = CURRENT_CONNECTION")).toInt(), 1);
+    d.FetchAll();
+    QCOMPARE(ids(d), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QCOMPARE(d.RowValue(2, 1).toInt(), 30);
+    save.Commit();
+    d.Close();
+    d.Open();
+    d.FetchAll();
+    QCOMPARE(ids(d), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 40}));
+    QCOMPARE(d.RowValue(2, 1).toInt(), 31);
+  }
+
+  // Opened empty, a list has its columns and no rows, and runs nothing: this statement would fail if it ran, for
+  // it writes in a read-only transaction. Opened again normally it runs.
+  void aListOpenedEmptyRunsNothing() {
+    ZfTestDatabase db(QString::fromUtf8(fixture));
+    auto c = db.Connect();
+    TZfQueryCollection d;
+    d.SetConnection(c.get());
+    d.SetCommandText(QStringLiteral("SELECT N FROM P_TOUCH"));
+    d.OpenEmpty();
+    QVERIFY(d.Active());
+    QVERIFY(d.IsEmpty());
+    QVERIFY(d.FindField(QStringLiteral("N")));
+    QCOMPARE(ZfTest::scalar(c.get(), QStringLiteral("SELECT V FROM T_ROW WHERE ID = 1")).toInt(), 10);
+    d.Close();
+    QVERIFY_THROWS_EXCEPTION(EZfError, d.Open());
+  }
+
   void aTextRunAgainIsNotPreparedAgain() {
     ZfTestDatabase db(QString::fromUtf8(fixture));
     auto c = db.Connect();

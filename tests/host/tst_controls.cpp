@@ -9,8 +9,10 @@
 #include "host/controls/ZfDBLookupEdit.h"
 #include "host/controls/ZfDBNumericEdit.h"
 #include "host/controls/ZfRecordAction.h"
+#include "host/data/ZfChangeNotices.h"
 #include "host/data/ZfDataSource.h"
 #include "host/data/ZfQueryCollection.h"
+#include "host/data/ZfSharedLists.h"
 #include "host/db/ZfError.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
@@ -377,6 +379,25 @@ class TestControls : public QObject {
     QCOMPARE(frame->xdlSex->LookupDataSet()->RecordCount(), 4);
     QCOMPARE(frame->xdlSex->LookupDataSet()->FieldByName(QStringLiteral("ISEXID")).AsInteger(), 2);
     QCOMPARE(frame->xdlSex->text(), QStringLiteral("Femmina"));
+  }
+
+  // A whole list without parameters is read once per connection for every control that shows it, and read again
+  // after a save commits rows of a table it reads, or when a control asks for it again.
+  void aWholeListIsReadOncePerConnection() {
+    const QString sql = QStringLiteral("SELECT sex.ISEXID, sex.SSEXLDESC FROM TSEX_SESSO sex WHERE (1=1)");
+    TZfQueryCollection *first = TZfSharedLists::Rows(connection.get(), sql);
+    const int rows = first->RecordCount();
+    exec(connection.get(), "INSERT INTO TSEX_SESSO (iSexId, sSexLDesc) VALUES (7, 'Settimo')");
+    QCOMPARE(TZfSharedLists::Rows(connection.get(), sql), first);
+    QCOMPARE(first->RecordCount(), rows);
+    TZfChangeNotices::Instance().Committed({QStringLiteral("TANA_ANAGRAFICHE")});
+    QTest::qWait(1);
+    QCOMPARE(TZfSharedLists::Rows(connection.get(), sql)->RecordCount(), rows);
+    TZfChangeNotices::Instance().Committed({QStringLiteral("tsex_sesso")});
+    QTest::qWait(1);
+    QCOMPARE(TZfSharedLists::Rows(connection.get(), sql)->RecordCount(), rows + 1);
+    exec(connection.get(), "DELETE FROM TSEX_SESSO WHERE iSexId = 7");
+    QCOMPARE(TZfSharedLists::Rows(connection.get(), sql, true)->RecordCount(), rows);
   }
 
   void freeLookupTakesTextFromTheList() {

@@ -657,6 +657,42 @@ class TestSavePipeline : public QObject {
     QCOMPARE(count(connection.get(), "TANA_ANAGRAFICHE", QStringLiteral("iAnaId = 91002")), 1);
   }
 
+  // The INSERT that draws its own key from the counter and hands it back; anything else is left to draw it first.
+  void insertTakingItsKey_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("rewritten");
+    QTest::addColumn<QString>("column");
+    const QString draw = QStringLiteral("(SELECT L_ICNTID FROM PYSETGETID(:ZFGENTABLE, NULL))");
+    QTest::newRow("key first") << "INSERT INTO TANACAG (iAnaCagId, iAnaId) VALUES (:ZFGENID, :iAnaId)"
+                               << "INSERT INTO TANACAG (iAnaCagId, iAnaId) VALUES (" + draw +
+                                      ", :iAnaId) RETURNING iAnaCagId"
+                               << "iAnaCagId";
+    QTest::newRow("key later, expressions before")
+        << "INSERT INTO T (a, b, k) VALUES (COALESCE(:a, 1), (SELECT MAX(x) FROM Y WHERE z IN (1, 2)), :zfgenid)"
+        << "INSERT INTO T (a, b, k) VALUES (COALESCE(:a, 1), (SELECT MAX(x) FROM Y WHERE z IN (1, 2)), " + draw +
+               ") RETURNING k"
+        << "k";
+    QTest::newRow("quoted column") << "INSERT INTO T (\"Key\", v) VALUES (:ZFGENID, 'a, b')"
+                                   << "INSERT INTO T (\"Key\", v) VALUES (" + draw + ", 'a, b') RETURNING \"Key\""
+                                   << "\"Key\"";
+    QTest::newRow("key in an expression") << "INSERT INTO T (k) VALUES (:ZFGENID + 1)" << QString() << QString();
+    QTest::newRow("key used twice") << "INSERT INTO T (k, j) VALUES (:ZFGENID, :ZFGENID)" << QString() << QString();
+    QTest::newRow("returning already") << "INSERT INTO T (k) VALUES (:ZFGENID) RETURNING k" << QString() << QString();
+    QTest::newRow("from a select") << "INSERT INTO T (k) SELECT :ZFGENID FROM RDB$DATABASE" << QString() << QString();
+    QTest::newRow("no column list") << "INSERT INTO T VALUES (:ZFGENID)" << QString() << QString();
+    QTest::newRow("an update") << "UPDATE T SET k = :ZFGENID" << QString() << QString();
+  }
+  void insertTakingItsKey() {
+    QFETCH(QString, sql);
+    QFETCH(QString, rewritten);
+    QFETCH(QString, column);
+    QString taken;
+    QCOMPARE(TZfSqlText::InsertTakingValue(sql, QStringLiteral("ZFGENID"),
+                                           QStringLiteral("(SELECT L_ICNTID FROM PYSETGETID(:ZFGENTABLE, NULL))"), &taken),
+             rewritten);
+    QCOMPARE(taken, column);
+  }
+
   void autoStatements_data() {
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("insert");

@@ -103,6 +103,17 @@ class TestDAux : public QObject {
     dm.qsoServerDate->Open();
     const QDateTime server = dm.qsoServerDate->FieldByName(QStringLiteral("ServerDate")).AsDateTime();
     QVERIFY(qAbs(server.secsTo(ZfWallClockNow())) < 120);  // the server's clock, as a wall-clock value
+    // ServerDate() asks the server once per connection and then follows the server's clock without asking: every
+    // module of the connection, and the connection's later answers, stay within a moment of the server's time.
+    TdmAux another;
+    another.SetConnessione(c.get());
+    for (TdmAux *module : {&dm, &another, &dm}) {
+      dm.qsoServerDate->Open();
+      const QDateTime now = dm.qsoServerDate->FieldByName(QStringLiteral("ServerDate")).AsDateTime();
+      dm.qsoServerDate->Close();
+      QVERIFY2(qAbs(module->ServerDate().msecsTo(now)) < 2000, qPrintable(module->ServerDate().toString(Qt::ISODateWithMs)));
+    }
+    QVERIFY(c->property("qpaServerClockOffset").isValid());
   }
 
   void checkParamsLeavesParametersUnbound() {

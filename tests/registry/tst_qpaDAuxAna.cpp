@@ -15,6 +15,7 @@
 #include "registry/data/qpaDDB.h"
 #include "registry/data/qpaUKonst.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace qpaTestFilters;
@@ -680,6 +681,33 @@ class TestDAuxAna : public QObject {
     QCOMPARE(rules.NuovaMatricolaGet(afi_CAG_Tutori), QStringLiteral("0000000001"));
     QVERIFY(r.c->InTransaction());
     save.Rollback();
+  }
+
+  // Two users drawing registry codes of one category at the same instant, one of them inside a save that stays
+  // open, get different codes. Outside a save a code is drawn in the connection's shared read-only transaction:
+  // no transaction of its own.
+  void registryCodesOfTwoUsersAtOnce() {
+    Registry r;
+    auto other = r.db.Connect();
+    TdmAuxAna mine;
+    mine.AssegnaConnessione(r.c.get());
+    TdmAuxAna theirs;
+    theirs.AssegnaConnessione(other.get());
+    QSignalSpy committed(other.get(), &TZfSQLConnection::AfterCommit);
+    QStringList codes;
+    TZfTransaction save(r.c.get());
+    QVERIFY(save.StartTransaction());
+    codes << mine.NuovaMatricolaGet(afi_CAG_Alunni);
+    codes << theirs.NuovaMatricolaGet(afi_CAG_Alunni);
+    codes << mine.NuovaMatricolaGet(afi_CAG_Alunni);
+    codes << theirs.NuovaMatricolaGet(afi_CAG_Alunni);
+    QVERIFY(!other->InTransaction());
+    QCOMPARE(committed.count(), 0);
+    save.Rollback();  // a code drawn stays drawn: the next one is new
+    codes << mine.NuovaMatricolaGet(afi_CAG_Alunni);
+    QCOMPARE(codes, (QStringList{QStringLiteral("0000000001"), QStringLiteral("0000000002"),
+                                 QStringLiteral("0000000003"), QStringLiteral("0000000004"),
+                                 QStringLiteral("0000000005")}));
   }
 
   void registryCodeWhenTheGeneratorFails() {

@@ -59,11 +59,15 @@ class TestDAuxGeo : public QObject {
     db.reset();
   }
 
-  void statementsArePreparedWithTheConnection() {
+  // A registry window that never writes a place prepares none of its statements: each is prepared when first used.
+  void statementsArePreparedWhenFirstUsed() {
     for (TZfQuery *statement : {geo->qquSrpcSelect, geo->qquCAPInsert, geo->qquFraInsert, geo->qquComCapInsert}) {
-      QVERIFY2(statement->Prepared(), qPrintable(statement->objectName()));
+      QVERIFY2(!statement->Prepared(), qPrintable(statement->objectName()));
       QCOMPARE(statement->Connection(), c.get());
     }
+    geo->SelectOne_TSrpc(1);
+    QVERIFY(geo->qquSrpcSelect->Prepared());
+    geo->qquSrpcSelect->Close();
   }
 
   void historicMunicipalities_data() {

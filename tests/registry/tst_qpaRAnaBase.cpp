@@ -411,6 +411,34 @@ class TestRAnaBase : public QObject {
              QStringLiteral("2"));
   }
 
+  // A new person's professions are not read before it is saved: the list is open and empty at once, takes the
+  // profession typed, and the save writes it for the new person.
+  void aNewPersonsProfessionIsSavedWithIt() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    TfrAnaBase *frame = form->frAnaSubject;
+    frame->xacInsert->trigger();
+    TZfQueryCollection *professions = frame->xdsPrf->DataSet();
+    QVERIFY(professions->Active());
+    QVERIFY(professions->IsEmpty());
+    QVERIFY(professions->FindField(QStringLiteral("IPRFLEGPRFID")));
+    frame->xdeCognome->SetValue(QStringLiteral("NUOVISSIMO"));
+    frame->xdeNome->SetValue(QStringLiteral("GENITORE"));
+    frame->xdeDataNascita->SetValue(QDate(1980, 5, 4));
+    QVERIFY(frame->xdlPrf->SetKeyValue(2));
+    frame->xacPost->trigger();
+    QVERIFY2(frame->xdsMain->State() == TZfDataSource::dsBrowse,
+             qPrintable(module.answers.MessageTexts().join(QLatin1Char('\n'))));
+    const int person = CurrentPerson(form);
+    QCOMPARE(ZfTest::rows(module.connection.get(),
+                          QStringLiteral("SELECT sAnaCognome FROM TANA_ANAGRAFICHE WHERE iAnaId = %1").arg(person)),
+             QStringLiteral("NUOVISSIMO"));
+    QCOMPARE(ZfTest::rows(module.connection.get(),
+                          QStringLiteral("SELECT iPrfLegPrfId FROM TANAPRF WHERE iAnaId = %1").arg(person)),
+             QStringLiteral("2"));
+  }
+
   void subjectSearchReturnsTheChosenPerson() {
     Module module(*db);
     TfmAnaBase *form = module.Open(Tutori());
