@@ -154,3 +154,10 @@ bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category) {
   probe.Open();
   return !probe.Eof() && probe.Fields(0).AsInteger() >= packet;
 }
+
+QString PersonListStatement(TZfSQLConnection *connection, const QString &filterSql) {
+  const QString sql = DropProvableDistinct(filterSql);
+  int category = 0;
+  const QString navigated = NavigatedPersonList(sql, &category);
+  return !navigated.isEmpty() && CategoryDenseInNameOrder(connection, category) ? navigated : sql;
+}

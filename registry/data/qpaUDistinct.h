@@ -20,3 +20,6 @@ QString NavigatedPersonList(const QString &sql, int *category = nullptr);
 // Whether a walk in name order meets the category's persons soon enough for a first packet: at least a packet's
 // worth among the first persons by name. A sparse category is better sorted than walked.
 bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category);
+// The statement the person list runs for a filter's statement: without a DISTINCT that cannot change its rows,
+// walking the name index when the category is dense enough for that to reach a first packet soon.
+QString PersonListStatement(TZfSQLConnection *connection, const QString &filterSql);

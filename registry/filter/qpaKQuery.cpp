@@ -33,27 +33,41 @@ QString personTail(const char *qid) {
   return QStringLiteral("  ANA.ISEXID, ANA.LANACONSPRIVACY, ANA.SANAPWPERT, '%1' AS qid\r\n").arg(QLatin1String(qid));
 }
 
-QString pupilSources(bool withSite) {
+// The pupils in the shape that walks the name index: the persons lead, the category joins are outer joins whose
+// key is required (the same rows as inner joins), and no DISTINCT is needed because every other join meets at most
+// one row. A pupil's placement is one row too: the current one (iSitOrdine 1) of the chosen school year, the latest
+// by start should the data hold two; a pupil without one is listed with empty class columns, and the year's
+// fragments (placement current and in the year) then leave him out as before. Without a school year there are no
+// class columns and no placement fragments, and no placement is joined.
+QString pupilSources(int ansId) {
   QString text = QStringLiteral(
       "FROM TANA_ANAGRAFICHE ana\r\n"
-      "  INNER JOIN TANACAG anacag ON ana.iAnaId = anacag.iAnaId\r\n"
-      "  INNER JOIN TCAG_ANACATEG cag ON cag.iCagId = anacag.iCagId\r\n"
-      "  LEFT JOIN TVOM_VIVOMORTO vom ON vom.iVomID = ana.iVomID\r\n"
-      "  LEFT JOIN TSIT_SITUAZIONI sit ON ana.IANAID = sit.IANAID\r\n"
-      "  LEFT JOIN TCLSPST clspst ON clspst.ICLSPSTID = sit.ICLSPSTID\r\n"
-      "  LEFT JOIN VCLS_CLASSI cls ON cls.ICLSID = clspst.ICLSID\r\n"
+      "  LEFT JOIN TANACAG anacag ON ana.iAnaId = anacag.iAnaId\r\n"
+      "  LEFT JOIN TCAG_ANACATEG cag ON cag.iCagId = anacag.iCagId\r\n"
+      "  LEFT JOIN TVOM_VIVOMORTO vom ON vom.iVomID = ana.iVomID\r\n");
+  if (ansId > 0)
+    text += QStringLiteral(
+                "  LEFT JOIN TSIT_SITUAZIONI sit ON sit.ISITID = (SELECT FIRST 1 cur.ISITID FROM TSIT_SITUAZIONI cur\r\n"
+                "    INNER JOIN TANS_ANNISCOLAST curans ON cur.DSTART BETWEEN curans.DANSZEFROINIZIO AND "
+                "curans.DANSZEFROFINE\r\n"
+                "    WHERE cur.IANAID = ana.IANAID AND cur.ISITORDINE = 1 AND curans.IANSID = %1\r\n"
+                "    ORDER BY cur.DSTART DESC, cur.ISITID DESC)\r\n"
+                "  LEFT JOIN TCLSPST clspst ON clspst.ICLSPSTID = sit.ICLSPSTID\r\n"
+                "  LEFT JOIN VCLS_CLASSI cls ON cls.ICLSID = clspst.ICLSID\r\n")
+                .arg(ansId);
+  text += QStringLiteral(
       "  LEFT JOIN TANASTC anastc ON ana.iAnaId = anastc.iAnaId\r\n"
       "  LEFT JOIN TSTCSEX stcsex ON stcsex.iStcSexId = anastc.iStcSexId\r\n"
       "  LEFT JOIN TSTCNEW stcnew ON stcnew.iStcNewId = stcsex.iStcNewId\r\n"
       "  LEFT JOIN TSEX_SESSO sex ON sex.iSexId = ana.iSexId\r\n"
       "  LEFT JOIN TSRPC srpc ON ana.isrpcid = srpc.isrpcid\r\n");
-  if (withSite) text += QStringLiteral("  LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID\r\n");
-  return text + QStringLiteral("WHERE (ana.DDELETE IS NULL)");
+  if (ansId > 0) text += QStringLiteral("  LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID\r\n");
+  return text + QStringLiteral("WHERE (anacag.iAnaCagId IS NOT NULL) AND (ana.DDELETE IS NULL)");
 }
 
 // The pupils of one class, its path first as inner joins (placement → person → category) so the engine starts from
 // the class's placements and reads no other pupil; the optional rows follow as outer joins. The class condition of
-// the tree stays in the filter's fragments, so the rows are those of pupilSources with it.
+// the tree stays in the filter's fragments, so the rows are those of the pupils' select with it.
 QString classPupilSources(int clsId) {
   return QStringLiteral(
              "FROM TCLSPST clspst\r\n"
@@ -95,11 +109,11 @@ QString kqb_ANA_PER_Select() {
              "WHERE (ANA.dDelete IS NULL)");
 }
 
-QString kqb_ANA_ALU_Select() {
-  return personColumns() +
+QString kqb_ANA_ALU_Select(int ansId) {
+  return personColumns().replace(QStringLiteral("SELECT DISTINCT "), QStringLiteral("SELECT ")) +
          QStringLiteral("  cls.IDWGSEDID, cls.IDWGID, cls.SCLSDESC AS SCLSDESC, ANA.ISEXID, ANA.LANACONSPRIVACY,\r\n"
                         "  ANA.SANAPWPERT, sed.SSEDMECCOD, 'kqb_ANA_ALU_Select' AS qid, 0 AS TheEnd\r\n") +
-         pupilSources(true);
+         pupilSources(ansId);
 }
 
 QString kqb_ANA_ALU_Class_Select(int clsId) {
@@ -110,10 +124,10 @@ QString kqb_ANA_ALU_Class_Select(int clsId) {
 }
 
 QString kqb_ANA_ALU_NoCls_Select() {
-  return personColumns() +
+  return personColumns().replace(QStringLiteral("SELECT DISTINCT "), QStringLiteral("SELECT ")) +
          QStringLiteral("  NULL AS IDWGSEDID, NULL AS IDWGID, NULL AS SCLSDESC, ANA.ISEXID, ANA.LANACONSPRIVACY,\r\n"
                         "  ANA.SANAPWPERT, 'kqb_ANA_ALU_Select' AS qid, 0 AS TheEnd\r\n") +
-         pupilSources(false);
+         pupilSources(0);
 }
 
 bool AnaFilterBuild(const TAnaFilterAnswers &answers, TAnaFilter &filter) {
@@ -127,7 +141,7 @@ bool AnaFilterBuild(const TAnaFilterAnswers &answers, TAnaFilter &filter) {
           answers.Slots.join(QLatin1Char(' ')).contains(QStringLiteral("(CLSPST.iclsid = %1)").arg(answers.iClsId)))
         select = kqb_ANA_ALU_Class_Select(answers.iClsId);
       else
-        select = answers.iAnsId > 0 ? kqb_ANA_ALU_Select() : kqb_ANA_ALU_NoCls_Select();
+        select = answers.iAnsId > 0 ? kqb_ANA_ALU_Select(answers.iAnsId) : kqb_ANA_ALU_NoCls_Select();
       break;
     case afi_CAG_Tutori:
       category = afi_CAG_Tutori;
