@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "host/db/ZfEmbeddedEngine.h"
+
 #include "host/db/ZfSchema.h"
 #include "host/db/ZfScriptRunner.h"
 
@@ -104,6 +106,8 @@ BenchRawClient::BenchRawClient(const QString &path)
   IXpbBuilder *dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
   dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
   dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+  // The page cache the program gives the same file, or the raw side reads from the disk what ours finds in memory.
+  dpb->insertInt(&status, isc_dpb_num_buffers, TZfEmbeddedEngine::CachePages(path));
   IProvider *provider = master->getDispatcher();
   attachment = provider->attachDatabase(&status, QFile::encodeName(path).constData(), dpb->getBufferLength(&status),
                                         dpb->getBuffer(&status));
