@@ -15,6 +15,9 @@ QString kqb_ANA_PER_Select();
 QString kqb_ANA_ALU_Select(int ansId);
 // The same for the pupils of one class, read from its placements.
 QString kqb_ANA_ALU_Class_Select(int clsId);
+// The same for the pupils of an institute or a site (the column of the classes naming it, IDWGID or IDWGSEDID),
+// read from its classes' placements.
+QString kqb_ANA_ALU_Unit_Select(int ansId, const QString &unitColumn, int unitId);
 // Pupils without class columns (no school year chosen), one row per pupil.
 QString kqb_ANA_ALU_NoCls_Select();
 

@@ -405,6 +405,9 @@ class TestAnaFilter : public QObject {
     answers.OrderClause = QStringLiteral(" ORDER BY ") + order;
     TAnaFilter filter;
     QVERIFY(AnaFilterBuild(answers, filter));
+    // An institute or a site of the tree is read from its classes' placements.
+    QCOMPARE(filter.SqlSelect.contains(QLatin1String("FROM TCLS_CLASSI unit")),
+             fragment.contains(QLatin1String("CLS.idwgid=")) || fragment.contains(QLatin1String("CLS.idwgsedid=")));
     const QString where = answers.Slots.join(QLatin1Char(' ')) + answers.OrderClause;
     const QStringList before = rowsOf(formerPupilsSelect(ansId > 0) + QLatin1Char(' ') + where);
     const QString listed = PersonListStatement(db.get(), DeleteDblSpaces(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere));
