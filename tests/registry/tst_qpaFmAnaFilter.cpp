@@ -459,6 +459,38 @@ class TestAnaFilter : public QObject {
     QCOMPARE(nowOrder, formerOrder);
   }
 
+  // The staff list without staff conditions runs without its staff rows and without DISTINCT: the same rows in the
+  // same order as the statement it replaces, for a person with two staff rows and one with two compensations.
+  void staffListGivesTheRowsOfItsDistinctStatement() {
+    exec(db.get(), "INSERT INTO TANAPER_PERSONALE (iAnaPerId, iAnaCagId, iDwgId) SELECT 9400, iAnaCagId, 9101 FROM "
+                   "TANACAG WHERE iCagId = 3 AND sAnaCagCode = '0000000007'");
+    exec(db.get(), "INSERT INTO TACOM_COMPENSI (iAcomId, iAnaPerId, iAnfId) SELECT 9401, p.iAnaPerId, (SELECT MIN(iAnfId) "
+                   "FROM TANF_ANNIFINANZ) FROM TANAPER_PERSONALE p JOIN TANACAG ac ON ac.iAnaCagId = p.iAnaCagId WHERE "
+                   "ac.sAnaCagCode = '0000000004' AND ac.iCagId = 3");
+    const auto restore = qScopeGuard([this] {
+      exec(db.get(), "DELETE FROM TACOM_COMPENSI WHERE iAcomId = 9401");
+      exec(db.get(), "DELETE FROM TANAPER_PERSONALE WHERE iAnaPerId = 9400");
+    });
+    const QString sql = LoadQueryStr(kqb_ANA_PER_Select()).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) +
+                        Format(AnaFilters[0], {int(afi_CAG_Personale)}) + QStringLiteral(" ORDER BY ") + AnaOrdersBy[0];
+    const QString listed = PersonListStatement(db.get(), sql);
+    QVERIFY(!listed.contains(QLatin1String("DISTINCT")));
+    QVERIFY(!listed.contains(QLatin1String("TACOM_COMPENSI")));
+    const QStringList before = rowsOf(sql);
+    const QStringList after = rowsOf(listed);
+    QCOMPARE(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()));
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.size(), scalar(db.get(), "SELECT COUNT(*) FROM TANACAG c JOIN TANA_ANAGRAFICHE a ON a.iAnaId = c.iAnaId "
+                                            "WHERE c.iCagId = 3 AND a.dDelete IS NULL")
+                               .toInt());
+    const auto names = [](const QStringList &rows) {
+      QStringList out;
+      for (const QString &row : rows) out << row.section(QLatin1Char('|'), 6, 6);
+      return out;
+    };
+    QCOMPARE(names(after), names(before));
+  }
+
   // A class chosen in the tree is read from its placements: the same rows, every column, as the pupils' select with
   // the class condition, for every class of every year (the moved pupil's old placement included).
   void aClassIsReadFromItsPlacements() {
