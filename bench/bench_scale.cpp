@@ -194,6 +194,7 @@ struct Operation {
   std::function<int()> ours;
   std::function<int()> raw;
   int runs = 5;
+  std::function<void()> after;  // puts back what the runs changed in the demo school
 };
 
 // The statements a report's datasets run, in order, with their parameters: recorded while the report is filled.
@@ -216,21 +217,26 @@ std::vector<Statement> recordReport(const TZfReportDef &report, TZfSQLConnection
 
 }  // namespace
 
-int run(QTextStream &out);
+int run(QTextStream &out, TZfScriptedInteraction &answers);
 
 int main(int argc, char **argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTextStream out(stdout);
+  TZfScriptedInteraction answers;
+  ZfSetInteraction(&answers);
   try {
-    return run(out);
+    return run(out, answers);
+  } catch (const EAbort &) {
+    for (const QString &text : answers.MessageTexts()) out << "asked and not answered: " << text << "\n";
+    return 1;
   } catch (const EZfError &e) {
     out << e.Message() << "\n" << e.Statement() << "\n" << e.Details() << "\n";
     return 1;
   }
 }
 
-int run(QTextStream &out) {
+int run(QTextStream &out, TZfScriptedInteraction &answers) {
   QList<int> sizes{1000, 10000, 100000};
   if (const QString chosen = qEnvironmentVariable("ZF_BENCH_SIZES"); !chosen.isEmpty()) {
     sizes.clear();
@@ -239,8 +245,6 @@ int run(QTextStream &out) {
   const QString only = qEnvironmentVariable("ZF_BENCH_ONLY");
   QpaRunUnitInitializations();
   QpcRunUnitInitializations();
-  TZfScriptedInteraction answers;
-  ZfSetInteraction(&answers);
   QTemporaryDir scratch;
   QMap<QString, QMap<int, double>> medians;
   QStringList ratios;
@@ -365,23 +369,34 @@ int run(QTextStream &out) {
       filter.SqlSelect = sql;
       dm->AnaFilterPush(filter);
       dm->xqcAnaBase->Open();
+      // Each side renames a person of its own back and forth (a mark no other person's name has, so that no
+      // namesake is asked about), and the names are put back afterwards.
+      TZfQueryCollection *shown = dm->xqcAnaBase;
+      const int nameField = shown->FieldIndex(QStringLiteral("sAnaNome"));
+      const int keyField = shown->FieldIndex(QStringLiteral("iAnaId"));
+      const QString oursName = shown->RowValue(0, nameField).toString();
+      const QString rawName = shown->RowValue(1, nameField).toString();
+      const int oursPerson = shown->RowValue(0, keyField).toInt();
+      const int rawPerson = shown->RowValue(1, keyField).toInt();
+      const auto renamed = [](const QString &name, int turn) {
+        return turn % 2 ? name : name + QStringLiteral(" ZZBENCH");
+      };
       auto turn = std::make_shared<int>(0);
       operations.push_back(
           {QStringLiteral("save of a person of the %1 list, with its re-read").arg(what),
-           [dm, turn] {
+           [dm, turn, renamed, oursName] {
              TZfQueryCollection *list = dm->xqcAnaBase;
              list->First();
              list->Edit();
-             list->FieldByName(QStringLiteral("sAnaNome")).SetAsString((*turn)++ % 2 ? QStringLiteral("MARIA")
-                                                                                      : QStringLiteral("MARIA ROSA"));
+             list->FieldByName(QStringLiteral("sAnaNome")).SetAsString(renamed(oursName, (*turn)++));
              list->Post();
              return 1;
            },
-           [&, dm, turn] {
+           [&, dm, turn, renamed, rawName, rawPerson] {
              TZfQueryCollection *list = dm->xqcAnaBase;
              // Another person of the list than ours saves, so that neither side changes a row the other has read.
-             const int person = list->RowValue(1, list->FieldIndex(QStringLiteral("iAnaId"))).toInt();
-             const QString name = (*turn)++ % 2 ? QStringLiteral("MARIA") : QStringLiteral("MARIA ROSA");
+             const int person = rawPerson;
+             const QString name = renamed(rawName, (*turn)++);
              QStringList columns;
              for (int f = 0; f < list->FieldCount(); ++f) columns << QLatin1Char('"') + list->Fields(f).FieldName() + QLatin1Char('"');
              ITransaction *t = rawSide.raw.Start(false);
@@ -407,6 +422,16 @@ int run(QTextStream &out) {
                                       key, 0});
              t->commit(&rawSide.raw.status);
              return rows;
+           },
+           5,
+           [c, oursPerson, rawPerson, oursName, rawName] {
+             for (const auto &[person, name] : {std::pair{oursPerson, oursName}, std::pair{rawPerson, rawName}}) {
+               TZfQuery q(c);
+               q.SetSQL(QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaNome = :n WHERE iAnaId = :k"));
+               q.ParamByName(QStringLiteral("n")).SetValue(name);
+               q.ParamByName(QStringLiteral("k")).SetValue(person);
+               q.ExecSQL();
+             }
            }});
     }
 
@@ -463,6 +488,7 @@ int run(QTextStream &out) {
       }
       BenchTimes ours, reference;
       BenchRunBoth(op.runs, [] {}, [&] { op.ours(); }, [&] { op.raw(); }, &ours, &reference);
+      if (op.after) op.after();
       const QString label = QStringLiteral("%1 at %2").arg(op.name).arg(persons);
       out << "time " << label << " (" << oursRows << " rows): " << ours.Median() << " ms / raw " << reference.Median()
           << " ms\n";
