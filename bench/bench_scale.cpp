@@ -195,6 +195,29 @@ struct Operation {
   std::function<int()> raw;
   int runs = 5;
   std::function<void()> after;  // puts back what the runs changed in the demo school
+  std::function<void()> setup;  // untimed, before each run of either side
+};
+
+// The pupils' list as the window holds it when the user types: open, its first packet read, on both sides.
+struct OpenList {
+  std::unique_ptr<TZfQueryCollection> ours;
+  ITransaction *rawTransaction = nullptr;
+  IResultSet *rawCursor = nullptr;
+  std::unique_ptr<BenchMessage> rawRow;
+  int rawHeld = 0;
+  void closeRaw(BenchRawClient &raw) {
+    if (rawCursor) rawCursor->close(&raw.status);
+    if (rawTransaction) rawTransaction->commit(&raw.status);
+    rawCursor = nullptr;
+    rawTransaction = nullptr;
+  }
+  // Reads on to `to` rows on the raw side.
+  void fetchRaw(BenchRawClient &raw, int to) {
+    while (rawHeld < to && rawCursor->fetchNext(&raw.status, rawRow->Data()) == IStatus::RESULT_OK) {
+      for (unsigned c = 0; c < rawRow->Count(); ++c) (void)rawRow->Value(c, raw.util);
+      ++rawHeld;
+    }
+  }
 };
 
 // The statements a report's datasets run, in order, with their parameters: recorded while the report is filled.
@@ -330,31 +353,48 @@ int run(QTextStream &out, TZfScriptedInteraction &answers) {
       const QString what = typed == farName ? QStringLiteral("typing a name in the pupils' list (%1)").arg(typed)
                                             : QStringLiteral("typing a name nobody has in the pupils' list");
       auto readTo = std::make_shared<int>(0);
-      operations.push_back(
-          {what,
-           [&, typed, readTo] {
-             TZfQueryCollection list;
-             list.SetConnection(c);
-             list.SetPacketRecords(25);
-             list.SetCommandText(yearPupils);
-             list.Open();
-             const bool found = SeekNameKey(&list, QStringLiteral("SANACOGNOMENOMEIDX"), typed);
-             *readTo = list.RecordCount();
-             return found ? *readTo : 0;
-           },
-           [&, typed, readTo] {
-             // The same: the list's cursor read as far, and the engine asked where the name begins.
-             const qsizetype order = yearPupils.lastIndexOf(QLatin1String(" ORDER BY "));
-             const QString seek = QStringLiteral("SELECT FIRST 1 ") + yearPupils.mid(7, order - 7) +
-                                  QStringLiteral(" AND (ANA.sAnaCognomeNomeIdx >= :zfSeekKey) AND "
-                                                 "(ANA.sAnaCognomeNomeIdx STARTING WITH :zfSeekKey)") +
-                                  yearPupils.mid(order);
-             ITransaction *t = rawSide.raw.Start(true);
-             const int held = runRaw(rawSide, t, {yearPupils, {}, *readTo});
-             const int found = runRaw(rawSide, t, {seek, {{QStringLiteral("ZFSEEKKEY"), typed}}, 1});
-             t->commit(&rawSide.raw.status);
-             return found ? held : 0;
-           }});
+      auto open = std::make_shared<OpenList>();
+      Operation typing{
+          what,
+          [&, typed, readTo, open] {
+            const bool found = SeekNameKey(open->ours.get(), QStringLiteral("SANACOGNOMENOMEIDX"), typed);
+            *readTo = open->ours->RecordCount();
+            return found ? *readTo : 0;
+          },
+          [&, typed, readTo, open] {
+            // The same: the list's cursor read as far, and the engine asked where the name begins.
+            const qsizetype order = yearPupils.lastIndexOf(QLatin1String(" ORDER BY "));
+            const QString seek = QStringLiteral("SELECT FIRST 1 ") + yearPupils.mid(7, order - 7) +
+                                 QStringLiteral(" AND (ANA.sAnaCognomeNomeIdx >= :zfSeekKey) AND "
+                                                "(ANA.sAnaCognomeNomeIdx STARTING WITH :zfSeekKey)") +
+                                 yearPupils.mid(order);
+            // In a transaction already open, as the program's statement reads in its shared one.
+            const int found = runRaw(rawSide, open->rawTransaction, {seek, {{QStringLiteral("ZFSEEKKEY"), typed}}, 1});
+            if (found) open->fetchRaw(rawSide.raw, *readTo);
+            return found ? open->rawHeld : 0;
+          }};
+      typing.setup = [&, open] {
+        open->ours = std::make_unique<TZfQueryCollection>();
+        open->ours->SetConnection(c);
+        open->ours->SetPacketRecords(25);
+        open->ours->SetCommandText(yearPupils);
+        open->ours->Open();
+        open->closeRaw(rawSide.raw);
+        open->rawTransaction = rawSide.raw.Start(true);
+        auto &[statement, names] = rawSide.statement(open->rawTransaction, yearPupils);
+        IMessageMetadata *meta = statement->getOutputMetadata(&rawSide.raw.status);
+        open->rawRow = std::make_unique<BenchMessage>(meta, rawSide.raw.status);
+        meta->release();
+        open->rawCursor = statement->openCursor(&rawSide.raw.status, open->rawTransaction, nullptr, nullptr,
+                                                open->rawRow->Metadata(), 0);
+        open->rawHeld = 0;
+        open->fetchRaw(rawSide.raw, 25);
+      };
+      typing.after = [&, open] {
+        open->closeRaw(rawSide.raw);
+        open->ours.reset();
+      };
+      operations.push_back(typing);
     }
 
     // ---- The person frame's whole save, with its re-read, on the guardians' and the pupils' lists ----
@@ -479,7 +519,10 @@ int run(QTextStream &out, TZfScriptedInteraction &answers) {
     out << "== " << persons << " persons\n";
     for (const Operation &op : operations) {
       if (!only.isEmpty() && !op.name.contains(only)) continue;
+      const auto setup = op.setup ? op.setup : [] {};
+      setup();
       const int oursRows = op.ours();
+      setup();
       const int rawRows = op.raw();
       // Both sides must read the same rows, or the times compare nothing.
       if (oursRows != rawRows) {
@@ -487,7 +530,7 @@ int run(QTextStream &out, TZfScriptedInteraction &answers) {
         return 1;
       }
       BenchTimes ours, reference;
-      BenchRunBoth(op.runs, [] {}, [&] { op.ours(); }, [&] { op.raw(); }, &ours, &reference);
+      BenchRunBoth(op.runs, setup, [&] { op.ours(); }, [&] { op.raw(); }, &ours, &reference);
       if (op.after) op.after();
       const QString label = QStringLiteral("%1 at %2").arg(op.name).arg(persons);
       out << "time " << label << " (" << oursRows << " rows): " << ours.Median() << " ms / raw " << reference.Median()
