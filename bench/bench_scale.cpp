@@ -110,8 +110,16 @@ void setRaw(BenchMessage &in, unsigned i, IUtil *util, IMessageMetadata *meta, T
 struct RawSide {
   BenchRawClient &raw;
   std::map<QString, std::pair<IStatement *, QStringList>> prepared;
+  // The program reads in a read-only transaction it keeps open (starting one writes the database header): so does
+  // the raw side, or its times would hold a cost ours does not pay.
+  ITransaction *reading = nullptr;
   ~RawSide() {
     for (auto &[text, statement] : prepared) statement.first->free(&raw.status);
+    if (reading) reading->commit(&raw.status);
+  }
+  ITransaction *readTransaction() {
+    if (!reading) reading = raw.Start(true);
+    return reading;
   }
   std::pair<IStatement *, QStringList> &statement(ITransaction *t, const QString &sql) {
     auto found = prepared.find(sql);
@@ -145,10 +153,9 @@ int runRaw(RawSide &side, ITransaction *t, const Statement &s) {
 }
 
 int rawRun(RawSide &side, const std::vector<Statement> &list) {
-  ITransaction *t = side.raw.Start(true);
+  ITransaction *t = side.readTransaction();
   int rows = 0;
   for (const Statement &s : list) rows += runRaw(side, t, s);
-  t->commit(&side.raw.status);
   return rows;
 }
 
@@ -455,12 +462,10 @@ int run(QTextStream &out, TZfScriptedInteraction &answers) {
                statement->execute(&rawSide.raw.status, t, in.Metadata(), in.Data(), nullptr, nullptr);
              }
              t->commit(&rawSide.raw.status);
-             t = rawSide.raw.Start(true);
-             const int rows = runRaw(rawSide, t,
+             const int rows = runRaw(rawSide, rawSide.readTransaction(),
                                      {QStringLiteral("SELECT * FROM (%1\n) ZF_SAVED_ROW (%2) WHERE ZF_SAVED_ROW.\"IANAID\" = :k")
                                           .arg(list->CommandText(), columns.join(QStringLiteral(", "))),
                                       key, 0});
-             t->commit(&rawSide.raw.status);
              return rows;
            },
            5,
