@@ -173,10 +173,10 @@ QString NavigatedPersonList(const QString &sql, int *category) {
 }
 
 bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category) {
-  // A category met twice among the first 400 persons gives a packet within some 5 000: a walk of constant cost,
-  // where a sort grows with the school. One met less often is sorted.
+  // A rarer category would have the walk read thousands of persons for each packet and every person of the school
+  // for the whole list, where sorting the category's rows costs a few milliseconds (measured at 100 000 persons).
   constexpr int walked = 400;
-  constexpr int met = 2;
+  constexpr int met = 25;
   TZfQuery probe(connection);
   probe.SetSQL(QStringLiteral(
       "SELECT COUNT(*) FROM (SELECT FIRST %1 ANA.iAnaId FROM TANA_ANAGRAFICHE ANA WHERE ANA.dDelete IS NULL "

@@ -18,8 +18,8 @@ class TZfSQLConnection;
 // for a statement without DISTINCT whose only condition is its category and whose order is the name index; empty
 // otherwise, with the category in *category when it applies.
 QString NavigatedPersonList(const QString &sql, int *category = nullptr);
-// Whether a walk in name order meets the category's persons soon enough for a first packet: at least two among the
-// first 400 persons by name. A category rarer than that is better sorted than walked.
+// Whether a walk in name order meets the category's persons soon enough for a first packet: at least a packet's
+// worth among the first 400 persons by name. A sparse category is better sorted than walked.
 bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category);
 // The statement the person list runs for a filter's statement: without a DISTINCT that cannot change its rows,
 // walking the name index when the category is dense enough for that to reach a first packet soon.

@@ -179,12 +179,11 @@ class TestDDB : public QObject {
     QCOMPARE(dm.AnaFilterCount(), 1);
     QCOMPARE(dm.GetAnaFilter()->StackIndex(), 0);
     QCOMPARE(dm.GetAnaFilter()->GetStoredPK(), -1);
-    // The filter keeps its statement as composed; the list runs it without the DISTINCT its keys make useless, in
-    // name order by walking the names (the pupils are met among the first persons by name).
+    // The filter keeps its statement as composed; the list runs it without the DISTINCT its keys make useless.
     const QString composedSql = DeleteDblSpaces(alunni.SqlSelect + QLatin1Char(' ') + alunni.SqlWhere);
     QCOMPARE(dm.GetAnaFilter()->GetMainQuery(), composedSql);
-    const QString alunniSql = NavigatedPersonList(DropProvableDistinct(composedSql));
-    QVERIFY(!alunniSql.isEmpty());
+    const QString alunniSql = DropProvableDistinct(composedSql);
+    QVERIFY(alunniSql != composedSql);
     QCOMPARE(dm.xqcAnaBase->CommandText(), alunniSql);
     QVERIFY(!dm.xqcAnaBase->Active());  // the window opens the list
 

@@ -571,13 +571,12 @@ class TestRAnaBase : public QObject {
     QVERIFY(form);
     const QString listSql = form->AnaDB()->xqcAnaBase->CommandText();
     QVERIFY(!listSql.contains(QLatin1String("DISTINCT")));
-    // Every category of the demo is met among the first persons by name: a list of the category alone in name order
-    // walks the name index; a category nobody is in is sorted.
+    // The guardians are dense in name order: their list walks the name index; the few payees' list is sorted.
     const bool walks = listSql.contains(QLatin1String("LEFT JOIN TANACAG"));
-    QCOMPARE(walks, !filter.SqlWhere.contains(QLatin1String("LIKE")) && filter.SqlWhere.contains(AnaOrdersBy[0]));
+    QCOMPARE(walks, QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("guardians")) &&
+                        !filter.SqlWhere.contains(QLatin1String("LIKE")) && filter.SqlWhere.contains(AnaOrdersBy[0]));
     QCOMPARE(CategoryDenseInNameOrder(c, afi_CAG_Tutori), true);
-    QCOMPARE(CategoryDenseInNameOrder(c, afi_CAG_ben), true);
-    QCOMPARE(CategoryDenseInNameOrder(c, 99), false);
+    QCOMPARE(CategoryDenseInNameOrder(c, afi_CAG_ben), false);
     QVERIFY(form->AnaDB()->GetAnaFilter_Filtro().SqlSelect.contains(QLatin1String("SELECT DISTINCT")));
   }
 
