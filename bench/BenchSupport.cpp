@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "host/db/ZfEmbeddedEngine.h"
+
 #include "host/db/ZfSchema.h"
 #include "host/db/ZfScriptRunner.h"
 
@@ -104,7 +106,12 @@ BenchRawClient::BenchRawClient(const QString &path, int cachePages, const QStrin
   IXpbBuilder *dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
   dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
   dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-  if (cachePages > 0) dpb->insertInt(&status, isc_dpb_num_buffers, cachePages);
+  // The page cache the program gives the same file, or the raw side reads from the disk what ours finds in memory;
+  // a server database keeps the server's own.
+  if (cachePages > 0)
+    dpb->insertInt(&status, isc_dpb_num_buffers, cachePages);
+  else if (password.isEmpty())
+    dpb->insertInt(&status, isc_dpb_num_buffers, TZfEmbeddedEngine::CachePages(path));
   if (!password.isEmpty()) dpb->insertString(&status, isc_dpb_password, password.toUtf8().constData());
   IProvider *provider = master->getDispatcher();
   attachment = provider->attachDatabase(&status, QFile::encodeName(path).constData(), dpb->getBufferLength(&status),

@@ -46,7 +46,7 @@ void BenchReportTimes(const QString &what, const BenchTimes &ours, const BenchTi
 class BenchRawClient {
  public:
   /// path: a file, or a server database with SYSDBA's password; cachePages: the page cache asked for at
-  /// attachment (0: the engine's default).
+  /// attachment (0: for a file, the one the program gives it; for a server database, the server's own).
   explicit BenchRawClient(const QString &path, int cachePages = 0, const QString &password = {});
   ~BenchRawClient();
   BenchRawClient(const BenchRawClient &) = delete;

@@ -21,6 +21,7 @@ constexpr int pupilsPerTrack = 110;       // an institute opens another track fo
 constexpr int classesPerBuilding = 20;    // a school with more classes has a second building
 constexpr int teachersPercent = 78;       // the rest of the staff is administrative, technical and auxiliary
 constexpr int fullTimetable = 18;         // weekly lessons of a full-time teacher
+constexpr int outsidersPerMille = 10;     // payees, and as many others: experts, suppliers, contacts
 
 // Keys of shipped reference rows.
 constexpr int tncHome = 2;
@@ -103,10 +104,16 @@ class Generator {
     // At least a teacher for every qualification and a few others in every institute.
     const int fewestStaff = instituteCount * (int(DemoGroupsOfTracks(trackCount).size()) + 3);
     makeInstitutes(instituteCount);
-    makeFamilies(wanted - std::max(fewestStaff, std::min(staff > 0 ? staff : wanted * 4 / 100, wanted / 3)));
+    const int outsiders = wanted * outsidersPerMille / 1000;
+    makeFamilies(wanted - 2 * outsiders -
+                 std::max(fewestStaff, std::min(staff > 0 ? staff : wanted * 4 / 100, wanted / 3)));
     makeClasses();
-    makeStaff(wanted - int(out.persons.size()));
+    makeStaff(wanted - 2 * outsiders - int(out.persons.size()));
     makeAssignments();
+    for (int o = 0; o < outsiders; ++o) {
+      makeOutsider(TDemoRole::Payee);
+      makeOutsider(TDemoRole::Other);
+    }
     if (int(out.persons.size()) != wanted)
       throw EZfInternalError(
           QStringLiteral("Scuola dimostrativa di %1 persone invece di %2.").arg(out.persons.size()).arg(wanted));
@@ -439,6 +446,21 @@ class Generator {
       }
     }
     return teaching;
+  }
+
+  // A person the school pays or keeps in touch with, outside its pupils, families and staff.
+  void makeOutsider(TDemoRole role) {
+    TDemoPerson p;
+    p.role = role;
+    p.sex = rng.Percent(50) ? 1 : 2;
+    p.surname = rng.Pick(DemoSurnames());
+    p.name = firstName(p.sex);
+    p.birth = dayOf(schoolYear - rng.Between(25, 70));
+    p.birthPlace = bornIn(45, 50);
+    const CivilStatus statuses[] = {married, unmarried, separated, divorced, widowed};
+    setCommon(p, statuses[rng.Weighted({55, 30, 7, 6, 2})], makeAddress(rng.Below(int(reference.province.size()))));
+    p.phones.push_back({mobile(), tncMobile, uses(p, 2, {useEmergencies})});
+    out.persons.push_back(p);
   }
 
   int makeStaffMember(int institute, int dctId) {

@@ -88,7 +88,7 @@ struct TDemoEmail {
   std::vector<int> uses;
 };
 
-enum class TDemoRole { Pupil = 1, Parent = 2, Staff = 3 };
+enum class TDemoRole { Pupil = 1, Parent = 2, Staff = 3, Payee = 4, Other = 5 };
 
 struct TDemoPerson {
   TDemoRole role = TDemoRole::Pupil;

@@ -448,7 +448,8 @@ class SchoolRows {
   void writeRegistryCodes() {
     TZfQuery generator(batch.Connection());
     generator.SetSQL(QStringLiteral("EXECUTE PROCEDURE PYSETGENID(:name, :value)"));
-    for (int category = 1; category <= 3; ++category) {
+    // Payees are not numbered by the program: their category has no counter.
+    for (const int category : {1, 2, 3, 5}) {
       generator.ParamByName(QStringLiteral("name")).SetAsString(QStringLiteral("GANACAG_%1").arg(category));
       generator.ParamByName(QStringLiteral("value")).SetAsInteger(lastCode[size_t(category)]);
       generator.ExecSQL();
@@ -473,7 +474,7 @@ class SchoolRows {
   int clsPstKey = 0;
   int anaKey = 0;
   int anaCagKey = 0;
-  std::array<int, 4> lastCode{};  // category → last registry code given
+  std::array<int, 6> lastCode{};  // category → last registry code given
 };
 
 }  // namespace

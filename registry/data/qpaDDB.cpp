@@ -165,13 +165,8 @@ void TdmModAnaDB::AssegnaVariableSql() {
   xqcAnaBase->Close();
 
   using namespace qpaDDBQueries;
-  // The filter keeps its statement as composed; the list runs it without a DISTINCT that cannot change its rows,
-  // walking the name index when the category is dense enough for that to reach a first packet soon.
-  QString listSql = DropProvableDistinct(LoadQueryStr(top.GetMainQuery()));
-  int category = 0;
-  const QString navigated = NavigatedPersonList(listSql, &category);
-  if (!navigated.isEmpty() && CategoryDenseInNameOrder(Connessione(), category)) listSql = navigated;
-  xqcAnaBase->SetCommandText(listSql);
+  // The filter keeps its statement as composed; the list runs it in the shape the engine answers soonest.
+  xqcAnaBase->SetCommandText(PersonListStatement(Connessione(), LoadQueryStr(top.GetMainQuery())));
   // A list of one category has one row per person, in every packet, whatever the filter's joins meet more than once
   // (a pupil's classes of several years).
   xqcAnaBase->SetUniqueKeys(top.Filtro.Categoria != afi_CAG_None);

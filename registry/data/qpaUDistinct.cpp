@@ -85,10 +85,40 @@ bool selects(const QString &columns, const QString &qualified) {
   return column.match(columns).hasMatch();
 }
 
+// Whether the alias is named anywhere in the text (alias.column).
+bool namesAlias(const QString &upper, const QString &alias) {
+  const QRegularExpression use(QStringLiteral("(^|[^A-Z0-9_$])") + QRegularExpression::escape(alias) +
+                               QStringLiteral("\\."));
+  return use.match(upper).hasMatch();
+}
+
+// The statement without its outer joins that nothing else names and that can meet several rows: under DISTINCT
+// such a join adds no row and no value (an outer join keeps every row it meets), it only multiplies rows that
+// DISTINCT folds again. A join that another join, a column, the condition or the order names stays.
+QString withoutIdleOuterJoins(const QString &text) {
+  const QString upper = text.toUpper();
+  // Joins are told apart by their keywords only: a statement with a subquery anywhere keeps them all.
+  static const QRegularExpression subquery(QStringLiteral("\\(\\s*SELECT\\s"));
+  if (upper.size() != text.size() || upper.contains(subquery)) return text;
+  static const QRegularExpression outer(QStringLiteral(
+      "\\sLEFT\\s+(?:OUTER\\s+)?JOIN\\s+([A-Z0-9_$]+)\\s+([A-Z0-9_$]+)\\s+ON\\s+.*?(?=\\s(?:INNER\\s+|LEFT\\s+)?JOIN\\s|\\sWHERE\\s)"));
+  for (auto it = outer.globalMatch(upper); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (uniqueJoins().contains(m.captured(1))) continue;  // one row at most: it multiplies nothing
+    const QString rest = upper.left(m.capturedStart()) + QLatin1Char(' ') + upper.mid(m.capturedEnd());
+    // Again from the start: removing this join may leave another one idle.
+    if (!namesAlias(rest, m.captured(2)))
+      return withoutIdleOuterJoins(text.left(m.capturedStart()) + text.mid(m.capturedEnd()));
+  }
+  return text;
+}
+
 }  // namespace
 
 QString DropProvableDistinct(const QString &sql) {
-  const QString text = sql.trimmed();
+  const QString trimmed = sql.trimmed();
+  if (!trimmed.toUpper().startsWith(QLatin1String("SELECT DISTINCT"))) return sql;
+  const QString text = withoutIdleOuterJoins(trimmed);
   const QString upper = text.toUpper();
   static const QRegularExpression head(QStringLiteral("^SELECT\\s+DISTINCT\\s+"));
   const auto start = head.match(upper);
@@ -143,8 +173,10 @@ QString NavigatedPersonList(const QString &sql, int *category) {
 }
 
 bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category) {
+  // A rarer category would have the walk read thousands of persons for each packet and every person of the school
+  // for the whole list, where sorting the category's rows costs a few milliseconds (measured at 100 000 persons).
   constexpr int walked = 400;
-  constexpr int packet = 25;
+  constexpr int met = 25;
   TZfQuery probe(connection);
   probe.SetSQL(QStringLiteral(
       "SELECT COUNT(*) FROM (SELECT FIRST %1 ANA.iAnaId FROM TANA_ANAGRAFICHE ANA WHERE ANA.dDelete IS NULL "
@@ -152,5 +184,12 @@ bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category) {
                    .arg(walked));
   probe.ParamByName(QStringLiteral("iCagId")).SetValue(category);
   probe.Open();
-  return !probe.Eof() && probe.Fields(0).AsInteger() >= packet;
+  return !probe.Eof() && probe.Fields(0).AsInteger() >= met;
+}
+
+QString PersonListStatement(TZfSQLConnection *connection, const QString &filterSql) {
+  const QString sql = DropProvableDistinct(filterSql);
+  int category = 0;
+  const QString navigated = NavigatedPersonList(sql, &category);
+  return !navigated.isEmpty() && CategoryDenseInNameOrder(connection, category) ? navigated : sql;
 }

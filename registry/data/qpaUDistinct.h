@@ -7,7 +7,8 @@
 // cannot yield a row twice, DISTINCT changes nothing but the cost, and the statement is answered without it, so the
 // engine can walk the index of the ORDER BY. That holds when the statement selects the person's key and the key of
 // its category row and every other join meets at most one row (a primary key, or the one civil-status row of a
-// person). Any other statement is answered as it stands.
+// person), once the outer joins that nothing names are left out (the staff rows of a staff list without staff
+// conditions). Any other statement is answered as it stands.
 QString DropProvableDistinct(const QString &sql);
 
 class TZfSQLConnection;
@@ -18,5 +19,8 @@ class TZfSQLConnection;
 // otherwise, with the category in *category when it applies.
 QString NavigatedPersonList(const QString &sql, int *category = nullptr);
 // Whether a walk in name order meets the category's persons soon enough for a first packet: at least a packet's
-// worth among the first persons by name. A sparse category is better sorted than walked.
+// worth among the first 400 persons by name. A sparse category is better sorted than walked.
 bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category);
+// The statement the person list runs for a filter's statement: without a DISTINCT that cannot change its rows,
+// walking the name index when the category is dense enough for that to reach a first packet soon.
+QString PersonListStatement(TZfSQLConnection *connection, const QString &filterSql);

@@ -11,11 +11,14 @@
 QString kqb_ANA_Select();
 // Staff: the person select with the personnel, compensation and personnel-module rows.
 QString kqb_ANA_PER_Select();
-// Pupils with the class of the situation the filter picks (school year chosen).
-QString kqb_ANA_ALU_Select();
+// Pupils with the class of their current placement in the school year chosen, one row per pupil.
+QString kqb_ANA_ALU_Select(int ansId);
 // The same for the pupils of one class, read from its placements.
 QString kqb_ANA_ALU_Class_Select(int clsId);
-// Pupils without class columns (no school year chosen); the situation joins stay for the year fragments.
+// The same for the pupils of an institute or a site (the column of the classes naming it, IDWGID or IDWGSEDID),
+// read from its classes' placements.
+QString kqb_ANA_ALU_Unit_Select(int ansId, const QString &unitColumn, int unitId);
+// Pupils without class columns (no school year chosen), one row per pupil.
 QString kqb_ANA_ALU_NoCls_Select();
 
 // Main institute of the tree: the classes of every institute of its group (the key is the group row of the

@@ -548,7 +548,7 @@ bool TfrAnaBase::searchGrid(const QString &field, const QString &text) {
   // "DANGELO ...", "de santis" is "DESANTIS ...").
   if (field.compare(QLatin1String("SANACOGNOMENOMEIDX"), Qt::CaseInsensitive) == 0 && list && list->FindField(field)) {
     const QString key = AnaNameSearchKey(text);
-    if (!key.isEmpty()) list->Locate(field, key, loCaseInsensitive | loPartialKey);
+    if (!key.isEmpty()) SeekNameKey(list, field, key);
     return true;
   }
   if (field.compare(QLatin1String("SANACAGCODE"), Qt::CaseInsensitive) != 0 || !list || !list->FindField(field))

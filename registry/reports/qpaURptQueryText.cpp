@@ -72,16 +72,19 @@ QString PersonsIn(const QString &field, int count) {
   return QStringLiteral("(%1 IN (%2))").arg(field, names.join(QStringLiteral(", ")));
 }
 
+// The persons chosen lead, their placements and classes found by key: the live class (the view's own rows) is
+// joined as a table, the view after it only for its texts.
 QString Certificati(const QString &persons) {
   return QStringLiteral(
              "SELECT a.iAnaId, a.sAnaCognome, a.sAnaNome, a.dAnaNascita, a.sAnaCodFiscale, %1 sLuogoNascita, "
              "v.sClsDesc, v.sAcsLDesc, v.sSezSDesc, v.sIndLDesc, v.sClsAnnoScol, dow.sDowLDesc sIstituto, "
              "sed.sSedMecCod, sed.sSedNomLDesc, cap.sCapValue sSedeCap, %2 sSedeComune, scom.sComDesc sLuogo "
-             "FROM TSIT_SITUAZIONI sit "
+             "FROM TANA_ANAGRAFICHE a "
+             "JOIN TSIT_SITUAZIONI sit ON sit.iAnaId = a.iAnaId "
              "JOIN TCLSPST cp ON cp.iClsPstId = sit.iClsPstId AND cp.dDelete IS NULL "
-             "JOIN VCLS_CLASSI v ON v.iClsId = cp.iClsId "
-             "JOIN TANS_ANNISCOLAST ans ON v.dStart_Cls BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine "
-             "JOIN TANA_ANAGRAFICHE a ON a.iAnaId = sit.iAnaId "
+             "JOIN TCLS_CLASSI k ON k.iClsId = cp.iClsId AND k.dDelete IS NULL "
+             "JOIN TANS_ANNISCOLAST ans ON k.dStart BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine "
+             "LEFT JOIN VCLS_CLASSI v ON v.iClsId = k.iClsId "
              "LEFT JOIN VDOW_DATAOWNER dow ON dow.iDwgId = v.iDwgId "
              "LEFT JOIN VSED_SEDI sed ON sed.iDwgSedId = v.iDwgSedId "
              "LEFT JOIN TCOMCAP sc ON sc.iComCapId = sed.iComCapId LEFT JOIN TCAP cap ON cap.iCapId = sc.iCapId "
@@ -192,12 +195,15 @@ QString AlunniClassi() {
       "ORDER BY cp.iClsId, a.sAnaCognome, a.sAnaNome, a.iAnaId");
 }
 
+// The relatives of the year's pupils, read from the pupils (each once): a condition "IN (the pupils)" on the
+// relations would look the year's pupils up again for every relation of the registry.
 QString GenitoriAlunni() {
   return QStringLiteral(
              "SELECT g.iAnaId, p.sAnaCognome, p.sAnaNome, gpt.sGptSDesc, %1 "
-             "FROM TANAGPT g JOIN TANA_ANAGRAFICHE p ON p.iAnaId = g.iAnaId_P "
+             "FROM (SELECT DISTINCT y.iAnaId FROM (%3) y) pupils "
+             "JOIN TANAGPT g ON g.iAnaId = pupils.iAnaId JOIN TANA_ANAGRAFICHE p ON p.iAnaId = g.iAnaId_P "
              "LEFT JOIN TGPT_GRADOPARENT gpt ON gpt.iGptId = g.iGptId "
-             "WHERE %2 AND g.iAnaId IN (%3) ORDER BY g.iAnaId, g.iGptId, p.sAnaCognome, p.sAnaNome")
+             "WHERE %2 ORDER BY g.iAnaId, g.iGptId, p.sAnaCognome, p.sAnaNome")
       .arg(contactsForUse(QStringLiteral("p.iAnaId"), useSchoolCommunications),
            liveRelation(QStringLiteral("g"), QStringLiteral("p")), pupilsOfYear());
 }

@@ -270,8 +270,9 @@ class TestQpcReports : public QObject {
     QCOMPARE(text.count(QStringLiteral("Revocati")), 0);
     QCOMPARE(text.count(QStringLiteral("Condivisi Carla")),
              school.Int(QStringLiteral("SELECT COUNT(DISTINCT x.iClsId * 100000 + x.iMatId) FROM TCLSMATANA x JOIN "
-                                       "TCLS_CLASSI k ON k.iClsId = x.iClsId WHERE x.iAnaId = %1 AND x.dDelete IS NULL "
-                                       "AND k.dDelete IS NULL AND k.iDwgId = %2")
+                                       "TCLS_CLASSI k ON k.iClsId = x.iClsId JOIN TMAT_MATERIE m ON m.iMatId = x.iMatId "
+                                       "WHERE x.iAnaId = %1 AND x.dDelete IS NULL AND k.dDelete IS NULL AND "
+                                       "m.dDelete IS NULL AND k.iDwgId = %2")
                             .arg(history.sharedTeacher)
                             .arg(institute)));
   }

@@ -273,6 +273,61 @@ class TestFcAnaBase : public QObject {
     QVERIFY(module.answers.Messages().isEmpty());
   }
 
+  // Typing a surname in the list asks the engine where it begins: a name past the first packet is found where a
+  // search of the rows read finds it, and a name nobody has is known without the list reading on to its end.
+  void typingInTheListSeeksTheName_data() {
+    QTest::addColumn<int>("skip");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("past the first packet") << 70 << true;
+    QTest::newRow("nobody") << -1 << false;
+  }
+
+  void typingInTheListSeeksTheName() {
+    QFETCH(int, skip);
+    QFETCH(bool, found);
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TfrAnaBase *frame = form->frAnaSubject;
+    frame->acFind->trigger();
+    TZfDBGrid *grid = frame->grFrame;
+    QTRY_VERIFY(grid->ColumnCount() > 0);
+    QCOMPARE(grid->SearchField().toUpper(), QStringLiteral("SANACOGNOMENOMEIDX"));
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    const int before = CurrentPerson(form);
+    QString typed = QStringLiteral("XQ");
+    QVariant expected = before;
+    if (found) {
+      // The first letters of a guardian's surname far down the list; the row a search of the rows read stops on.
+      typed = ZfTest::scalar(module.connection.get(),
+                             QStringLiteral("SELECT FIRST 1 SKIP %1 a.sAnaCognomeNomeIdx FROM TANA_ANAGRAFICHE a JOIN "
+                                            "TANACAG c ON c.iAnaId = a.iAnaId AND c.iCagId = 2 WHERE a.dDelete IS NULL "
+                                            "ORDER BY a.sAnaCognomeNomeIdx")
+                                 .arg(skip))
+                  .toString()
+                  .left(4);
+      TZfQueryCollection whole;
+      whole.SetConnection(module.connection.get());
+      whole.SetCommandText(list->CommandText());
+      whole.SetPacketRecords(list->PacketRecords());
+      whole.Open();
+      QVERIFY(whole.Locate(QStringLiteral("sAnaCognomeNomeIdx"), typed, loCaseInsensitive | loPartialKey));
+      QVERIFY2(whole.RecordNo() > list->PacketRecords(), qPrintable(typed));
+      QVERIFY(whole.RecordNo() > list->RecordCount());
+      expected = whole.FieldByName(QStringLiteral("iAnaId")).Value();
+    } else {
+      QCOMPARE(ZfTest::scalar(module.connection.get(),
+                              "SELECT COUNT(*) FROM TANA_ANAGRAFICHE WHERE sAnaCognomeNomeIdx STARTING WITH 'XQ'")
+                   .toInt(),
+               0);
+    }
+    QTest::keyClicks(grid, typed.toLower());
+    QCOMPARE(CurrentPerson(form), expected.toInt());
+    QVERIFY(list->CanFetchMore());
+    QVERIFY(module.answers.Messages().isEmpty());
+  }
+
   void twoWindowsAreIndependent() {
     Module module(*db);
     TfmAnaBase *first = module.Open(Tutori());

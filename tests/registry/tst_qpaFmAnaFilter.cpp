@@ -19,6 +19,7 @@
 #include "registry/data/qpaDDBFilter.h"
 #include "registry/data/qpaUFilterSentence.h"
 #include "registry/data/qpaUQrySupport.h"
+#include "registry/data/qpaUDistinct.h"
 #include "registry/data/qpaUUnitInit.h"
 #include "registry/filter/qpaFmAnaFilter.h"
 #include "registry/filter/qpaKQuery.h"
@@ -30,6 +31,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -86,6 +88,47 @@ class TestAnaFilter : public QObject {
                               "AND ac.iCagId = 3 JOIN TANAPER_PERSONALE p ON p.iAnaCagId = ac.iAnaCagId "
                               "WHERE p.iDwgId = 1 AND %1")
                    .arg(condition));
+  }
+
+  // The pupils' select as the filters composed it before the list was read in name order: DISTINCT over every
+  // placement of the pupil, which the list then folded to one row per pupil on the client.
+  static QString formerPupilsSelect(bool withClass) {
+    return QStringLiteral(
+               "SELECT DISTINCT ANA.iAnaId, ANA.sAnaCognome, ANA.sAnaNome, ANA.dAnaNascita, ANA.sAnaCodFiscale, "
+               "ANA.iIOCtrlCode, ANA.sAnaCognomeNomeIdx, ANA.iSrpcID, ANA.iSrpcID AS iSrpcIDCom, ANA.iSrpcID AS "
+               "iSrpcIDSta, SRPC.icomid, SRPC.istaid, ANACAG.iAnaCagId, ANACAG.sAnaCagCode, CAG.iCagId, "
+               "CAG.sCagLDescZefro, SEX.sSexSDesc, ANASTC.iAnaStcId, ANASTC.iStcSexId, ANA.iVomID, VOM.sVomDesc, ") +
+           (withClass ? QStringLiteral("cls.IDWGSEDID, cls.IDWGID, cls.SCLSDESC AS SCLSDESC, ANA.ISEXID, "
+                                       "ANA.LANACONSPRIVACY, ANA.SANAPWPERT, sed.SSEDMECCOD, ")
+                      : QStringLiteral("NULL AS IDWGSEDID, NULL AS IDWGID, NULL AS SCLSDESC, ANA.ISEXID, "
+                                       "ANA.LANACONSPRIVACY, ANA.SANAPWPERT, ")) +
+           QStringLiteral(
+               "'kqb_ANA_ALU_Select' AS qid, 0 AS TheEnd FROM TANA_ANAGRAFICHE ana "
+               "INNER JOIN TANACAG anacag ON ana.iAnaId = anacag.iAnaId "
+               "INNER JOIN TCAG_ANACATEG cag ON cag.iCagId = anacag.iCagId "
+               "LEFT JOIN TVOM_VIVOMORTO vom ON vom.iVomID = ana.iVomID "
+               "LEFT JOIN TSIT_SITUAZIONI sit ON ana.IANAID = sit.IANAID "
+               "LEFT JOIN TCLSPST clspst ON clspst.ICLSPSTID = sit.ICLSPSTID "
+               "LEFT JOIN VCLS_CLASSI cls ON cls.ICLSID = clspst.ICLSID "
+               "LEFT JOIN TANASTC anastc ON ana.iAnaId = anastc.iAnaId "
+               "LEFT JOIN TSTCSEX stcsex ON stcsex.iStcSexId = anastc.iStcSexId "
+               "LEFT JOIN TSTCNEW stcnew ON stcnew.iStcNewId = stcsex.iStcNewId "
+               "LEFT JOIN TSEX_SESSO sex ON sex.iSexId = ana.iSexId "
+               "LEFT JOIN TSRPC srpc ON ana.isrpcid = srpc.isrpcid ") +
+           (withClass ? QStringLiteral("LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID ") : QString()) +
+           QStringLiteral("WHERE (ana.DDELETE IS NULL)");
+  }
+  // Every row of the statement, its columns joined, in the order read.
+  QStringList rowsOf(const QString &sql) {
+    TZfQuery q(db.get());
+    q.SetSQL(sql);
+    QStringList out;
+    for (q.Open(); !q.Eof(); q.Next()) {
+      QStringList row;
+      for (int f = 0; f < q.FieldCount(); ++f) row << q.Fields(f).AsString();
+      out << row.join(QLatin1Char('|'));
+    }
+    return out;
   }
 
   // Runs the wizard as the registry data module does; false when it was not applied.
@@ -199,6 +242,10 @@ class TestAnaFilter : public QObject {
     for (const char *code : {"0000000001", "0000000002", "0000000013"}) staffSet("iCalId = 1, iQuapId = 2", code);
     staffSet("iCalId = 2, iQuapId = 1", "0000000014");
     staffSet("iDwgId = 9100", "0000000015");
+    // A surname with an apostrophe among the staff of the first institute, outside the codes above.
+    exec(db.get(), "UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'D''AMBROSIO' WHERE iAnaId = (SELECT FIRST 1 ac.iAnaId "
+                   "FROM TANACAG ac JOIN TANAPER_PERSONALE p ON p.iAnaCagId = ac.iAnaCagId WHERE ac.iCagId = 3 AND "
+                   "p.iDwgId = 1 AND ac.sAnaCagCode BETWEEN '0000000006' AND '0000000011' ORDER BY ac.sAnaCagCode)");
     for (const char *code : {"0000000012", "0000000016"})
       exec(db.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'Rossetti' WHERE iAnaId = %1")
                          .arg(staffId(code)));
@@ -278,6 +325,176 @@ class TestAnaFilter : public QObject {
     QCOMPARE(idsOf(filter), want);
   }
 
+  // The pupils' list reads one placement per pupil without DISTINCT: the same pupils as the statement it replaces,
+  // every column the same where that statement gave one row per pupil, and where it gave two (two current
+  // placements in one year) one row, of the later placement. On the demo with history: the moved pupil, a deleted
+  // pupil, a deleted class, a pupil placed only last year, the pupils' category ended.
+  void pupilsListHasOnePlacementPerPupil_data() {
+    QTest::addColumn<int>("ansId");
+    QTest::addColumn<QString>("fragment");
+    QTest::addColumn<QString>("order");
+    const QDate previousStart =
+        scalar(db.get(), QStringLiteral("SELECT dAnsZefroInizio FROM TANS_ANNISCOLAST WHERE iAnsId = %1").arg(previousAns))
+            .toDate();
+    const int institute = scalar(db.get(), QStringLiteral("SELECT iDwgId FROM TCLS_CLASSI WHERE iClsId = %1").arg(classA)).toInt();
+    const QString start = Date2Param(yearStart);
+    QTest::newRow("school year") << currentAns << Format(AnaFilters[3], {start}) << AnaOrdersBy[0];
+    QTest::newRow("school year by birth") << currentAns << Format(AnaFilters[3], {start}) << AnaOrdersBy[1];
+    QTest::newRow("last year") << previousAns << Format(AnaFilters[3], {Date2Param(previousStart)}) << AnaOrdersBy[0];
+    QTest::newRow("institute") << currentAns << Format(AnaFilters[4], {start, institute}) << AnaOrdersBy[0];
+    QTest::newRow("site") << currentAns << Format(AnaFilters[15], {start, siteA}) << AnaOrdersBy[3];
+    QTest::newRow("no school year") << 0 << QString() << AnaOrdersBy[0];
+    QTest::newRow("no school year, surname") << 0 << Format(AnaFilters[6], {QStringLiteral("'R%'")}) << AnaOrdersBy[2];
+  }
+
+  void pupilsListHasOnePlacementPerPupil() {
+    QFETCH(int, ansId);
+    QFETCH(QString, fragment);
+    QFETCH(QString, order);
+    const QString start = Date2Param(yearStart);
+    const auto pupilPlaced = [&](int skip) {
+      return scalar(db.get(), QStringLiteral("SELECT FIRST 1 SKIP %1 s.iAnaId FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON "
+                                             "cp.iClsPstId = s.iClsPstId WHERE s.iSitOrdine = 1 AND s.dStart = '%2' AND "
+                                             "cp.iClsId NOT IN (%3, 9100) AND s.iSitId <> 9200 ORDER BY s.iSitId")
+                                  .arg(skip)
+                                  .arg(start)
+                                  .arg(classA))
+          .toInt();
+    };
+    const int twice = pupilPlaced(3);
+    const int deleted = pupilPlaced(4);
+    const int unplaced = pupilPlaced(5);
+    const int inDeletedClass = pupilPlaced(6);
+    QVERIFY(twice > 0 && deleted > 0 && unplaced > 0 && inDeletedClass > 0);
+    const int deletedClass = scalar(db.get(), QStringLiteral("SELECT cp.iClsId FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON "
+                                                             "cp.iClsPstId = s.iClsPstId WHERE s.iAnaId = %1 AND "
+                                                             "s.dStart = '%2' AND s.iSitOrdine = 1")
+                                                  .arg(inDeletedClass)
+                                                  .arg(start))
+                                 .toInt();
+    // The second current placement is in another class of the same site, a week later.
+    exec(db.get(), QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) SELECT "
+                                  "9300, s.iAnaId, (SELECT FIRST 1 o.iClsPstId FROM TCLSPST o JOIN TCLS_CLASSI ok ON "
+                                  "ok.iClsId = o.iClsId WHERE ok.iDwgSedId = k.iDwgSedId AND ok.dStart = k.dStart AND "
+                                  "ok.iClsId NOT IN (k.iClsId, %3) ORDER BY o.iClsPstId), DATEADD(7 DAY TO s.dStart), 1 FROM "
+                                  "TSIT_SITUAZIONI s JOIN TCLSPST cp ON cp.iClsPstId = s.iClsPstId JOIN TCLS_CLASSI k "
+                                  "ON k.iClsId = cp.iClsId WHERE s.iAnaId = %1 AND s.dStart = '%2' AND s.iSitOrdine = 1")
+                       .arg(twice)
+                       .arg(start)
+                       .arg(classA));
+    exec(db.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET dDelete = CURRENT_DATE WHERE iAnaId = %1").arg(deleted));
+    // Placed this year no longer: the placement moves out of every school year.
+    exec(db.get(), QStringLiteral("UPDATE TSIT_SITUAZIONI SET dStart = DATEADD(5 YEAR TO dStart) WHERE iAnaId = %1 AND "
+                                  "dStart = '%2'")
+                       .arg(unplaced)
+                       .arg(start));
+    exec(db.get(), QStringLiteral("UPDATE TCLS_CLASSI SET dDelete = CURRENT_DATE WHERE iClsId = %1").arg(deletedClass));
+    exec(db.get(), "UPDATE TCAG_ANACATEG SET dEnd = CURRENT_DATE WHERE iCagId = 1");
+    const auto restore = qScopeGuard([&] {
+      exec(db.get(), "DELETE FROM TSIT_SITUAZIONI WHERE iSitId = 9300");
+      exec(db.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET dDelete = NULL WHERE iAnaId = %1").arg(deleted));
+      exec(db.get(), QStringLiteral("UPDATE TSIT_SITUAZIONI SET dStart = DATEADD(-5 YEAR TO dStart) WHERE iAnaId = %1 AND "
+                                    "dStart = DATEADD(5 YEAR TO CAST('%2' AS DATE))")
+                         .arg(unplaced)
+                         .arg(start));
+      exec(db.get(), QStringLiteral("UPDATE TCLS_CLASSI SET dDelete = NULL WHERE iClsId = %1").arg(deletedClass));
+      exec(db.get(), "UPDATE TCAG_ANACATEG SET dEnd = NULL WHERE iCagId = 1");
+    });
+    QCOMPARE(scalar(db.get(), "SELECT COUNT(*) FROM TSIT_SITUAZIONI WHERE iSitId = 9300 AND iClsPstId IS NOT NULL").toInt(), 1);
+
+    TAnaFilterAnswers answers;
+    answers.iCagId = afi_CAG_Alunni;
+    answers.iAnsId = ansId;
+    answers.Slots = {Format(AnaFilters[0], {int(afi_CAG_Alunni)}), fragment};
+    answers.OrderClause = QStringLiteral(" ORDER BY ") + order;
+    TAnaFilter filter;
+    QVERIFY(AnaFilterBuild(answers, filter));
+    // An institute or a site of the tree is read from its classes' placements.
+    QCOMPARE(filter.SqlSelect.contains(QLatin1String("FROM TCLS_CLASSI unit")),
+             fragment.contains(QLatin1String("CLS.idwgid=")) || fragment.contains(QLatin1String("CLS.idwgsedid=")));
+    const QString where = answers.Slots.join(QLatin1Char(' ')) + answers.OrderClause;
+    const QStringList before = rowsOf(formerPupilsSelect(ansId > 0) + QLatin1Char(' ') + where);
+    const QString listed = PersonListStatement(db.get(), DeleteDblSpaces(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere));
+    QVERIFY(!listed.contains(QLatin1String("DISTINCT")));
+    const QStringList after = rowsOf(listed);
+
+    const auto key = [](const QString &row) { return row.section(QLatin1Char('|'), 0, 0).toInt(); };
+    QMap<int, QStringList> former;
+    for (const QString &row : before) former[key(row)] << row;
+    QMap<int, QString> now;
+    for (const QString &row : after) {
+      QVERIFY2(!now.contains(key(row)), qPrintable(row));
+      now[key(row)] = row;
+    }
+    QCOMPARE(QSet<int>(now.keyBegin(), now.keyEnd()), QSet<int>(former.keyBegin(), former.keyEnd()));
+    QVERIFY(!now.isEmpty());
+    QVERIFY(!now.contains(deleted));
+    if (ansId == currentAns) QVERIFY(!now.contains(unplaced));
+    if (ansId == 0 && fragment.isEmpty()) QVERIFY(now.contains(unplaced));
+    for (auto it = former.constBegin(); it != former.constEnd(); ++it) {
+      if (it->size() == 1) {
+        QCOMPARE(now[it.key()], it->first());
+        continue;
+      }
+      // Only the pupil placed twice had several rows, one per class; the later placement is the one listed.
+      QCOMPARE(it.key(), twice);
+      QCOMPARE(it->size(), 2);
+      QVERIFY(it->contains(now[twice]));
+      const QString laterClass = scalar(db.get(), "SELECT k.sClsDesc FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON "
+                                                  "cp.iClsPstId = s.iClsPstId JOIN VCLS_CLASSI k ON k.iClsId = "
+                                                  "cp.iClsId WHERE s.iSitId = 9300")
+                                     .toString();
+      QCOMPARE(now[twice].section(QLatin1Char('|'), 23, 23), laterClass);
+    }
+    if (ansId == currentAns && fragment == Format(AnaFilters[3], {start})) QCOMPARE(former.value(twice).size(), 2);
+    // In the order asked for: the order's values come as the former list gave them.
+    const int column = order.startsWith(QLatin1String("ANA.sAnaCognomeNomeIdx")) ? 6
+                       : order.startsWith(QLatin1String("ANA.dAnaNascita"))      ? 3
+                       : order.startsWith(QLatin1String("ANA.sAnaCodFiscale"))   ? 4
+                                                                                 : 13;
+    QStringList formerOrder, nowOrder;
+    QSet<int> seen;
+    for (const QString &row : before)
+      if (!seen.contains(key(row))) {
+        seen.insert(key(row));
+        formerOrder << row.section(QLatin1Char('|'), column, column);
+      }
+    for (const QString &row : after) nowOrder << row.section(QLatin1Char('|'), column, column);
+    QCOMPARE(nowOrder, formerOrder);
+  }
+
+  // The staff list without staff conditions runs without its staff rows and without DISTINCT: the same rows in the
+  // same order as the statement it replaces, for a person with two staff rows and one with two compensations.
+  void staffListGivesTheRowsOfItsDistinctStatement() {
+    exec(db.get(), "INSERT INTO TANAPER_PERSONALE (iAnaPerId, iAnaCagId, iDwgId) SELECT 9400, iAnaCagId, 9101 FROM "
+                   "TANACAG WHERE iCagId = 3 AND sAnaCagCode = '0000000007'");
+    exec(db.get(), "INSERT INTO TACOM_COMPENSI (iAcomId, iAnaPerId, iAnfId) SELECT 9401, p.iAnaPerId, (SELECT MIN(iAnfId) "
+                   "FROM TANF_ANNIFINANZ) FROM TANAPER_PERSONALE p JOIN TANACAG ac ON ac.iAnaCagId = p.iAnaCagId WHERE "
+                   "ac.sAnaCagCode = '0000000004' AND ac.iCagId = 3");
+    const auto restore = qScopeGuard([this] {
+      exec(db.get(), "DELETE FROM TACOM_COMPENSI WHERE iAcomId = 9401");
+      exec(db.get(), "DELETE FROM TANAPER_PERSONALE WHERE iAnaPerId = 9400");
+    });
+    const QString sql = LoadQueryStr(kqb_ANA_PER_Select()).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) +
+                        Format(AnaFilters[0], {int(afi_CAG_Personale)}) + QStringLiteral(" ORDER BY ") + AnaOrdersBy[0];
+    const QString listed = PersonListStatement(db.get(), sql);
+    QVERIFY(!listed.contains(QLatin1String("DISTINCT")));
+    QVERIFY(!listed.contains(QLatin1String("TACOM_COMPENSI")));
+    const QStringList before = rowsOf(sql);
+    const QStringList after = rowsOf(listed);
+    QCOMPARE(QSet<QString>(after.begin(), after.end()), QSet<QString>(before.begin(), before.end()));
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.size(), scalar(db.get(), "SELECT COUNT(*) FROM TANACAG c JOIN TANA_ANAGRAFICHE a ON a.iAnaId = c.iAnaId "
+                                            "WHERE c.iCagId = 3 AND a.dDelete IS NULL")
+                               .toInt());
+    const auto names = [](const QStringList &rows) {
+      QStringList out;
+      for (const QString &row : rows) out << row.section(QLatin1Char('|'), 6, 6);
+      return out;
+    };
+    QCOMPARE(names(after), names(before));
+  }
+
   // A class chosen in the tree is read from its placements: the same rows, every column, as the pupils' select with
   // the class condition, for every class of every year (the moved pupil's old placement included).
   void aClassIsReadFromItsPlacements() {
@@ -311,8 +528,7 @@ class TestAnaFilter : public QObject {
       QVERIFY(AnaFilterBuild(answers, filter));
       QVERIFY(filter.SqlSelect.contains(QLatin1String("FROM TCLSPST clspst")));
       const QString where = answers.Slots.join(QLatin1Char(' ')) + answers.OrderClause;
-      const QStringList before = rows(LoadQueryStr(kqb_ANA_ALU_Select()).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) +
-                                      QLatin1Char(' ') + where);
+      const QStringList before = rows(formerPupilsSelect(true) + QLatin1Char(' ') + where);
       QCOMPARE(rows(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere), before);
       pupils += before.size();
     }

@@ -280,7 +280,8 @@ class TestMAtt : public QObject {
     QTest::newRow("others by surname")
         << main(CategoryFilter(afi_CAG_Altro, PersonSelect(), {QStringLiteral(" AND (UPPER(ANA.sAnaCognome) LIKE UPPER('R%') ) ")}))
         << true;
-    QTest::newRow("staff") << main(CategoryFilter(afi_CAG_Personale, StaffSelect())) << false;
+    QTest::newRow("staff with a staff condition")
+        << main(CategoryFilter(afi_CAG_Personale, StaffSelect(), {QStringLiteral(" AND (ANAPER.ICALID = 1) ")})) << false;
     QTest::newRow("pupils") << main(CategoryFilter(afi_CAG_Alunni, PupilSelect())) << false;
     QString noCategoryKey = PersonSelect();
     noCategoryKey.replace(QStringLiteral("ANACAG.iAnaCagId, "), QString());
@@ -319,7 +320,25 @@ class TestMAtt : public QObject {
     TAnaFilter byBirth = CategoryFilter(afi_CAG_Tutori);
     byBirth.SqlWhere.replace(AnaOrdersBy[0], AnaOrdersBy[1]);
     QTest::newRow("by birth date") << run(byBirth) << 0;
-    QTest::newRow("staff keeps DISTINCT") << run(CategoryFilter(afi_CAG_Personale, StaffSelect())) << 0;
+    QTest::newRow("staff") << run(CategoryFilter(afi_CAG_Personale, StaffSelect())) << 3;
+    QTest::newRow("staff with a staff condition keeps DISTINCT")
+        << run(CategoryFilter(afi_CAG_Personale, StaffSelect(), {QStringLiteral(" AND (ANAPER.ICALID = 1) ")})) << 0;
+  }
+
+  // The staff rows of a staff list without staff conditions only multiply its rows: they are left out with DISTINCT,
+  // the compensations first, then the staff row nothing names any more; the others stay.
+  void staffListLeavesOutTheStaffRowsNothingNames() {
+    using namespace qpaTestFilters;
+    const TAnaFilter filter = CategoryFilter(afi_CAG_Personale, StaffSelect());
+    const QString sql = LoadQueryStr(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere);
+    const QString run = DropProvableDistinct(sql);
+    QVERIFY(!run.contains(QLatin1String("DISTINCT")));
+    for (const char *table : {"TANAPER_PERSONALE", "TACOM_COMPENSI", "TAPER_PERSONALE"}) {
+      QVERIFY(sql.contains(QLatin1String(table)));
+      QVERIFY2(!run.contains(QLatin1String(table)), table);
+    }
+    for (const char *table : {"TANACAG", "TCAG_ANACATEG", "TSTCNEW", "TSEX_SESSO", "TSRPC"})
+      QVERIFY2(run.contains(QLatin1String(table)), table);
   }
 
   void navigatedFormOnlyForTheCategoryAlone() {

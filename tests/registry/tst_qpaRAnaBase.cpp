@@ -599,7 +599,7 @@ class TestRAnaBase : public QObject {
     QVERIFY(form);
     const QString listSql = form->AnaDB()->xqcAnaBase->CommandText();
     QVERIFY(!listSql.contains(QLatin1String("DISTINCT")));
-    // The guardians are dense in name order: their list walks the name index; the empty payees' list is sorted.
+    // The guardians are dense in name order: their list walks the name index; the few payees' list is sorted.
     const bool walks = listSql.contains(QLatin1String("LEFT JOIN TANACAG"));
     QCOMPARE(walks, QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("guardians")) &&
                         !filter.SqlWhere.contains(QLatin1String("LIKE")) && filter.SqlWhere.contains(AnaOrdersBy[0]));
@@ -608,12 +608,20 @@ class TestRAnaBase : public QObject {
     QVERIFY(form->AnaDB()->GetAnaFilter_Filtro().SqlSelect.contains(QLatin1String("SELECT DISTINCT")));
   }
 
-  void pupilAndStaffListsKeepDistinct() {
+  // A pupils' select joining every placement, and a staff list with a condition on its staff rows, keep DISTINCT; a
+  // staff list without one leaves its staff rows out and needs none.
+  void pupilAndStaffConditionListsKeepDistinct() {
     Module module(*db);
     TfmAnaBase *form = module.Open(PupilsOfYear(2025));
     QVERIFY(form);
     QVERIFY(form->AnaDB()->xqcAnaBase->CommandText().contains(QLatin1String("DISTINCT")));
     module.QueueFilter(Staff());
+    form->frAnaSubject->acSmartFilter->trigger();
+    QVERIFY(!form->AnaDB()->xqcAnaBase->CommandText().contains(QLatin1String("DISTINCT")));
+    QVERIFY(!form->AnaDB()->xqcAnaBase->CommandText().contains(QLatin1String("TANAPER_PERSONALE")));
+    module.QueueFilter(Described(qpaTestFilters::CategoryFilter(afi_CAG_Personale, qpaTestFilters::StaffSelect(),
+                                                                {QStringLiteral(" AND (ANAPER.IDCTID = 1) ")}),
+                                 QStringLiteral("CATEGORIA=Personale")));
     form->frAnaSubject->acSmartFilter->trigger();
     QVERIFY(form->AnaDB()->xqcAnaBase->CommandText().contains(QLatin1String("DISTINCT")));
   }

@@ -12,6 +12,7 @@
 #include "host/report/ZfReportService.h"
 #include "registry/reports/qpaMRptDataSets.h"
 #include "registry/reports/qpaRptReports.h"
+#include "registry/reports/qpaURptQueryText.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -460,6 +461,78 @@ class TestQpaReports : public QObject {
             .arg(QString::fromLatin1(pupilsOfYear)),
         {institute, year});
     QVERIFY2(text.contains(QStringLiteral("Alunni: %1").arg(lacking)), qPrintable(QString::number(lacking) + text));
+  }
+
+  // The certificates read the persons chosen first and the families' list reads the year's pupils first: the same
+  // rows, in the same order, as the statements they replace, on the demo with its history.
+  void rewrittenStatementsGiveTheRowsOfThoseTheyReplace() {
+    const auto rows = [this](const QString &sql, const QMap<QString, QVariant> &params) {
+      TZfQuery q(c());
+      q.SetSQL(sql);
+      for (TZfParam &p : q.Params()) p.SetValue(params.value(p.Name().toUpper()));
+      QStringList out;
+      for (q.Open(); !q.Eof(); q.Next()) {
+        QStringList row;
+        for (int f = 0; f < q.FieldCount(); ++f) row << q.Fields(f).AsString();
+        out << row.join(QLatin1Char('|'));
+      }
+      return out;
+    };
+    const QString year = QStringLiteral("SELECT sit.iAnaId FROM TSIT_SITUAZIONI sit JOIN TCLSPST cp ON cp.iClsPstId = "
+                                        "sit.iClsPstId AND cp.dDelete IS NULL JOIN VCLS_CLASSI v ON v.iClsId = cp.iClsId "
+                                        "JOIN TANS_ANNISCOLAST ans ON v.dStart_Cls BETWEEN ans.dAnsZefroInizio AND "
+                                        "ans.dAnsZefroFine WHERE sit.iSitOrdine = 1 AND v.iDwgId = :iDwgId AND "
+                                        "ans.iAnsId = :iAnsId");
+    const QString formerFamilies =
+        QStringLiteral("SELECT g.iAnaId, p.sAnaCognome, p.sAnaNome, gpt.sGptSDesc, (SELECT LIST(t.sTelTelefono, ', ') "
+                       "FROM TTEL_TELEFONO t WHERE t.iAnaId = p.iAnaId AND EXISTS (SELECT 1 FROM TTETTEL u WHERE "
+                       "u.iTelId = t.iTelId AND u.iTetId = 1)) sTelefoni, (SELECT LIST(e.sEmlEMail, ', ') FROM "
+                       "TEML_EMAIL e WHERE e.iAnaId = p.iAnaId AND EXISTS (SELECT 1 FROM TTETEML u WHERE u.iEmlId = "
+                       "e.iEmlId AND u.iTetId = 1)) sEmail FROM TANAGPT g JOIN TANA_ANAGRAFICHE p ON p.iAnaId = "
+                       "g.iAnaId_P LEFT JOIN TGPT_GRADOPARENT gpt ON gpt.iGptId = g.iGptId WHERE (g.dDelete IS NULL "
+                       "AND (g.dEnd IS NULL OR g.dEnd >= CURRENT_DATE) AND p.dDelete IS NULL) AND g.iAnaId IN (%1) "
+                       "ORDER BY g.iAnaId, g.iGptId, p.sAnaCognome, p.sAnaNome")
+            .arg(year);
+    // A pupil with relatives placed twice this year: his relatives are listed once.
+    exec(QStringLiteral("INSERT INTO TSIT_SITUAZIONI (iSitId, iAnaId, iClsPstId, dStart, iSitOrdine) SELECT FIRST 1 "
+                        "990301, s.iAnaId, (SELECT FIRST 1 o.iClsPstId FROM TCLSPST o JOIN TCLS_CLASSI ok ON ok.iClsId "
+                        "= o.iClsId WHERE ok.iDwgId = k.iDwgId AND ok.dStart = k.dStart AND ok.iClsId <> k.iClsId AND "
+                        "o.dDelete IS NULL AND ok.dDelete IS NULL), s.dStart, 1 FROM TSIT_SITUAZIONI s JOIN TCLSPST cp "
+                        "ON cp.iClsPstId = s.iClsPstId JOIN TCLS_CLASSI k ON k.iClsId = cp.iClsId JOIN "
+                        "TANS_ANNISCOLAST y ON k.dStart BETWEEN y.dAnsZefroInizio AND y.dAnsZefroFine WHERE "
+                        "s.iSitOrdine = 1 AND k.iDwgId = ? AND y.iAnsId = ? AND k.dDelete IS NULL AND cp.dDelete IS "
+                        "NULL AND EXISTS (SELECT 1 FROM TANAGPT g WHERE g.iAnaId = s.iAnaId AND g.dDelete IS NULL) "
+                        "ORDER BY s.iSitId"),
+         {institute, this->year});
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM TSIT_SITUAZIONI WHERE iSitId = 990301 AND iClsPstId IS NOT "
+                                   "NULL")),
+             1);
+    const QMap<QString, QVariant> yearParams{{QStringLiteral("IDWGID"), institute}, {QStringLiteral("IANSID"), this->year}};
+    const QStringList families = rows(formerFamilies, yearParams);
+    QVERIFY(families.size() > 50);
+    QCOMPARE(rows(qpaURptQueryText::GenitoriAlunni(), yearParams), families);
+
+    // Every pupil of the year (the moved one, the one without relatives among them), and a guardian, who has none.
+    QList<int> chosen;
+    for (const QString &id : column(c(), QString::fromLatin1(pupilsOfYear), {institute, this->year})) chosen << id.toInt();
+    chosen << scalar(QStringLiteral("SELECT MIN(iAnaId) FROM TANACAG WHERE iCagId = 2"));
+    QMap<QString, QVariant> persons = yearParams;
+    for (int i = 0; i < chosen.size(); ++i) persons.insert(QStringLiteral("IANAID%1").arg(i), chosen[i]);
+    const QString in = qpaURptQueryText::PersonsIn(QStringLiteral("a.iAnaId"), int(chosen.size()));
+    QString former = qpaURptQueryText::Certificati(in);
+    former.replace(QStringLiteral("FROM TANA_ANAGRAFICHE a JOIN TSIT_SITUAZIONI sit ON sit.iAnaId = a.iAnaId JOIN "
+                                  "TCLSPST cp ON cp.iClsPstId = sit.iClsPstId AND cp.dDelete IS NULL JOIN TCLS_CLASSI k "
+                                  "ON k.iClsId = cp.iClsId AND k.dDelete IS NULL JOIN TANS_ANNISCOLAST ans ON k.dStart "
+                                  "BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine LEFT JOIN VCLS_CLASSI v ON "
+                                  "v.iClsId = k.iClsId "),
+                   QStringLiteral("FROM TSIT_SITUAZIONI sit JOIN TCLSPST cp ON cp.iClsPstId = sit.iClsPstId AND "
+                                  "cp.dDelete IS NULL JOIN VCLS_CLASSI v ON v.iClsId = cp.iClsId JOIN TANS_ANNISCOLAST "
+                                  "ans ON v.dStart_Cls BETWEEN ans.dAnsZefroInizio AND ans.dAnsZefroFine JOIN "
+                                  "TANA_ANAGRAFICHE a ON a.iAnaId = sit.iAnaId "));
+    QVERIFY(former != qpaURptQueryText::Certificati(in));
+    const QStringList certificates = rows(former, persons);
+    QVERIFY(certificates.size() > 20);
+    QCOMPARE(rows(qpaURptQueryText::Certificati(in), persons), certificates);
   }
 
   // One statement per dataset for the whole report, however many persons or classes: each page still shows only
