@@ -125,6 +125,7 @@ void TZfQuery::ensurePrepared() {
     const QByteArray sql = parsed.sql.toUtf8();
     p = std::make_unique<ZfPrepared>();
     p->generation = connection->StatementGeneration();
+    ++connection->Counts().prepares;
     p->statement = attachment->prepare(&st, connection->CurrentTransaction(), unsigned(sql.size()), sql.constData(),
                                        3, IStatement::PREPARE_PREFETCH_METADATA);
     st.check(text);
@@ -146,6 +147,23 @@ void TZfQuery::ensurePrepared() {
   for (const ZfCodec::Column &c : p->outputColumns)
     fields.emplace_back(c.name, c.fieldType, c.size, !c.nullable, c.relation, c.field, c.decimals);
   engine->prepared = std::move(p);
+}
+
+QStringList TZfQuery::OutputDeclarations() {
+  ensurePrepared();
+  QStringList declarations;
+  for (const ZfCodec::Column &c : engine->prepared->outputColumns) declarations << ZfCodec::declaration(c);
+  return declarations;
+}
+
+QStringList TZfQuery::ParamDeclarations() {
+  ensurePrepared();
+  QStringList declarations;
+  for (const QString &name : parsed.names) {
+    const qsizetype first = parsed.occurrences.indexOf(name);
+    declarations << ZfCodec::declaration(engine->prepared->engineInputColumns.at(size_t(first)));
+  }
+  return declarations;
 }
 
 QStringList TZfQuery::RelationAliases() {
@@ -220,6 +238,7 @@ void TZfQuery::execute(bool wantCursor) {
     ZfCodec::bind(in, values, text);
 
     ZfFb::Status st;
+    ++connection->Counts().executes;
     if (wantCursor) {
       e.cursor = p.statement->openCursor(&st, transaction, p.input, p.inputBuffer.data(), p.output, 0);
       st.check(text);
@@ -256,6 +275,7 @@ void TZfQuery::fetchRow() {
     eof = true;
     return;
   }
+  ++connection->Counts().rows;
   ZfCodec::decode(connection->Attachment(), e.cursorTransaction, e.prepared->outputColumns, e.outputBuffer, fields);
 }
 

@@ -32,6 +32,11 @@ QList<int> &persons() {
   return chosen;
 }
 
+bool &readInSets() {
+  static bool on = true;
+  return on;
+}
+
 QMap<QString, QString> &answers() {
   static QMap<QString, QString> given;
   return given;
@@ -131,6 +136,10 @@ QString TZfReportService::SchoolName(TZfSQLConnection *connection) {
   }
 }
 
+void TZfReportService::SetReadInSets(bool on) { readInSets() = on; }
+
+bool TZfReportService::ReadInSets() { return readInSets(); }
+
 void TZfReportService::SetPersons(const QList<int> &chosen) { persons() = chosen; }
 
 QList<int> TZfReportService::Persons() { return persons(); }
@@ -172,7 +181,7 @@ QString TZfReportService::Html(const TZfReportDef &report, const QString &school
   values.insert(QStringLiteral("scuola"), school);
   values.insert(QStringLiteral("titolo"), report.title);
   values.insert(QStringLiteral("data"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-  QString body = layout.Fill(dataSets, values);
+  QString body = layout.Fill(dataSets, report.links, values, readInSets());
   // Bands with no rows leave an empty page unless the template says what to show instead.
   bool anyRow = layout.OuterBands().isEmpty();
   bool ownText = false;

@@ -10,8 +10,10 @@
 #include "host/data/ZfDataField.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/report/ZfReportService.h"
+#include "host/report/ZfReportTemplate.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -105,34 +107,106 @@ class TestQpcReports : public QObject {
     QVERIFY(!text.contains(QStringLiteral("Materia dismessa")));
   }
 
-  // The datasets walk like the report engine walks them: each class shows its own plans and teachers.
+  // The datasets walk as the report engine walks them: each class shows its own plans and, for each of its subjects,
+  // the teachers of that class and subject (a detail of two masters' fields).
   void detailsFollowTheirMaster() {
     TdmqpcRptDataSets *d = QpcRptDataSets();
     d->SetConnection(school.Db());
-    int classes = 0;
-    for (d->qquClassi->Open(); !d->qquClassi->Eof(); d->qquClassi->Next(), ++classes) {
-      const int cls = d->qquClassi->FieldByName(QStringLiteral("iClsId")).AsInteger();
-      QStringList plans;
-      for (d->qquClassiPst->First(); !d->qquClassiPst->Eof(); d->qquClassiPst->Next())
-        plans << d->qquClassiPst->FieldByName(QStringLiteral("sPstLDesc")).AsString();
-      QCOMPARE(plans, column(school.Db(), QStringLiteral("SELECT p.sPstLDesc FROM TCLSPST cp JOIN TPST_PIANISTUDIO p "
-                                                          "ON p.iPstId = cp.iPstId WHERE cp.iClsId = :cls AND cp.dDelete IS "
-                                                          "NULL ORDER BY 1"),
-                               {cls}));
-      for (d->qquClsMat->First(); !d->qquClsMat->Eof(); d->qquClsMat->Next()) {
-        const int mat = d->qquClsMat->FieldByName(QStringLiteral("iMatId")).AsInteger();
-        QStringList teachers;
-        for (d->qquClsMatAna->First(); !d->qquClsMatAna->Eof(); d->qquClsMatAna->Next())
-          teachers << d->qquClsMatAna->FieldByName(QStringLiteral("sAnaCognome")).AsString();
-        QCOMPARE(teachers, column(school.Db(),
-                                  QStringLiteral("SELECT a.sAnaCognome FROM TCLSMATANA x JOIN TANA_ANAGRAFICHE a ON "
-                                                 "a.iAnaId = x.iAnaId JOIN TANACAG c ON c.iAnaId = a.iAnaId AND "
-                                                 "c.iCagId = 3 WHERE x.iClsId = :cls AND x.iMatId = :mat AND a.dDelete IS "
-                                                 "NULL AND x.dDelete IS NULL ORDER BY 1"),
-                                  {cls, mat}));
+    const TZfReportTemplate walk(QStringLiteral(
+        "<!-- band frdClassi -->C {{iClsId}}\n<!-- band frdClassiPst -->P {{sPstLDesc}}\n<!-- end frdClassiPst -->"
+        "<!-- band frdClsMat -->M {{iMatId}}\n<!-- band frdClsMatAna -->T {{sAnaCognome}}\n<!-- end frdClsMatAna -->"
+        "<!-- end frdClsMat --><!-- end frdClassi -->"));
+    const QString text = walk.Fill(d->DataSets(), TdmqpcRptDataSets::Links(), {});
+    QString expected;
+    int classes = 0, teachers = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+      if (!line.startsWith(QStringLiteral("C "))) continue;
+      const int cls = line.mid(2).toInt();
+      ++classes;
+      expected += line + QLatin1Char('\n');
+      for (const QString &plan : column(school.Db(),
+                                        QStringLiteral("SELECT p.sPstLDesc FROM TCLSPST cp JOIN TPST_PIANISTUDIO p ON "
+                                                       "p.iPstId = cp.iPstId WHERE cp.iClsId = :cls AND cp.dDelete IS "
+                                                       "NULL ORDER BY 1"),
+                                        {cls}))
+        expected += QStringLiteral("P %1\n").arg(plan);
+      // The subjects in the report's own order: their names.
+      const qsizetype at = text.indexOf(line + QLatin1Char('\n'));
+      const qsizetype next = text.indexOf(QStringLiteral("\nC "), at);
+      for (const QString &subject : text.mid(at, next < 0 ? -1 : next - at).split(QLatin1Char('\n'))) {
+        if (!subject.startsWith(QStringLiteral("M "))) continue;
+        expected += subject + QLatin1Char('\n');
+        for (const QString &teacher :
+             column(school.Db(),
+                    QStringLiteral("SELECT a.sAnaCognome FROM TCLSMATANA x JOIN TANA_ANAGRAFICHE a ON a.iAnaId = "
+                                   "x.iAnaId JOIN TANACAG c ON c.iAnaId = a.iAnaId AND c.iCagId = 3 WHERE x.iClsId = "
+                                   ":cls AND x.iMatId = :mat AND a.dDelete IS NULL AND x.dDelete IS NULL ORDER BY 1"),
+                    {cls, subject.mid(2).toInt()})) {
+          expected += QStringLiteral("T %1\n").arg(teacher);
+          ++teachers;
+        }
       }
     }
+    QCOMPARE(text, expected);
     QVERIFY(classes > 0);
+    QVERIFY(teachers > 0);
+    // Every subject of the report is one the class has live assignments of.
+    QCOMPARE(int(text.count(QStringLiteral("\nM "))),
+             ZfTest::scalar(school.Db(), QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT x.iClsId, x.iMatId FROM "
+                                                        "TCLSMATANA x JOIN TMAT_MATERIE m ON m.iMatId = x.iMatId JOIN "
+                                                        "TCLS_CLASSI k ON k.iClsId = x.iClsId JOIN VCLS_CLASSI v ON "
+                                                        "v.iClsId = k.iClsId WHERE x.dDelete IS NULL AND m.dDelete IS NULL "
+                                                        "AND v.iDwgId = %1)")
+                                                 .arg(institute))
+                 .toInt());
+  }
+
+  // Every report of the module prints the same text whether its details are read once for the whole master set or
+  // again for every master row, as they were read before.
+  void setReadsPrintWhatRowReadsPrint_data() {
+    QTest::addColumn<QString>("name");
+    for (const TZfReportDef &r : TZfReportService::Reports(QStringLiteral("QVR")))
+      QTest::newRow(qPrintable(r.name)) << r.name;
+  }
+  void setReadsPrintWhatRowReadsPrint() {
+    QFETCH(QString, name);
+    const auto restore = qScopeGuard([] { TZfReportService::SetReadInSets(true); });
+    TZfReportService::SetReadInSets(false);
+    const QString byRow = report(name);
+    TZfReportService::SetReadInSets(true);
+    const QString inSets = report(name);
+    QVERIFY(byRow.size() > 200);
+    QCOMPARE(inSets, byRow);
+  }
+
+  // A report runs a statement per dataset, however many master rows it has: a detail read again for every master
+  // row would run hundreds.
+  void aReportRunsAStatementPerDataset_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("statements");
+    QTest::newRow("classi") << "classi" << 5;
+    QTest::newRow("alunni") << "alunni" << 2;
+    QTest::newRow("docenti") << "docenti" << 3;
+    QTest::newRow("pianistudio") << "pianistudio" << 2;
+    QTest::newRow("controlloore") << "controlloore" << 2;
+  }
+  void aReportRunsAStatementPerDataset() {
+    QFETCH(QString, name);
+    QFETCH(int, statements);
+    const TZfReportDef def = TZfReportService::Find(qpcRptCodAppl, name);
+    const QString school_ = TZfReportService::SchoolName(school.Db());
+    TZfStatementCounts &counts = school.Db()->Counts();
+    const qint64 before = counts.executes;
+    const QString html = TZfReportService::Html(def, school_);
+    const qint64 executes = counts.executes - before;
+    QVERIFY(!html.contains(QStringLiteral("Nessun dato da stampare")));
+    QVERIFY2(executes <= statements, qPrintable(QStringLiteral("%1 statements").arg(executes)));
+    // Read again for every master row, the same report runs many more.
+    const auto restore = qScopeGuard([] { TZfReportService::SetReadInSets(true); });
+    TZfReportService::SetReadInSets(false);
+    const qint64 again = counts.executes;
+    QCOMPARE(TZfReportService::Html(def, school_), html);
+    QVERIFY2(counts.executes - again > executes, qPrintable(QStringLiteral("%1").arg(counts.executes - again)));
   }
 
   void aTeachersClassesCarryTheirSchoolYear() {
