@@ -2,6 +2,7 @@
 
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
+#include "host/report/ZfReportProgressDialog.h"
 #include "host/report/ZfReportService.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
@@ -91,7 +93,19 @@ TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &scho
 
 TfmZfReportPreview::~TfmZfReportPreview() { delete printer; }
 
-void TfmZfReportPreview::paint(QPrinter *target) { TZfReportService::Paint(title, school, html, target); }
+// The pages are laid out inside the preview's own painting: a run stopped there closes the preview, which says why.
+void TfmZfReportPreview::paint(QPrinter *target) {
+  // A repaint asked for while the pages are being laid out (events go on while the progress shows) waits for them.
+  if (!stopped.isEmpty() || painting) return;
+  const QScopedValueRollback<bool> busy(painting, true);
+  TfmZfReportProgress progress(title, this);
+  try {
+    TZfReportService::Paint(title, school, html, target);
+  } catch (const EZfReportStopped &e) {
+    stopped = e.Message();
+    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  }
+}
 
 int TfmZfReportPreview::PageCount() const {
   pvReport->updatePreview();
@@ -136,12 +150,16 @@ void TfmZfReportPreview::showPage() {
 void TfmZfReportPreview::print() {
   QPrintDialog dialog(printer, this);
   if (ZfShowModal(&dialog) != IDOK) return;
-  paint(printer);
+  TfmZfReportProgress progress(title, this);
+  TZfReportService::Paint(title, school, html, printer);
 }
 
 QString TfmZfReportPreview::ProposedFileName() const { return TZfReportService::PdfFileName(title, subject); }
 
-void TfmZfReportPreview::SavePdf(const QString &file) { TZfReportService::WritePdf(title, school, html, file); }
+void TfmZfReportPreview::SavePdf(const QString &file) {
+  TfmZfReportProgress progress(title, this);
+  TZfReportService::WritePdf(title, school, html, file);
+}
 
 void TfmZfReportPreview::savePdf() {
   const QString file = ZfSaveAsDialog(QStringLiteral("Salva la stampa in PDF"), QStringLiteral("PDF (*.pdf)|*.pdf"),
@@ -152,7 +170,13 @@ void TfmZfReportPreview::savePdf() {
 
 void TZfReportService::Preview(const TZfReportDef &report, TZfSQLConnection *connection) {
   const QString school = SchoolName(connection);
-  TfmZfReportPreview preview(report.title, school, Html(report, school));
+  QString html;
+  {
+    TfmZfReportProgress progress(report.title);
+    html = Html(report, school);
+  }
+  TfmZfReportPreview preview(report.title, school, html);
   if (report.subject) preview.SetSubject(report.subject());
   ZfShowModal(&preview);
+  if (!preview.Stopped().isEmpty()) throw EZfReportStopped(preview.Stopped());
 }

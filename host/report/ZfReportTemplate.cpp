@@ -4,6 +4,7 @@
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
 #include "host/report/ZfReportNesting.h"
+#include "host/report/ZfReportProgress.h"
 #include "host/report/ZfReportRows.h"
 
 #include <QDate>
@@ -198,7 +199,10 @@ struct Filler {
         case Node::Band: {
           TZfReportRows *d = dataSet(n.dataSet, n.line);
           bands << n.dataSet;
-          for (d->First(); !d->Eof(); d->Next()) fill(n.children, out);
+          for (d->First(); !d->Eof(); d->Next()) {
+            TZfReportProgress::Step(QStringLiteral("Lettura dei dati della stampa…"));
+            fill(n.children, out);
+          }
           bands.removeLast();
           break;
         }

@@ -13,6 +13,7 @@
 #include "host/report/ZfReportTemplate.h"
 
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 
 namespace {
@@ -420,6 +421,58 @@ class TestQpcReports : public QObject {
   void withoutClassesTheReportSaysSo() {
     xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), 999999);
     QVERIFY(report(QStringLiteral("classi")).contains(QStringLiteral("Nessuna classe per l'istituto scelto.")));
+  }
+
+  // The command line lays a report out under a time limit: past it, the command stops, says so and writes nothing.
+  void theCommandLineStopsAReportPastItsTimeLimit() {
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      QDir(dir.filePath(QStringLiteral("config"))).removeRecursively();
+      if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+      else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    // The user's own template of the classes report: pages and pages for Qt's rich-text engine (a style) for each
+    // class, within the bounds of a template.
+    QString paragraph = QStringLiteral("<p style=\"color: #000000\">{{sClsLDesc}} ");
+    for (int i = 0; i < 110; ++i) paragraph += QStringLiteral("parola%1 ").arg(i);
+    paragraph += QStringLiteral("</p>\n");
+    const QString folder = TZfReportService::UserTemplateFolder(qpcRptCodAppl);
+    QVERIFY(QDir().mkpath(folder));
+    QFile own(folder + QStringLiteral("/classi.html"));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    const int classes =
+        ZfTest::scalar(school.Db(), QStringLiteral("SELECT COUNT(*) FROM VCLS_CLASSI WHERE iDwgId = %1").arg(institute))
+            .toInt();
+    QVERIFY(classes >= 9);
+    own.write((QStringLiteral("<!-- band frdClassi -->") + paragraph.repeated(qMin(1700, 15000 / classes)) +
+               QStringLiteral("<!-- end frdClassi -->"))
+                  .toUtf8());
+    own.close();
+    const QString file = dir.filePath(QStringLiteral("tempo.pdf"));
+    const QStringList args{"report", "QVR", "classi", "--database", school.Db()->Database(), "--plugins",
+                           QStringLiteral(ZF_PLUGIN_DIR), "--institute", QString::number(institute), "--pdf", file};
+    QElapsedTimer clock;
+    clock.start();
+    const ZfAdminResult stopped = ZfRunAdmin(args + QStringList{"--time-limit", "1"});
+    const qint64 limited = clock.restart();
+    QCOMPARE(stopped.exit, 1);
+    QVERIFY2(stopped.err.contains(QStringLiteral("La stampa non è finita entro il tempo massimo di 1 secondi ed è "
+                                                 "stata interrotta: non è stato scritto nessun file. Per darle più "
+                                                 "tempo: --time-limit SECONDI.")),
+             qPrintable(stopped.err));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.partial")}).isEmpty());
+    // With the default limit the same report is written, in more time than the limit gave it.
+    const ZfAdminResult written = ZfRunAdmin(args);
+    QVERIFY2(written.exit == 0, qPrintable(written.err));
+    QVERIFY(QFile::exists(file));
+    QVERIFY2(clock.elapsed() > limited, qPrintable(QStringLiteral("%1 %2").arg(clock.elapsed()).arg(limited)));
+    const ZfAdminResult wrong = ZfRunAdmin(args + QStringList{"--time-limit", "mai"});
+    QCOMPARE(wrong.exit, 1);
+    QVERIFY2(wrong.err.contains(QStringLiteral("Tempo massimo non valido: mai")), qPrintable(wrong.err));
   }
 
   void theCommandLineWritesAReport() {
