@@ -238,7 +238,13 @@ void TZfQuery::execute(bool wantCursor) {
     ZfCodec::bind(in, values, text);
 
     ZfFb::Status st;
-    ++connection->Counts().executes;
+    TZfStatementCounts &counts = connection->Counts();
+    ++counts.executes;
+    if (counts.Executed) {
+      QVariantList markers;
+      for (const TZfParam *v : values) markers << v->Value();
+      counts.Executed(parsed.sql, markers);
+    }
     if (wantCursor) {
       e.cursor = p.statement->openCursor(&st, transaction, p.input, p.inputBuffer.data(), p.output, 0);
       st.check(text);

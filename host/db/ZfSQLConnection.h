@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,6 +25,8 @@ struct TZfStatementCounts {
   qint64 prepares = 0;
   qint64 executes = 0;
   qint64 rows = 0;  // rows fetched
+  /// When set, told of each statement run: its text as sent ('?' markers) and the value of each marker.
+  std::function<void(const QString &sql, const QVariantList &values)> Executed;
 };
 
 /// One connection to the school database: an embedded file (absolute path) or a server database
