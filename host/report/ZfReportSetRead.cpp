@@ -68,14 +68,14 @@ std::unique_ptr<TZfReportSetRead> TZfReportSetRead::Read(TZfSQLConnection *conne
     if (described.back().columns.contains(QString())) return nullptr;
   }
   auto set = std::unique_ptr<TZfReportSetRead>(new TZfReportSetRead);
-  QStringList inputs;       // header declarations
+  QStringList inputs;  // the block's parameters, declared
   QStringList inputNames;
   QVariantList inputValues;
-  QStringList variables;    // DECLARE VARIABLE lines
-  QStringList loops;  // by master level: its FOR SELECT ... INTO ...
-  QStringList emptied;  // by master level: its variables set to NULL
+  QStringList variables;  // DECLARE VARIABLE lines
+  QStringList loops;      // by master level: its FOR SELECT ... INTO ...
+  QStringList emptied;    // by master level: its variables set to NULL
   QString detailPart;
-  QStringList tags;         // the outputs of the detail's bound parameters and the variables they take
+  QStringList tags;  // the outputs of the detail's bound parameters
   QString tagAssignments;
   const int last = int(levels.size()) - 1;
   for (int i = 0; i <= last; ++i) {
