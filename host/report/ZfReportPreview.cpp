@@ -11,7 +11,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
@@ -93,19 +92,9 @@ TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &scho
 
 TfmZfReportPreview::~TfmZfReportPreview() { delete printer; }
 
-// The pages are laid out inside the preview's own painting: a run stopped there closes the preview, which says why.
-void TfmZfReportPreview::paint(QPrinter *target) {
-  // A repaint asked for while the pages are being laid out (events go on while the progress shows) waits for them.
-  if (!stopped.isEmpty() || painting) return;
-  const QScopedValueRollback<bool> busy(painting, true);
-  TfmZfReportProgress progress(title, this);
-  try {
-    TZfReportService::Paint(title, school, html, target);
-  } catch (const EZfReportStopped &e) {
-    stopped = e.Message();
-    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-  }
-}
+// The preview's own pages are laid out without a progress window: the preview widget cannot be left half painted,
+// and the bounds of a template keep its layout short.
+void TfmZfReportPreview::paint(QPrinter *target) { TZfReportService::Paint(title, school, html, target); }
 
 int TfmZfReportPreview::PageCount() const {
   pvReport->updatePreview();
@@ -178,5 +167,4 @@ void TZfReportService::Preview(const TZfReportDef &report, TZfSQLConnection *con
   TfmZfReportPreview preview(report.title, school, html);
   if (report.subject) preview.SetSubject(report.subject());
   ZfShowModal(&preview);
-  if (!preview.Stopped().isEmpty()) throw EZfReportStopped(preview.Stopped());
 }

@@ -33,8 +33,6 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   int CurrentPage() const;
   /// The scale the pages are shown at (1 = the paper's size on the screen).
   qreal ZoomFactor() const;
-  /// Why the laying out of the pages was stopped ("Interrompi"), empty while it was not; a stopped preview closes.
-  QString Stopped() const { return stopped; }
 
   QPrintPreviewWidget *pvReport;
   QComboBox *cbZoom;
@@ -59,7 +57,5 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   QString school;
   QString html;
   QString subject;
-  QString stopped;
-  bool painting = false;
   QPrinter *printer;
 };
