@@ -1,11 +1,12 @@
-// The classes-with-teachers report of a demo school of 100 000 persons written as a PDF by the report service,
-// against the raw client running the same queries in the same master-detail walk and writing the same values to a
-// text file. Layout and PDF cost something; the goal is a ratio of at most 3.
+// The classes module's reports on a demo school (10 000 persons, or ZF_BENCH_PERSONS), each written as a PDF by the
+// report service, against the raw client running the statements the report now runs (the masters' own, and one
+// block per detail level for the whole master set) with the same values, and writing every value to a text file.
+// For each report: the statements it runs, and how many it ran when every master row read its details again; then
+// the medians of both sides and their ratio, last. Layout and PDF cost something; the goal is a ratio of at most 3.
 #include "BenchSupport.h"
 
 #include "classes/data/qpcUUnitInit.h"
 #include "classes/reports/qpcRptReports.h"
-#include "classes/reports/qpcURptQueryText.h"
 #include "host/data/ZfGlobalValuesManager.h"
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfQuery.h"
@@ -13,19 +14,24 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <map>
 
 using namespace Firebird;
 
 namespace {
 
-// One prepared statement of the raw side, with its integer parameters and its row buffer.
+// A statement the report ran, as it was sent ('?' markers) and with the values it was given.
+struct Captured {
+  QString sql;
+  QVariantList values;
+};
+
+// One prepared statement of the raw side, with its parameters and its row buffer.
 struct RawQuery {
   BenchRawClient &client;
   IStatement *statement = nullptr;
@@ -33,42 +39,44 @@ struct RawQuery {
   std::unique_ptr<BenchMessage> row;
 
   RawQuery(BenchRawClient &client, ITransaction *t, const QString &sql) : client(client) {
-    // The raw client speaks positional parameters: the named ones become markers, in order.
-    QString text = sql;
-    text.replace(QRegularExpression(QStringLiteral(":i[A-Za-z]+Id\\b")), QStringLiteral("?"));
-    statement = client.Prepare(t, text.toUtf8().constData());
+    statement = client.Prepare(t, sql.toUtf8().constData());
     IMessageMetadata *inMeta = statement->getInputMetadata(&client.status);
     if (inMeta->getCount(&client.status) > 0) in = std::make_unique<BenchMessage>(inMeta, client.status);
     row = std::make_unique<BenchMessage>(statement->getOutputMetadata(&client.status), client.status);
   }
   ~RawQuery() { statement->free(&client.status); }
+  RawQuery(const RawQuery &) = delete;
+  RawQuery &operator=(const RawQuery &) = delete;
 
-  // Runs with the parameters and hands every row's values, as text, to the visitor.
-  template <class F>
-  void each(ITransaction *t, std::initializer_list<QVariant> params, F visit) {
-    unsigned i = 0;
-    for (const QVariant &p : params) {
-      if (p.isNull())
+  // Runs with the values and writes every row's values, as text.
+  int each(ITransaction *t, const QVariantList &values, QTextStream &to) {
+    for (unsigned i = 0; i < unsigned(values.size()); ++i) {
+      const QVariant &v = values.at(qsizetype(i));
+      if (v.isNull())
         in->SetNull(i);
+      else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        in->SetInt(i, v.toInt());
       else
-        in->SetInt(i, p.toInt());
-      ++i;
+        in->SetText(i, v.toString().toUtf8());
     }
     IResultSet *rs = statement->openCursor(&client.status, t, in ? in->Metadata() : nullptr, in ? in->Data() : nullptr,
                                            row->Metadata(), 0);
-    std::vector<QVariant> values(row->Count());
+    int rows = 0;
     while (rs->fetchNext(&client.status, row->Data()) == IStatus::RESULT_OK) {
-      for (unsigned c = 0; c < row->Count(); ++c) values[c] = row->Value(c, client.util);
-      visit(values);
+      for (unsigned c = 0; c < row->Count(); ++c) to << row->Value(c, client.util).toString() << ' ';
+      to << '\n';
+      ++rows;
     }
     rs->close(&client.status);
+    return rows;
   }
 };
 
-QString text(const std::vector<QVariant> &values) {
-  QStringList parts;
-  for (const QVariant &v : values) parts << v.toString();
-  return parts.join(QLatin1Char(' '));
+int scalar(TZfSQLConnection &connection, const QString &sql) {
+  TZfQuery q(&connection);
+  q.SetSQL(sql);
+  q.Open();
+  return q.Eof() ? 0 : q.Fields(0).AsInteger();
 }
 
 }  // namespace
@@ -78,16 +86,18 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QTextStream out(stdout);
   QTemporaryDir dir;
-  // ZF_BENCH_DEMO names a demo school made earlier (segreteria-admin demo PATH --persons 100000), to skip making it.
+  const QString persons = qEnvironmentVariableIsEmpty("ZF_BENCH_PERSONS") ? QStringLiteral("10000")
+                                                                          : qEnvironmentVariable("ZF_BENCH_PERSONS");
+  // ZF_BENCH_DEMO names a demo school made earlier (segreteria-admin demo PATH --persons N), to skip making it.
   QString path = qEnvironmentVariable("ZF_BENCH_DEMO");
   if (path.isEmpty()) {
     path = dir.filePath(QStringLiteral("demo.fdb"));
-    out << "making the demo school of 100 000 persons...\n";
+    out << "making the demo school of " << persons << " persons...\n";
     out.flush();
     QProcess demo;
     demo.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     demo.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("segreteria-admin")),
-               {QStringLiteral("demo"), path, QStringLiteral("--persons"), QStringLiteral("100000")});
+               {QStringLiteral("demo"), path, QStringLiteral("--persons"), persons});
     if (!demo.waitForFinished(600000) || demo.exitCode() != 0) {
       out << "segreteria-admin demo failed\n";
       return 1;
@@ -99,65 +109,57 @@ int main(int argc, char **argv) {
   connection.Open();
   qqoZfGlobConn = &connection;
   xgvmGlobalVar.SetConnection(&connection);
-  TZfQuery pick(&connection);
-  pick.SetSQL(QStringLiteral("SELECT MIN(iDwgId) FROM TCLS_CLASSI"));
-  pick.Open();
-  const int institute = pick.Fields(0).AsInteger();
-  pick.Close();
-  xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), institute);
+  xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), scalar(connection, QStringLiteral("SELECT MIN(iDwgId) FROM TCLS_CLASSI")));
+  xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_AnsId"),
+                          scalar(connection, QStringLiteral("SELECT iAnsId FROM TANS_ANNISCOLAST WHERE CURRENT_DATE "
+                                                            "BETWEEN dAnsZefroInizio AND dAnsZefroFine")));
   QpcRunUnitInitializations();
-  const TZfReportDef report = TZfReportService::Find(qpcRptCodAppl, QStringLiteral("classi"));
-
   BenchRawClient raw(path);
-  ITransaction *prepare = raw.Start(true);
-  RawQuery classes(raw, prepare, qpcURptQueryText::Classi());
-  RawQuery plans(raw, prepare, qpcURptQueryText::ClassiPst());
-  RawQuery subjects(raw, prepare, qpcURptQueryText::MateriePst());
-  RawQuery assigned(raw, prepare, qpcURptQueryText::ClsMat());
-  RawQuery teachers(raw, prepare, qpcURptQueryText::ClsMatAna());
-  prepare->commit(&raw.status);
+  TZfStatementCounts &counts = connection.Counts();
 
-  const QString pdf = dir.filePath(QStringLiteral("classi.pdf"));
-  const QString txt = dir.filePath(QStringLiteral("classi.txt"));
-  int rows = 0;
-  const auto ours = [&] { TZfReportService::WritePdf(report, &connection, pdf); };
-  const auto reference = [&] {
-    rows = 0;
-    QFile file(txt);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    QTextStream to(&file);
-    ITransaction *t = raw.Start(true);
-    classes.each(t, {institute}, [&](const std::vector<QVariant> &c) {
-      ++rows;
-      to << text(c) << '\n';
-      const QVariant cls = c[0];
-      plans.each(t, {cls}, [&](const std::vector<QVariant> &p) {
-        to << text(p) << '\n';
-        subjects.each(t, {p[0]}, [&](const std::vector<QVariant> &s) { to << text(s) << '\n'; });
-      });
-      assigned.each(t, {cls}, [&](const std::vector<QVariant> &m) {
-        to << text(m) << '\n';
-        teachers.each(t, {m[1], cls}, [&](const std::vector<QVariant> &a) { to << text(a) << '\n'; });
-      });
-    });
-    t->commit(&raw.status);
-  };
-  // Where the time goes: the datasets and the filled template, then the layout and the PDF.
-  {
-    QElapsedTimer t;
-    t.start();
-    const QString html = TZfReportService::Html(report, &connection);
-    const qint64 fill = t.restart();
-    TZfReportService::WritePdf(report.title, QString(), html, pdf);
-    out << "parts: datasets and template " << fill << " ms, layout and PDF " << t.elapsed() << " ms\n";
+  for (const char *name : {"classi", "alunni", "docenti", "pianistudio", "controlloore"}) {
+    const TZfReportDef report = TZfReportService::Find(qpcRptCodAppl, QLatin1String(name));
+    const QString school = TZfReportService::SchoolName(&connection);
+    // What the report runs, caught as it runs; and what it ran when each master row read its details again.
+    std::vector<Captured> statements;
+    counts.Executed = [&](const QString &sql, const QVariantList &values) { statements.push_back({sql, values}); };
+    TZfReportService::Html(report, school);
+    counts.Executed = nullptr;
+    TZfReportService::SetReadInSets(false);
+    const qint64 before = counts.executes;
+    TZfReportService::Html(report, school);
+    const qint64 perRow = counts.executes - before;
+    TZfReportService::SetReadInSets(true);
+
+    // The raw side prepares each statement once, as the connection keeps the report's prepared.
+    ITransaction *prepare = raw.Start(true);
+    std::map<QString, std::unique_ptr<RawQuery>> prepared;
+    for (const Captured &c : statements)
+      if (!prepared.count(c.sql)) prepared.emplace(c.sql, std::make_unique<RawQuery>(raw, prepare, c.sql));
+    prepare->commit(&raw.status);
+
+    const QString pdf = dir.filePath(QLatin1String(name) + QStringLiteral(".pdf"));
+    const QString txt = dir.filePath(QLatin1String(name) + QStringLiteral(".txt"));
+    int rows = 0;
+    const auto ours = [&] { TZfReportService::WritePdf(report, &connection, pdf); };
+    const auto reference = [&] {
+      rows = 0;
+      QFile file(txt);
+      file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+      QTextStream to(&file);
+      ITransaction *t = raw.Start(true);
+      for (const Captured &c : statements) rows += prepared.at(c.sql)->each(t, c.values, to);
+      t->commit(&raw.status);
+    };
+    BenchTimes oursTimes, referenceTimes;
+    BenchRunBoth(7, [] {}, ours, reference, &oursTimes, &referenceTimes);
+    out << "report " << name << ": " << statements.size() << " statements (" << perRow
+        << " when each master row reads its details), " << rows << " rows, PDF " << QFileInfo(pdf).size() / 1024
+        << " KiB\n";
     out.flush();
+    BenchReportTimes(QStringLiteral("%1 report to PDF vs its statements by the raw client to text").arg(name),
+                     oursTimes, referenceTimes);
   }
-  BenchTimes oursTimes, referenceTimes;
-  BenchRunBoth(11, [] {}, ours, reference, &oursTimes, &referenceTimes);
-  out << "classes in the report: " << rows << ", PDF " << QFileInfo(pdf).size() / 1024 << " KiB\n";
-  out.flush();
-  BenchReportTimes(QStringLiteral("classes-with-teachers report to PDF vs raw queries to text"), oursTimes,
-                   referenceTimes);
   xgvmGlobalVar.SetConnection(nullptr);
   qqoZfGlobConn = nullptr;
   return 0;

@@ -7,6 +7,7 @@
 #include "host/db/ZfSQLConnection.h"
 #include "host/forms/ZfContextLists.h"
 #include "host/interaction/ZfInteraction.h"
+#include "host/report/ZfReportProgress.h"
 #include "host/report/ZfReportService.h"
 #include "host/shell/ZfHostSettings.h"
 #include "host/shell/ZfModuleLoader.h"
@@ -21,6 +22,9 @@
 
 namespace {
 
+// Ten minutes: far more than the longest shipped report needs, and a stalled template does not hold the tool.
+constexpr int defaultTimeLimit = 600;
+
 int usage(QTextStream &err) {
   err << "uso: segreteria-admin report CODICE --database PATH                 le stampe di un'applicazione\n"
          "       segreteria-admin report CODICE NOME --database PATH --pdf FILE   una stampa in un file PDF\n"
@@ -31,7 +35,9 @@ int usage(QTextStream &err) {
          "  [--institute N] [--year N] l'istituto (iDwgId) e l'anno scolastico (iAnsId) delle stampe; senza,\n"
          "  quelli dell'utente, o come all'avvio del programma l'anno di oggi e l'istituto se è uno solo\n"
          "  [--person N[,N...]] le persone (iAnaId) delle stampe di una persona (certificati, scheda)\n"
-         "  [--value NOME=TESTO] la risposta a ciò che la stampa chiede prima di stampare (protocollo=123)\n";
+         "  [--value NOME=TESTO] la risposta a ciò che la stampa chiede prima di stampare (protocollo=123)\n"
+         "  [--time-limit SECONDI] il tempo massimo della stampa (lettura, impaginazione e PDF; 600 se manca):\n"
+         "  passato, la stampa si interrompe e non scrive nessun file\n";
   return 2;
 }
 
@@ -130,11 +136,19 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
   for (QString v = TakeOption(args, QStringLiteral("--value")); !v.isEmpty();
        v = TakeOption(args, QStringLiteral("--value")))
     values << v;
+  const QString timeLimitText = TakeOption(args, QStringLiteral("--time-limit"));
   const bool showTemplate = args.removeAll(QStringLiteral("--template")) > 0;
   if (database.isEmpty() || args.isEmpty() || args.size() > 2 ||
       (args.size() == 2) != (!pdf.isEmpty() || !data.isEmpty() || showTemplate) ||
       (showTemplate && (!pdf.isEmpty() || !data.isEmpty())))
     return usage(err);
+  int timeLimit = defaultTimeLimit;
+  if (!timeLimitText.isEmpty()) {
+    bool ok = false;
+    timeLimit = timeLimitText.toInt(&ok);
+    if (!ok || timeLimit <= 0)
+      throw EZfError(QStringLiteral("Tempo massimo non valido: %1 (un numero di secondi).").arg(timeLimitText));
+  }
   if (plugins.isEmpty())
     plugins = TZfModuleLoader::DefaultDirectory();
   if (!QFileInfo(plugins).isDir()) throw EZfError(QStringLiteral("La cartella dei moduli %1 non esiste.").arg(plugins));
@@ -181,13 +195,18 @@ int runReportCommand(const QStringList &arguments, QTextStream &out, QTextStream
         << ".html per cambiarlo.\n";
     return 0;
   }
-  if (!pdf.isEmpty()) {
-    TZfReportService::WritePdf(report, &connection, pdf);
-    out << "Stampa \"" << report.title << "\" scritta in " << pdf << "\n";
-  }
-  if (!data.isEmpty()) {
-    const QStringList files = TZfReportService::WriteData(report, &connection, data);
-    out << "Dati della stampa \"" << report.title << "\" scritti in " << files.join(QStringLiteral(", ")) << "\n";
+  try {
+    const TZfReportProgress limit(timeLimit);
+    if (!pdf.isEmpty()) {
+      TZfReportService::WritePdf(report, &connection, pdf);
+      out << "Stampa \"" << report.title << "\" scritta in " << pdf << "\n";
+    }
+    if (!data.isEmpty()) {
+      const QStringList files = TZfReportService::WriteData(report, &connection, data);
+      out << "Dati della stampa \"" << report.title << "\" scritti in " << files.join(QStringLiteral(", ")) << "\n";
+    }
+  } catch (const EZfReportStopped &stopped) {
+    throw EZfReportStopped(stopped.Message() + QStringLiteral(" Per darle più tempo: --time-limit SECONDI."));
   }
   return 0;
 }

@@ -8,17 +8,6 @@
 
 namespace {
 
-// Closes the detail, copies the master's key into its parameter and opens it again.
-void follow(TZfQueryCollection *detail, const QString &param, TZfQueryCollection *master, const QString &field,
-            bool asInteger = false) {
-  detail->Close();
-  QVariant value;
-  if (!master->IsEmpty() && !master->Eof()) value = master->FieldByName(field).Value();
-  if (asInteger && !value.isNull()) value = value.toInt();
-  detail->ParamByName(param).SetValue(value);
-  detail->Open();
-}
-
 QVariant hostValue(const QString &name) {
   try {
     return xgvmGlobalVar.GetValues(name);
@@ -57,13 +46,6 @@ TdmqpcRptDataSets::TdmqpcRptDataSets(TZfSQLConnection *connection, QObject *owne
   qquClassi->BeforeOpen = [this](TZfQueryCollection *q) { qquClassiBeforeOpen(q); };
   qquClassiAnno->BeforeOpen = [this](TZfQueryCollection *q) { qquClassiAnnoBeforeOpen(q); };
   qquAnaCls->BeforeOpen = [this](TZfQueryCollection *q) { qquAnaClsBeforeOpen(q); };
-  qquPianiStudio->AfterScroll = [this](TZfQueryCollection *q) { qquPianiStudioAfterScroll(q); };
-  qquClassi->AfterScroll = [this](TZfQueryCollection *q) { qquClassiAfterScroll(q); };
-  qquClassiPst->AfterScroll = [this](TZfQueryCollection *q) { qquClassiPstAfterScroll(q); };
-  qquClsMat->AfterScroll = [this](TZfQueryCollection *q) { qquClsMatAfterScroll(q); };
-  qquAna->AfterScroll = [this](TZfQueryCollection *q) { qquAnaAfterScroll(q); };
-  qquAnaCls->AfterScroll = [this](TZfQueryCollection *q) { qquAnaClsAfterScroll(q); };
-  qquClassiAnno->AfterScroll = [this](TZfQueryCollection *q) { qquClassiAnnoAfterScroll(q); };
 }
 
 TZfQueryCollection *TdmqpcRptDataSets::query(const char *name, const QString &sql, const QString &reportName) {
@@ -113,37 +95,22 @@ void TdmqpcRptDataSets::qquClassiAnnoBeforeOpen(TZfQueryCollection *) {
   qquClassiAnno->ParamByName(QStringLiteral("iAnsId")).SetValue(ans.isNull() ? QVariant() : QVariant(ans.toInt()));
 }
 
-void TdmqpcRptDataSets::qquPianiStudioAfterScroll(TZfQueryCollection *) {
-  follow(qquMateriePst, QStringLiteral("iPstId"), qquPianiStudio, QStringLiteral("iPstId"));
-}
-
-void TdmqpcRptDataSets::qquClassiAfterScroll(TZfQueryCollection *) {
-  follow(qquClassiPst, QStringLiteral("iClsId"), qquClassi, QStringLiteral("iClsId"));
-  qquClsMatAna->ParamByName(QStringLiteral("iClsId"))
-      .SetValue(qquClassi->IsEmpty() || qquClassi->Eof() ? QVariant()
-                                                          : qquClassi->FieldByName(QStringLiteral("iClsId")).Value());
-  follow(qquClsMat, QStringLiteral("iClsId"), qquClassi, QStringLiteral("iClsId"));
-}
-
-void TdmqpcRptDataSets::qquClassiPstAfterScroll(TZfQueryCollection *) {
-  follow(qquMateriePst, QStringLiteral("iPstId"), qquClassiPst, QStringLiteral("iPstId"));
-}
-
-void TdmqpcRptDataSets::qquClsMatAfterScroll(TZfQueryCollection *) {
-  follow(qquClsMatAna, QStringLiteral("iMatId"), qquClsMat, QStringLiteral("iMatId"), true);
-}
-
-void TdmqpcRptDataSets::qquAnaAfterScroll(TZfQueryCollection *) {
-  qquAnaClsMat->ParamByName(QStringLiteral("iAnaId"))
-      .SetValue(qquAna->IsEmpty() || qquAna->Eof() ? QVariant() : qquAna->FieldByName(QStringLiteral("iAnaId")).Value());
-  follow(qquAnaCls, QStringLiteral("iAnaId"), qquAna, QStringLiteral("iAnaId"));
-}
-
-void TdmqpcRptDataSets::qquAnaClsAfterScroll(TZfQueryCollection *) {
-  follow(qquAnaClsMat, QStringLiteral("iClsId"), qquAnaCls, QStringLiteral("iClsId"), true);
-}
-
-void TdmqpcRptDataSets::qquClassiAnnoAfterScroll(TZfQueryCollection *) {
-  follow(qquAlunniClasse, QStringLiteral("iClsId"), qquClassiAnno, QStringLiteral("iClsId"));
-  follow(qquControlloOre, QStringLiteral("iClsId"), qquClassiAnno, QStringLiteral("iClsId"));
+TZfReportLinks TdmqpcRptDataSets::Links() {
+  const auto link = [](const char *detail, const char *master, QList<TZfReportBinding> bindings) {
+    return TZfReportLink{QLatin1String(detail), QLatin1String(master), bindings};
+  };
+  const auto on = [](const char *param, const char *dataSet, const char *field) {
+    return TZfReportBinding{QLatin1String(param), QLatin1String(dataSet), QLatin1String(field)};
+  };
+  return {
+      link("frdMateriePst", "frdPainiStudio", {on("iPstId", "frdPainiStudio", "iPstId")}),
+      link("frdClassiPst", "frdClassi", {on("iClsId", "frdClassi", "iClsId")}),
+      link("frdMateriePst", "frdClassiPst", {on("iPstId", "frdClassiPst", "iPstId")}),
+      link("frdClsMat", "frdClassi", {on("iClsId", "frdClassi", "iClsId")}),
+      link("frdClsMatAna", "frdClsMat", {on("iMatId", "frdClsMat", "iMatId"), on("iClsId", "frdClassi", "iClsId")}),
+      link("frdAnaCls", "frdAna", {on("iAnaId", "frdAna", "iAnaId")}),
+      link("frdAnaClsMat", "frdAnaCls", {on("iClsId", "frdAnaCls", "iClsId"), on("iAnaId", "frdAna", "iAnaId")}),
+      link("frdAlunniClasse", "frdClassiAnno", {on("iClsId", "frdClassiAnno", "iClsId")}),
+      link("frdControlloOre", "frdClassiAnno", {on("iClsId", "frdClassiAnno", "iClsId")}),
+  };
 }

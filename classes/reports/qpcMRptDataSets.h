@@ -7,8 +7,9 @@
 class TZfQueryCollection;
 class TZfSQLConnection;
 
-// The datasets of the classes module's reports, by the names the templates use. Each is a read-only query; the
-// scroll handlers chain the details to their masters, so a band over a master walks the master's own details.
+// The datasets of the classes module's reports, by the names the templates use. Each is a read-only query; the links
+// tie each detail's parameters to its master's fields, so a band over a master walks the master's own details (the
+// report service reads each detail once for the whole master set).
 class TdmqpcRptDataSets : public QObject {
   Q_OBJECT
 
@@ -20,6 +21,8 @@ class TdmqpcRptDataSets : public QObject {
   void CloseAll();
   // The report datasets (frdMaterie, frdPainiStudio, ...) by name.
   TZfReportDataSets DataSets() const;
+  // Which dataset follows which master, and the fields its parameters take.
+  static TZfReportLinks Links();
 
   TZfQueryCollection *qquMaterie;
   TZfQueryCollection *qquPianiStudio;
@@ -47,13 +50,6 @@ class TdmqpcRptDataSets : public QObject {
   void qquClassiBeforeOpen(TZfQueryCollection *);
   void qquClassiAnnoBeforeOpen(TZfQueryCollection *);
   void qquAnaClsBeforeOpen(TZfQueryCollection *);
-  void qquPianiStudioAfterScroll(TZfQueryCollection *);
-  void qquClassiAfterScroll(TZfQueryCollection *);
-  void qquClassiPstAfterScroll(TZfQueryCollection *);
-  void qquClsMatAfterScroll(TZfQueryCollection *);
-  void qquAnaAfterScroll(TZfQueryCollection *);
-  void qquAnaClsAfterScroll(TZfQueryCollection *);
-  void qquClassiAnnoAfterScroll(TZfQueryCollection *);
 
   TZfReportDataSets reportDataSets;
 };

@@ -36,6 +36,7 @@ void Register() {
     def.title = QString::fromUtf8(r.title);
     def.shippedTemplate = QStringLiteral(":/classes/reports/%1.html").arg(def.name);
     def.dataSets = [] { return QpcRptDataSets()->DataSets(); };
+    def.links = TdmqpcRptDataSets::Links();
     // Every run reads the database again, with the user's current institute and school year.
     def.beforeRun = [] { QpcRptDataSets()->SetConnection(qqoZfGlobConn); };
     TZfReportService::Register(def);

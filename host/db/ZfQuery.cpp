@@ -130,6 +130,7 @@ void TZfQuery::ensurePrepared() {
     const QByteArray sql = parsed.sql.toUtf8();
     p = std::make_unique<ZfPrepared>();
     p->generation = connection->StatementGeneration();
+    ++connection->Counts().prepares;
     p->statement = attachment->prepare(&st, connection->CurrentTransaction(), unsigned(sql.size()), sql.constData(),
                                        3, IStatement::PREPARE_PREFETCH_METADATA);
     st.check(text);
@@ -151,6 +152,23 @@ void TZfQuery::ensurePrepared() {
   for (const ZfCodec::Column &c : p->outputColumns)
     fields.emplace_back(c.name, c.fieldType, c.size, !c.nullable, c.relation, c.field, c.decimals);
   engine->prepared = std::move(p);
+}
+
+QStringList TZfQuery::OutputDeclarations() {
+  ensurePrepared();
+  QStringList declarations;
+  for (const ZfCodec::Column &c : engine->prepared->outputColumns) declarations << ZfCodec::declaration(c);
+  return declarations;
+}
+
+QStringList TZfQuery::ParamDeclarations() {
+  ensurePrepared();
+  QStringList declarations;
+  for (const QString &name : parsed.names) {
+    const qsizetype first = parsed.occurrences.indexOf(name);
+    declarations << ZfCodec::declaration(engine->prepared->engineInputColumns.at(size_t(first)));
+  }
+  return declarations;
 }
 
 QStringList TZfQuery::RelationAliases() {
@@ -230,6 +248,13 @@ void TZfQuery::execute(bool wantCursor) {
     ZfCodec::bind(in, values, text);
 
     ZfFb::Status st;
+    TZfStatementCounts &counts = connection->Counts();
+    ++counts.executes;
+    if (counts.Executed) {
+      QVariantList markers;
+      for (const TZfParam *v : values) markers << v->Value();
+      counts.Executed(parsed.sql, markers);
+    }
     if (wantCursor) {
       e.cursor = p.statement->openCursor(&st, transaction, p.input, p.inputBuffer.data(), p.output, 0);
       st.check(text);
@@ -280,6 +305,7 @@ void TZfQuery::fetchRow() {
     eof = true;
     return;
   }
+  ++connection->Counts().rows;
   ZfCodec::decode(connection->Attachment(), e.cursorTransaction, e.prepared->outputColumns, e.outputBuffer, fields);
 }
 

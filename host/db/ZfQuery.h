@@ -68,6 +68,13 @@ class ZFHOST_EXPORT TZfQuery : public QObject {
   /// Rows the last ExecSQL changed: asked of the server only when wanted (a round trip of its own).
   int RowsAffected() const;
 
+  /// The parameter names, in order of first appearance.
+  QStringList ParamNames() const { return parsed.names; }
+  /// How PSQL declares a variable of each output column's type (empty where it cannot); prepares the statement.
+  QStringList OutputDeclarations();
+  /// The same for each parameter of ParamNames (the type of its first marker).
+  QStringList ParamDeclarations();
+
   /// Alias of the table of each output column as the statement names it (empty for expressions).
   QStringList RelationAliases();
 

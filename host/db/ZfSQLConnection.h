@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,6 +18,16 @@ class ITransaction;
 class TZfQuery;
 class ZfStatementCache;
 struct ZfPrepared;
+
+/// What a connection's statements asked of the engine: the same on a server as on a file, so a test or a benchmark
+/// can tell how many round trips a piece of work needs.
+struct TZfStatementCounts {
+  qint64 prepares = 0;
+  qint64 executes = 0;
+  qint64 rows = 0;  // rows fetched
+  /// When set, told of each statement run: its text as sent ('?' markers) and the value of each marker.
+  std::function<void(const QString &sql, const QVariantList &values)> Executed;
+};
 
 /// One connection to the school database: an embedded file (absolute path) or a server database
 /// ("host[/port]:path-or-alias"). UTF-8 attachment, dialect 3.
@@ -90,6 +101,8 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
   quint64 StatementGeneration() const;
   /// Statements kept for reuse.
   int CachedStatements() const;
+  /// The statements prepared and run and the rows fetched since the connection was made (counted by TZfQuery).
+  TZfStatementCounts &Counts() { return counts; }
 
  signals:
   void AfterConnect();
@@ -115,4 +128,5 @@ class ZFHOST_EXPORT TZfSQLConnection : public QObject {
   Firebird::ITransaction *writeTransaction = nullptr;
   std::vector<TZfQuery *> queries;
   std::unique_ptr<ZfStatementCache> statements;
+  TZfStatementCounts counts;
 };

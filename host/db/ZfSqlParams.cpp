@@ -97,16 +97,24 @@ qsizetype parameterRegionEnd(const QString &s) {
 
 TZfParsedSql TZfParsedSql::Parse(const QString &text) {
   TZfParsedSql result;
+  result.sql = Rename(text, [&](const QString &name) {
+    result.occurrences << name;
+    if (!result.names.contains(name, Qt::CaseInsensitive)) result.names << name;
+    return QString();
+  });
+  return result;
+}
+
+QString TZfParsedSql::Rename(const QString &text, const std::function<QString(const QString &)> &to) {
+  QString out;
   const qsizetype n = text.size();
-  const qsizetype stop = [&] {
-    return parameterRegionEnd(text);
-  }();
-  result.sql.reserve(n);
+  const qsizetype stop = parameterRegionEnd(text);
+  out.reserve(n);
   qsizetype i = 0;
   while (i < n) {
     const qsizetype skipped = i < stop ? skipQuotedOrComment(text, i) : i;
     if (skipped != i) {
-      result.sql += QStringView(text).mid(i, skipped - i);
+      out += QStringView(text).mid(i, skipped - i);
       i = skipped;
       continue;
     }
@@ -115,15 +123,14 @@ TZfParsedSql TZfParsedSql::Parse(const QString &text) {
         (i == 0 || !isNameChar(text[i - 1]))) {
       qsizetype j = i + 1;
       while (j < n && isNameChar(text[j])) ++j;
-      const QString name = text.mid(i + 1, j - i - 1);
-      result.occurrences << name;
-      if (!result.names.contains(name, Qt::CaseInsensitive)) result.names << name;
-      result.sql += QLatin1Char('?');
+      const QString renamed = to(text.mid(i + 1, j - i - 1));
+      // An empty name is the positional marker the server is sent.
+      out += renamed.isEmpty() ? QStringLiteral("?") : QLatin1Char(':') + renamed;
       i = j;
       continue;
     }
-    result.sql += c;
+    out += c;
     ++i;
   }
-  return result;
+  return out;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 /// A statement whose named parameters (:name) have been turned into positional markers.
 struct ZFHOST_EXPORT TZfParsedSql {
@@ -14,4 +15,6 @@ struct ZFHOST_EXPORT TZfParsedSql {
   /// Parses named parameters outside quotes and comments; in an EXECUTE BLOCK only its header's
   /// parameter list carries them: the body keeps its own :variables.
   static TZfParsedSql Parse(const QString &text);
+  /// The text with each named parameter :name written as :to(name) (the places Parse finds them).
+  static QString Rename(const QString &text, const std::function<QString(const QString &)> &to);
 };

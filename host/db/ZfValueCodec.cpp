@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cmath>
 
@@ -238,6 +239,53 @@ std::vector<Column> describe(IMessageMetadata *meta) {
     columns.push_back(c);
   }
   return columns;
+}
+
+QString declaration(const Column &c) {
+  const auto charSet = [&]() -> QString {
+    switch (c.charSet) {
+      case 0: return QStringLiteral("NONE");
+      case 1: return QStringLiteral("OCTETS");
+      case 2: return QStringLiteral("ASCII");
+      case 3: return QStringLiteral("UNICODE_FSS");
+      case 4: return QStringLiteral("UTF8");
+      case 21: return QStringLiteral("ISO8859_1");
+      default: return {};
+    }
+  };
+  const auto exact = [&](int precision, const char *integer) {
+    if (c.scale == 0) return QString::fromLatin1(integer);
+    return QStringLiteral("%1(%2,%3)")
+        .arg(c.subType == 2 ? QStringLiteral("DECIMAL") : QStringLiteral("NUMERIC"))
+        .arg(precision)
+        .arg(-c.scale);
+  };
+  switch (c.type) {
+    case SQL_VARYING:
+    case SQL_TEXT: {
+      const QString set = charSet();
+      if (set.isEmpty()) return {};
+      return QStringLiteral("%1(%2) CHARACTER SET %3")
+          .arg(c.type == SQL_TEXT ? QStringLiteral("CHAR") : QStringLiteral("VARCHAR"))
+          .arg(std::max(1u, c.length / bytesPerChar(c.charSet)))
+          .arg(set);
+    }
+    case SQL_SHORT: return exact(4, "SMALLINT");
+    case SQL_LONG: return exact(9, "INTEGER");
+    case SQL_INT64: return exact(18, "BIGINT");
+    case SQL_FLOAT: return QStringLiteral("FLOAT");
+    case SQL_DOUBLE: return QStringLiteral("DOUBLE PRECISION");
+    case SQL_TYPE_DATE: return QStringLiteral("DATE");
+    case SQL_TIMESTAMP: return QStringLiteral("TIMESTAMP");
+    case SQL_TYPE_TIME: return QStringLiteral("TIME");
+    case SQL_BOOLEAN: return QStringLiteral("BOOLEAN");
+    case SQL_BLOB: {
+      if (c.subType != 1) return QStringLiteral("BLOB SUB_TYPE %1").arg(c.subType);
+      const QString set = charSet();
+      return set.isEmpty() ? QString() : QStringLiteral("BLOB SUB_TYPE TEXT CHARACTER SET %1").arg(set);
+    }
+    default: return {};
+  }
 }
 
 std::vector<QString> relationAliases(IStatement *statement, unsigned count) {

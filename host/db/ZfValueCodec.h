@@ -48,6 +48,9 @@ struct Input {
 };
 
 std::vector<Column> describe(Firebird::IMessageMetadata *metadata);
+/// The column's type as PSQL declares a variable of it ("VARCHAR(40) CHARACTER SET UTF8"); empty for a type that
+/// cannot be declared (a bare NULL, an unknown character set).
+QString declaration(const Column &column);
 /// The alias of the table of each output column of a prepared statement (empty for expressions).
 std::vector<QString> relationAliases(Firebird::IStatement *statement, unsigned count);
 /// Fills the input message from the values, one per parameter marker; the server converts to its column types.

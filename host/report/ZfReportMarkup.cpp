@@ -1,5 +1,6 @@
 #include "host/report/ZfReportMarkup.h"
 
+#include "host/report/ZfReportProgress.h"
 #include "host/report/ZfReportStyle.h"
 
 #include <QHash>
@@ -53,6 +54,7 @@ class Parser {
 
   QList<TZfReportBlock> run() {
     while (at < html.size()) {
+      TZfReportProgress::Step(QStringLiteral("Impaginazione della stampa…"));
       if (html.at(at) != u'<') {
         text();
       } else if (QStringView(html).mid(at, 4) == u"<!--") {

@@ -1,6 +1,7 @@
 #include "host/report/ZfReportPages.h"
 
 #include "host/report/ZfReportStyle.h"
+#include "host/report/ZfReportProgress.h"
 
 #include <QFont>
 #include <QGlyphRun>
@@ -374,6 +375,7 @@ class Builder {
     size_t cellIndex = 0;
     std::vector<std::pair<qreal, qreal>> shaded;  // x and width of the row's header cells
     for (const QList<TZfReportCell> &row : block.rows) {
+      TZfReportProgress::Step(QStringLiteral("Impaginazione della stampa…"));
       bool allHeaders = !row.isEmpty();
       for (const TZfReportCell &cell : row) allHeaders = allHeaders && cell.header;
       inHeader = inHeader && allHeaders;
@@ -488,7 +490,10 @@ std::unique_ptr<TZfReportPages> TZfReportPages::Layout(const TZfReportMarkup &ma
   pages->content.glyphs.reserve(characters);
   try {
     Builder builder(dpi, page.width(), pages->content);
-    for (const TZfReportBlock &block : markup.blocks) builder.Add(block);
+    for (const TZfReportBlock &block : markup.blocks) {
+      TZfReportProgress::Step(QStringLiteral("Impaginazione della stampa…"));
+      builder.Add(block);
+    }
   } catch (const NoGlyph &) {
     return nullptr;
   }

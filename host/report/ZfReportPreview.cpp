@@ -2,6 +2,7 @@
 
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
+#include "host/report/ZfReportProgressDialog.h"
 #include "host/report/ZfReportService.h"
 
 #include <QAction>
@@ -95,6 +96,8 @@ TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &scho
 
 TfmZfReportPreview::~TfmZfReportPreview() { delete printer; }
 
+// The preview's own pages are laid out without a progress window: the preview widget cannot be left half painted,
+// and the bounds of a template keep its layout short.
 void TfmZfReportPreview::paint(QPrinter *target) { TZfReportService::Paint(title, school, html, target); }
 
 int TfmZfReportPreview::PageCount() const {
@@ -140,12 +143,16 @@ void TfmZfReportPreview::showPage() {
 void TfmZfReportPreview::print() {
   QPrintDialog dialog(printer, this);
   if (ZfShowModal(&dialog) != IDOK) return;
-  paint(printer);
+  TfmZfReportProgress progress(title, this);
+  TZfReportService::Paint(title, school, html, printer);
 }
 
 QString TfmZfReportPreview::ProposedFileName() const { return TZfReportService::PdfFileName(title, subject); }
 
-void TfmZfReportPreview::SavePdf(const QString &file) { TZfReportService::WritePdf(title, school, html, file); }
+void TfmZfReportPreview::SavePdf(const QString &file) {
+  TfmZfReportProgress progress(title, this);
+  TZfReportService::WritePdf(title, school, html, file);
+}
 
 void TfmZfReportPreview::SetData(std::vector<TZfNamedSheet> sheets) {
   data = std::move(sheets);
@@ -173,7 +180,12 @@ void TfmZfReportPreview::savePdf() {
 
 void TZfReportService::Preview(const TZfReportDef &report, TZfSQLConnection *connection) {
   const QString school = SchoolName(connection);
-  TfmZfReportPreview preview(report.title, school, Html(report, school));
+  QString html;
+  {
+    TfmZfReportProgress progress(report.title);
+    html = Html(report, school);
+  }
+  TfmZfReportPreview preview(report.title, school, html);
   if (report.subject) preview.SetSubject(report.subject());
   preview.SetData(DataSheets(report));
   ZfShowModal(&preview);

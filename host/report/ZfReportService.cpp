@@ -8,6 +8,7 @@
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
 #include "host/report/ZfReportBody.h"
+#include "host/report/ZfReportProgress.h"
 
 #include <QDate>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QGlyphRun>
@@ -31,6 +33,11 @@ QList<TZfReportDef> &registry() {
 QList<int> &persons() {
   static QList<int> chosen;
   return chosen;
+}
+
+bool &readInSets() {
+  static bool on = true;
+  return on;
 }
 
 QMap<QString, QString> &answers() {
@@ -71,6 +78,45 @@ class TextLine {
   QSizeF size;
   QList<QGlyphRun> runs;
 };
+
+// The header (school, title, date), the body and "Pagina n di m" on each page; answers the pages.
+int paintPages(QPainter &painter, QPagedPaintDevice *device, const QString &title, const QString &school,
+               const QString &html) {
+  const QRect page = painter.viewport();
+  const int dpi = device->logicalDpiY();
+  const int headerHeight = dpi * 9 / 25;  // about 9 mm
+  const int footerHeight = dpi * 6 / 25;
+  const QRectF body(0, 0, page.width(), page.height() - headerHeight - footerHeight);
+
+  const std::unique_ptr<TZfReportBody> layout = TZfReportBody::Layout(html, device, body.size());
+  const int pages = layout->PageCount();
+
+  // The header is the same on every page: laid out once and painted as glyph runs.
+  QFont small = painter.font();
+  small.setPointSizeF(8);
+  small.setHintingPreference(QFont::PreferNoHinting);
+  QFont bold = small;
+  bold.setBold(true);
+  const QRect header(0, 0, page.width(), headerHeight - dpi / 25);
+  const QRect footer(0, page.height() - footerHeight, page.width(), footerHeight);
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  const TextLine schoolLine(school, small, device), titleLine(title, bold, device), dateLine(today, small, device);
+  for (int n = 0; n < pages; ++n) {
+    TZfReportProgress::Step(QStringLiteral("Scrittura della pagina %1 di %2…").arg(n + 1).arg(pages));
+    if (n > 0) device->newPage();
+    schoolLine.Paint(painter, header, Qt::AlignLeft);
+    titleLine.Paint(painter, header, Qt::AlignHCenter);
+    dateLine.Paint(painter, header, Qt::AlignRight);
+    painter.drawLine(0, header.bottom() + 1, page.width(), header.bottom() + 1);
+    TextLine(QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pages), small, device)
+        .Paint(painter, footer, Qt::AlignRight | Qt::AlignBottom);
+    painter.save();
+    painter.translate(0, headerHeight);
+    layout->PaintPage(painter, n);
+    painter.restore();
+  }
+  return pages;
+}
 
 }  // namespace
 
@@ -132,6 +178,10 @@ QString TZfReportService::SchoolName(TZfSQLConnection *connection) {
   }
 }
 
+void TZfReportService::SetReadInSets(bool on) { readInSets() = on; }
+
+bool TZfReportService::ReadInSets() { return readInSets(); }
+
 void TZfReportService::SetPersons(const QList<int> &chosen) { persons() = chosen; }
 
 QList<int> TZfReportService::Persons() { return persons(); }
@@ -173,7 +223,7 @@ QString TZfReportService::Html(const TZfReportDef &report, const QString &school
   values.insert(QStringLiteral("scuola"), school);
   values.insert(QStringLiteral("titolo"), report.title);
   values.insert(QStringLiteral("data"), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-  QString body = layout.Fill(dataSets, values);
+  QString body = layout.Fill(dataSets, report.links, values, readInSets());
   // Bands with no rows leave an empty page unless the template says what to show instead.
   bool anyRow = layout.OuterBands().isEmpty();
   bool ownText = false;
@@ -191,39 +241,14 @@ int TZfReportService::Paint(const QString &title, const QString &school, const Q
   device->setPageSize(QPageSize(QPageSize::A4));
   device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
   QPainter painter(device);
-  const QRect page = painter.viewport();
-  const int dpi = device->logicalDpiY();
-  const int headerHeight = dpi * 9 / 25;  // about 9 mm
-  const int footerHeight = dpi * 6 / 25;
-  const QRectF body(0, 0, page.width(), page.height() - headerHeight - footerHeight);
-
-  const std::unique_ptr<TZfReportBody> layout = TZfReportBody::Layout(html, device, body.size());
-  const int pages = layout->PageCount();
-
-  // The header is the same on every page: laid out once and painted as glyph runs.
-  QFont small = painter.font();
-  small.setPointSizeF(8);
-  small.setHintingPreference(QFont::PreferNoHinting);
-  QFont bold = small;
-  bold.setBold(true);
-  const QRect header(0, 0, page.width(), headerHeight - dpi / 25);
-  const QRect footer(0, page.height() - footerHeight, page.width(), footerHeight);
-  const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-  const TextLine schoolLine(school, small, device), titleLine(title, bold, device), dateLine(today, small, device);
-  for (int n = 0; n < pages; ++n) {
-    if (n > 0) device->newPage();
-    schoolLine.Paint(painter, header, Qt::AlignLeft);
-    titleLine.Paint(painter, header, Qt::AlignHCenter);
-    dateLine.Paint(painter, header, Qt::AlignRight);
-    painter.drawLine(0, header.bottom() + 1, page.width(), header.bottom() + 1);
-    TextLine(QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pages), small, device)
-        .Paint(painter, footer, Qt::AlignRight | Qt::AlignBottom);
-    painter.save();
-    painter.translate(0, headerHeight);
-    layout->PaintPage(painter, n);
-    painter.restore();
+  // A printer told to abort drops the pages painted so far: a stopped run prints nothing.
+  auto *printer = dynamic_cast<QPrinter *>(device);
+  try {
+    return paintPages(painter, device, title, school, html);
+  } catch (...) {
+    if (printer) printer->abort();
+    throw;
   }
-  return pages;
 }
 
 void TZfReportService::WritePdf(const QString &title, const QString &school, const QString &html,

@@ -20,13 +20,15 @@ class TZfSQLConnection;
 /// resource path) and the datasets it reads, by the names its template uses. The datasets belong to the module;
 /// BeforeRun lets it set their parameters (and close them so they are read again); values, asked after it, adds
 /// values of its own to the template's {{@...}} ones (a protocol number the user types); subject names the person
-/// or class of the run, for the name of its PDF file.
+/// or class of the run, for the name of its PDF file. links say which datasets are details of which masters: the
+/// service reads each of them once for the whole master set.
 struct ZFHOST_EXPORT TZfReportDef {
   QString codAppl;
   QString name;
   QString title;
   QString shippedTemplate;
   std::function<TZfReportDataSets()> dataSets;
+  TZfReportLinks links;
   std::function<void()> beforeRun;
   std::function<QMap<QString, QString>()> values;
   std::function<QString()> subject;
@@ -70,6 +72,11 @@ class ZFHOST_EXPORT TZfReportService {
   static void Preview(const TZfReportDef &report, TZfSQLConnection *connection);
   /// The report's title and the values it adds to the template's, asked once for a run (beforeRun has run).
   static QMap<QString, QString> RunValues(const TZfReportDef &report);
+
+  /// On (the default), a linked detail is read once for the whole master set; off, again for every master row, as
+  /// a form reads it (the rows are the same: a comparison of the two shows it).
+  static void SetReadInSets(bool on);
+  static bool ReadInSets();
 
   /// The name of the school shown in headers: the institute chosen by the user (ZFUP_DwgId), else empty.
   static QString SchoolName(TZfSQLConnection *connection);

@@ -4,6 +4,8 @@
 #include "host/data/ZfQueryCollection.h"
 #include "host/db/ZfError.h"
 #include "host/report/ZfReportNesting.h"
+#include "host/report/ZfReportProgress.h"
+#include "host/report/ZfReportRows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -73,66 +75,63 @@ QString escaped(const QString &text) { return text.toHtmlEscaped(); }
 
 struct Filler {
   const QMap<QString, QString> &values;
-  QHash<QString, TZfQueryCollection *> byName;  // upper case
+  TZfReportReader reader;
   QStringList bands;  // the datasets of the enclosing bands, innermost last
-  mutable QHash<const Node *, int> columns;
+  QHash<const Node *, int> columns;
 
-  Filler(const TZfReportDataSets &dataSets, const QMap<QString, QString> &values) : values(values) {
-    for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it)
-      byName.insert(it.key().toUpper(), it.value());
-  }
+  Filler(const TZfReportDataSets &dataSets, const TZfReportLinks &links, const QMap<QString, QString> &values,
+         bool inSets)
+      : values(values), reader(dataSets, links, inSets) {}
 
-  TZfQueryCollection *dataSet(const QString &upperName, int line) const {
-    TZfQueryCollection *d = byName.value(upperName);
+  TZfReportRows *dataSet(const QString &upperName, int line) {
+    TZfReportRows *d = reader.Rows(upperName);
     if (!d) throw templateError(line, QStringLiteral("la stampa non ha i dati %1").arg(upperName));
-    if (!d->Active()) d->Open();
+    d->Open();
     return d;
   }
 
-  // The field of the dataset a node names; its column is remembered, since a detail opened again has the same.
-  TZfDataField &field(TZfQueryCollection *d, const Node &n) const {
+  // The column of the field a node names; remembered, since a detail read again has the same.
+  int column(TZfReportRows *d, const Node &n) {
     const int known = columns.value(&n, -1);
-    if (known >= 0 && known < d->FieldCount() &&
-        d->Fields(known).FieldName().compare(n.field, Qt::CaseInsensitive) == 0)
-      return d->Fields(known);
-    const int column = d->FieldIndex(n.field);
-    if (column < 0) throw templateError(n.line, QStringLiteral("i dati non hanno il campo %1").arg(n.field));
-    columns.insert(&n, column);
-    return d->Fields(column);
+    if (known >= 0 && d->FieldName(known).compare(n.field, Qt::CaseInsensitive) == 0) return known;
+    const int found = d->FieldIndex(n.field);
+    if (found < 0) throw templateError(n.line, QStringLiteral("i dati non hanno il campo %1").arg(n.field));
+    columns.insert(&n, found);
+    return found;
   }
 
-  QString fieldText(const Node &n) const {
+  QString fieldText(const Node &n) {
     QString set = n.dataSet;
     if (set.isEmpty()) {
       if (bands.isEmpty()) throw templateError(n.line, QStringLiteral("il campo %1 è fuori da ogni banda").arg(n.field));
       set = bands.last();
     }
-    TZfQueryCollection *d = dataSet(set, n.line);
+    TZfReportRows *d = dataSet(set, n.line);
     if (d->Eof() && d->IsEmpty()) return {};
-    return escaped(ZfReportText(field(d, n).Value()));
+    return escaped(ZfReportText(d->Value(column(d, n))));
   }
 
   // Walks the rows of a dataset without leaving it moved: the band that encloses it may still be on a row.
   template <class F>
-  void eachRow(TZfQueryCollection *d, F work) const {
+  void eachRow(TZfReportRows *d, F work) {
     const bool wasOn = !d->IsEmpty() && !d->Eof();
-    const TZfBookmark mark = wasOn ? d->GetBookmark() : TZfBookmark();
+    const TZfReportRows::Mark mark = d->Position();
     for (d->First(); !d->Eof(); d->Next()) work();
-    if (wasOn && d->BookmarkValid(mark)) d->GotoBookmark(mark);
+    if (wasOn) d->Restore(mark);
   }
 
-  QString aggregate(const Node &n) const {
-    TZfQueryCollection *d = dataSet(n.dataSet, n.line);
+  QString aggregate(const Node &n) {
+    TZfReportRows *d = dataSet(n.dataSet, n.line);
     if (n.kind == Node::Count) {
       int rows = 0;
       eachRow(d, [&] { ++rows; });
       return QString::number(rows);
     }
-    TZfDataField &f = field(d, n);
+    const int c = column(d, n);
     long double total = 0;
     bool decimals = false;
     eachRow(d, [&] {
-      const QVariant v = f.Value();
+      const QVariant v = d->Value(c);
       if (v.isNull()) return;
       bool ok = false;
       const long double x = QString(v.toString()).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
@@ -159,7 +158,7 @@ struct Filler {
         case Node::Sum: {
           const QString set = n.dataSet.isEmpty() ? (bands.isEmpty() ? QString() : bands.last()) : n.dataSet;
           if (set.isEmpty()) throw templateError(n.line, QStringLiteral("il campo %1 è fuori da ogni banda").arg(n.field));
-          field(dataSet(set, n.line), n);
+          column(dataSet(set, n.line), n);
           break;
         }
         case Node::Count:
@@ -198,14 +197,17 @@ struct Filler {
           out += aggregate(n);
           break;
         case Node::Band: {
-          TZfQueryCollection *d = dataSet(n.dataSet, n.line);
+          TZfReportRows *d = dataSet(n.dataSet, n.line);
           bands << n.dataSet;
-          for (d->First(); !d->Eof(); d->Next()) fill(n.children, out);
+          for (d->First(); !d->Eof(); d->Next()) {
+            TZfReportProgress::Step(QStringLiteral("Lettura dei dati della stampa…"));
+            fill(n.children, out);
+          }
           bands.removeLast();
           break;
         }
         case Node::None: {
-          TZfQueryCollection *d = dataSet(n.dataSet, n.line);
+          TZfReportRows *d = dataSet(n.dataSet, n.line);
           if (d->IsEmpty()) fill(n.children, out);
           break;
         }
@@ -333,7 +335,12 @@ QStringList TZfReportTemplate::NoneTexts() const {
 }
 
 QString TZfReportTemplate::Fill(const TZfReportDataSets &dataSets, const QMap<QString, QString> &values) const {
-  Filler filler(dataSets, values);
+  return Fill(dataSets, {}, values);
+}
+
+QString TZfReportTemplate::Fill(const TZfReportDataSets &dataSets, const TZfReportLinks &links,
+                                const QMap<QString, QString> &values, bool inSets) const {
+  Filler filler(dataSets, links, values, inSets);
   filler.check(nodes);
   QString out;
   filler.fill(nodes, out);

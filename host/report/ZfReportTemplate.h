@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/ZfHostGlobal.h"
+#include "host/report/ZfReportLink.h"
 
 #include <QMap>
 #include <QString>
@@ -43,6 +44,10 @@ class ZFHOST_EXPORT TZfReportTemplate {
   /// The HTML of the report. Datasets that are closed are opened; every band starts from the first row. EZfError
   /// for a dataset or a field the report does not have.
   QString Fill(const TZfReportDataSets &dataSets, const QMap<QString, QString> &values) const;
+  /// The same with linked details (TZfReportLink): each read once for the whole master set when inSets, else
+  /// again for every master row.
+  QString Fill(const TZfReportDataSets &dataSets, const TZfReportLinks &links, const QMap<QString, QString> &values,
+               bool inSets = true) const;
 
   struct Node;
 

@@ -10,8 +10,11 @@
 #include "host/data/ZfDataField.h"
 #include "host/data/ZfQueryCollection.h"
 #include "host/report/ZfReportService.h"
+#include "host/report/ZfReportTemplate.h"
 
 #include <QRegularExpression>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 namespace {
 
@@ -105,34 +108,106 @@ class TestQpcReports : public QObject {
     QVERIFY(!text.contains(QStringLiteral("Materia dismessa")));
   }
 
-  // The datasets walk like the report engine walks them: each class shows its own plans and teachers.
+  // The datasets walk as the report engine walks them: each class shows its own plans and, for each of its subjects,
+  // the teachers of that class and subject (a detail of two masters' fields).
   void detailsFollowTheirMaster() {
     TdmqpcRptDataSets *d = QpcRptDataSets();
     d->SetConnection(school.Db());
-    int classes = 0;
-    for (d->qquClassi->Open(); !d->qquClassi->Eof(); d->qquClassi->Next(), ++classes) {
-      const int cls = d->qquClassi->FieldByName(QStringLiteral("iClsId")).AsInteger();
-      QStringList plans;
-      for (d->qquClassiPst->First(); !d->qquClassiPst->Eof(); d->qquClassiPst->Next())
-        plans << d->qquClassiPst->FieldByName(QStringLiteral("sPstLDesc")).AsString();
-      QCOMPARE(plans, column(school.Db(), QStringLiteral("SELECT p.sPstLDesc FROM TCLSPST cp JOIN TPST_PIANISTUDIO p "
-                                                          "ON p.iPstId = cp.iPstId WHERE cp.iClsId = :cls AND cp.dDelete IS "
-                                                          "NULL ORDER BY 1"),
-                               {cls}));
-      for (d->qquClsMat->First(); !d->qquClsMat->Eof(); d->qquClsMat->Next()) {
-        const int mat = d->qquClsMat->FieldByName(QStringLiteral("iMatId")).AsInteger();
-        QStringList teachers;
-        for (d->qquClsMatAna->First(); !d->qquClsMatAna->Eof(); d->qquClsMatAna->Next())
-          teachers << d->qquClsMatAna->FieldByName(QStringLiteral("sAnaCognome")).AsString();
-        QCOMPARE(teachers, column(school.Db(),
-                                  QStringLiteral("SELECT a.sAnaCognome FROM TCLSMATANA x JOIN TANA_ANAGRAFICHE a ON "
-                                                 "a.iAnaId = x.iAnaId JOIN TANACAG c ON c.iAnaId = a.iAnaId AND "
-                                                 "c.iCagId = 3 WHERE x.iClsId = :cls AND x.iMatId = :mat AND a.dDelete IS "
-                                                 "NULL AND x.dDelete IS NULL ORDER BY 1"),
-                                  {cls, mat}));
+    const TZfReportTemplate walk(QStringLiteral(
+        "<!-- band frdClassi -->C {{iClsId}}\n<!-- band frdClassiPst -->P {{sPstLDesc}}\n<!-- end frdClassiPst -->"
+        "<!-- band frdClsMat -->M {{iMatId}}\n<!-- band frdClsMatAna -->T {{sAnaCognome}}\n<!-- end frdClsMatAna -->"
+        "<!-- end frdClsMat --><!-- end frdClassi -->"));
+    const QString text = walk.Fill(d->DataSets(), TdmqpcRptDataSets::Links(), {});
+    QString expected;
+    int classes = 0, teachers = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+      if (!line.startsWith(QStringLiteral("C "))) continue;
+      const int cls = line.mid(2).toInt();
+      ++classes;
+      expected += line + QLatin1Char('\n');
+      for (const QString &plan : column(school.Db(),
+                                        QStringLiteral("SELECT p.sPstLDesc FROM TCLSPST cp JOIN TPST_PIANISTUDIO p ON "
+                                                       "p.iPstId = cp.iPstId WHERE cp.iClsId = :cls AND cp.dDelete IS "
+                                                       "NULL ORDER BY 1"),
+                                        {cls}))
+        expected += QStringLiteral("P %1\n").arg(plan);
+      // The subjects in the report's own order: their names.
+      const qsizetype at = text.indexOf(line + QLatin1Char('\n'));
+      const qsizetype next = text.indexOf(QStringLiteral("\nC "), at);
+      for (const QString &subject : text.mid(at, next < 0 ? -1 : next - at).split(QLatin1Char('\n'))) {
+        if (!subject.startsWith(QStringLiteral("M "))) continue;
+        expected += subject + QLatin1Char('\n');
+        for (const QString &teacher :
+             column(school.Db(),
+                    QStringLiteral("SELECT a.sAnaCognome FROM TCLSMATANA x JOIN TANA_ANAGRAFICHE a ON a.iAnaId = "
+                                   "x.iAnaId JOIN TANACAG c ON c.iAnaId = a.iAnaId AND c.iCagId = 3 WHERE x.iClsId = "
+                                   ":cls AND x.iMatId = :mat AND a.dDelete IS NULL AND x.dDelete IS NULL ORDER BY 1"),
+                    {cls, subject.mid(2).toInt()})) {
+          expected += QStringLiteral("T %1\n").arg(teacher);
+          ++teachers;
+        }
       }
     }
+    QCOMPARE(text, expected);
     QVERIFY(classes > 0);
+    QVERIFY(teachers > 0);
+    // Every subject of the report is one the class has live assignments of.
+    QCOMPARE(int(text.count(QStringLiteral("\nM "))),
+             ZfTest::scalar(school.Db(), QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT x.iClsId, x.iMatId FROM "
+                                                        "TCLSMATANA x JOIN TMAT_MATERIE m ON m.iMatId = x.iMatId JOIN "
+                                                        "TCLS_CLASSI k ON k.iClsId = x.iClsId JOIN VCLS_CLASSI v ON "
+                                                        "v.iClsId = k.iClsId WHERE x.dDelete IS NULL AND m.dDelete IS NULL "
+                                                        "AND v.iDwgId = %1)")
+                                                 .arg(institute))
+                 .toInt());
+  }
+
+  // Every report of the module prints the same text whether its details are read once for the whole master set or
+  // again for every master row, as they were read before.
+  void setReadsPrintWhatRowReadsPrint_data() {
+    QTest::addColumn<QString>("name");
+    for (const TZfReportDef &r : TZfReportService::Reports(QStringLiteral("QVR")))
+      QTest::newRow(qPrintable(r.name)) << r.name;
+  }
+  void setReadsPrintWhatRowReadsPrint() {
+    QFETCH(QString, name);
+    const auto restore = qScopeGuard([] { TZfReportService::SetReadInSets(true); });
+    TZfReportService::SetReadInSets(false);
+    const QString byRow = report(name);
+    TZfReportService::SetReadInSets(true);
+    const QString inSets = report(name);
+    QVERIFY(byRow.size() > 200);
+    QCOMPARE(inSets, byRow);
+  }
+
+  // A report runs a statement per dataset, however many master rows it has: a detail read again for every master
+  // row would run hundreds.
+  void aReportRunsAStatementPerDataset_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("statements");
+    QTest::newRow("classi") << "classi" << 5;
+    QTest::newRow("alunni") << "alunni" << 2;
+    QTest::newRow("docenti") << "docenti" << 3;
+    QTest::newRow("pianistudio") << "pianistudio" << 2;
+    QTest::newRow("controlloore") << "controlloore" << 2;
+  }
+  void aReportRunsAStatementPerDataset() {
+    QFETCH(QString, name);
+    QFETCH(int, statements);
+    const TZfReportDef def = TZfReportService::Find(qpcRptCodAppl, name);
+    const QString school_ = TZfReportService::SchoolName(school.Db());
+    TZfStatementCounts &counts = school.Db()->Counts();
+    const qint64 before = counts.executes;
+    const QString html = TZfReportService::Html(def, school_);
+    const qint64 executes = counts.executes - before;
+    QVERIFY(!html.contains(QStringLiteral("Nessun dato da stampare")));
+    QVERIFY2(executes <= statements, qPrintable(QStringLiteral("%1 statements").arg(executes)));
+    // Read again for every master row, the same report runs many more.
+    const auto restore = qScopeGuard([] { TZfReportService::SetReadInSets(true); });
+    TZfReportService::SetReadInSets(false);
+    const qint64 again = counts.executes;
+    QCOMPARE(TZfReportService::Html(def, school_), html);
+    QVERIFY2(counts.executes - again > executes, qPrintable(QStringLiteral("%1").arg(counts.executes - again)));
   }
 
   void aTeachersClassesCarryTheirSchoolYear() {
@@ -347,6 +422,58 @@ class TestQpcReports : public QObject {
   void withoutClassesTheReportSaysSo() {
     xgvmGlobalVar.SetValues(QStringLiteral("ZFUP_DwgId"), 999999);
     QVERIFY(report(QStringLiteral("classi")).contains(QStringLiteral("Nessuna classe per l'istituto scelto.")));
+  }
+
+  // The command line lays a report out under a time limit: past it, the command stops, says so and writes nothing.
+  void theCommandLineStopsAReportPastItsTimeLimit() {
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+      QDir(dir.filePath(QStringLiteral("config"))).removeRecursively();
+      if (oldConfig.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+      else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    // The user's own template of the classes report: pages and pages for Qt's rich-text engine (a style) for each
+    // class, within the bounds of a template.
+    QString paragraph = QStringLiteral("<p style=\"color: #000000\">{{sClsLDesc}} ");
+    for (int i = 0; i < 110; ++i) paragraph += QStringLiteral("parola%1 ").arg(i);
+    paragraph += QStringLiteral("</p>\n");
+    const QString folder = TZfReportService::UserTemplateFolder(qpcRptCodAppl);
+    QVERIFY(QDir().mkpath(folder));
+    QFile own(folder + QStringLiteral("/classi.html"));
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    const int classes =
+        ZfTest::scalar(school.Db(), QStringLiteral("SELECT COUNT(*) FROM VCLS_CLASSI WHERE iDwgId = %1").arg(institute))
+            .toInt();
+    QVERIFY(classes >= 9);
+    own.write((QStringLiteral("<!-- band frdClassi -->") + paragraph.repeated(qMin(1700, 15000 / classes)) +
+               QStringLiteral("<!-- end frdClassi -->"))
+                  .toUtf8());
+    own.close();
+    const QString file = dir.filePath(QStringLiteral("tempo.pdf"));
+    const QStringList args{"report", "QVR", "classi", "--database", school.Db()->Database(), "--plugins",
+                           QStringLiteral(ZF_PLUGIN_DIR), "--institute", QString::number(institute), "--pdf", file};
+    QElapsedTimer clock;
+    clock.start();
+    const ZfAdminResult stopped = ZfRunAdmin(args + QStringList{"--time-limit", "1"});
+    const qint64 limited = clock.restart();
+    QCOMPARE(stopped.exit, 1);
+    QVERIFY2(stopped.err.contains(QStringLiteral("La stampa non è finita entro il tempo massimo di 1 secondi ed è "
+                                                 "stata interrotta: non è stato scritto nessun file. Per darle più "
+                                                 "tempo: --time-limit SECONDI.")),
+             qPrintable(stopped.err));
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.partial")}).isEmpty());
+    // With the default limit the same report is written, in more time than the limit gave it.
+    const ZfAdminResult written = ZfRunAdmin(args);
+    QVERIFY2(written.exit == 0, qPrintable(written.err));
+    QVERIFY(QFile::exists(file));
+    QVERIFY2(clock.elapsed() > limited, qPrintable(QStringLiteral("%1 %2").arg(clock.elapsed()).arg(limited)));
+    const ZfAdminResult wrong = ZfRunAdmin(args + QStringList{"--time-limit", "mai"});
+    QCOMPARE(wrong.exit, 1);
+    QVERIFY2(wrong.err.contains(QStringLiteral("Tempo massimo non valido: mai")), qPrintable(wrong.err));
   }
 
   void theCommandLineWritesAReport() {

@@ -22,6 +22,11 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
 namespace {
 
@@ -324,6 +329,67 @@ class TestReport : public QObject {
     QVERIFY2(book.contains(QLatin1String("name=\"plans\"")) && book.contains(QLatin1String("name=\"subjects\"")),
              qPrintable(book));
     QCOMPARE(member("xl/worksheets/sheet2.xml").count(QLatin1String("<row ")), 4);
+  }
+
+  // A detail linked to its master is read in one statement for the whole master set and prints what the detail
+  // reopened by the master's scroll prints: dates, decimals, NULLs and a master without detail rows alike.
+  void aLinkedDetailIsReadOnceForTheWholeMasterSet() {
+    const TZfReportDef scrolled = report(QStringLiteral("piani"), QString::fromUtf8(planTemplate));
+    const QString byScroll = TZfReportService::Html(scrolled, QString());
+    TZfReportDef linked = scrolled;
+    linked.links = {{QStringLiteral("subjects"), QStringLiteral("plans"),
+                     {{QStringLiteral("PLAN"), QStringLiteral("plans"), QStringLiteral("ID")}}}};
+    const auto followed = plans.AfterScroll;
+    const auto restore = qScopeGuard([&] { plans.AfterScroll = followed; });
+    plans.AfterScroll = nullptr;
+    TZfStatementCounts &counts = connection->Counts();
+    const qint64 before = counts.executes;
+    QCOMPARE(TZfReportService::Html(linked, QString()), byScroll);
+    QCOMPARE(counts.executes - before, 2);  // the plans, and the subjects of every plan
+    QVERIFY(byScroll.contains(QStringLiteral("Piano senza materie.")));
+    QVERIFY(byScroll.contains(QStringLiteral("peso 3,75")));
+  }
+
+  // A report that takes long to lay out shows its progress, and "Interrompi" stops it with no file written.
+  void interrompiStopsALongReportAndLeavesNoFile() {
+    // Thousands of pages for Qt's rich-text engine (a style), within the template's bounds (2 MB, 20 000 elements):
+    // some seconds of layout.
+    QString paragraph = QStringLiteral("<p style=\"color: #000000\">");
+    for (int i = 0; i < 120; ++i) paragraph += QStringLiteral("parola%1 ").arg(i);
+    paragraph += QStringLiteral("</p>\n");
+    const QString text = QStringLiteral("<!-- band plans --><h2>{{NAME}}</h2>") + paragraph.repeated(1400) +
+                         QStringLiteral("<!-- end plans -->");
+    QVERIFY(text.size() < 2 * 1024 * 1024);
+    const QString twelveRows = QStringLiteral("CROSS JOIN (SELECT 1 K FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
+                                              "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE) X");
+    const QString html = TZfReportService::Html(report(QStringLiteral("lunga"), text, twelveRows), connection.get());
+    TfmZfReportPreview preview(QStringLiteral("Stampa lunga"), QString(), html);
+    TZfScriptedInteraction script;
+    const QString file = dir.filePath(QStringLiteral("interrotta.pdf"));
+    script.QueueFileName(file);
+    // The user presses "Interrompi" as soon as the window shows what the run is doing.
+    QString shownStep;
+    QTimer press;
+    press.setInterval(50);
+    connect(&press, &QTimer::timeout, this, [&] {
+      for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("fmZfReportProgress") || !w->isVisible()) continue;
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+          if (b->text() == QLatin1String("Interrompi")) {
+            shownStep = qobject_cast<QProgressDialog *>(w)->labelText();
+            press.stop();
+            QTest::mouseClick(b, Qt::LeftButton);
+          }
+      }
+    });
+    press.start();
+    preview.acSavePdf->trigger();
+    QVERIFY2(!shownStep.isEmpty(), "the progress window was never shown");
+    QVERIFY2(shownStep.contains(QStringLiteral("pagina")) || shownStep.contains(QStringLiteral("Impaginazione")),
+             qPrintable(shownStep));
+    QCOMPARE(script.MessageTexts(), QStringList{QStringLiteral("Stampa interrotta: non è stato scritto nessun file.")});
+    QVERIFY(!QFile::exists(file));
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.partial")}).isEmpty());
   }
 
   void theReportCommandListsAndPreviews() {

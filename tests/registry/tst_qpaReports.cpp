@@ -535,6 +535,27 @@ class TestQpaReports : public QObject {
     QCOMPARE(rows(qpaURptQueryText::Certificati(in), persons), certificates);
   }
 
+  // Every report of the module prints the same text whether the report service reads linked details in sets or
+  // again for every master row, on the demo with its history.
+  void setReadsPrintWhatRowReadsPrint_data() {
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"iscrizione", "frequenza", "scheda", "genitori", "personale", "datimancanti"})
+      QTest::newRow(name) << QString::fromLatin1(name);
+  }
+  void setReadsPrintWhatRowReadsPrint() {
+    QFETCH(QString, name);
+    TZfReportService::SetPersons(pupils(3));
+    const auto restore = qScopeGuard([] { TZfReportService::SetReadInSets(true); });
+    TZfReportService::SetReadInSets(false);
+    const QString byRow = report(name);
+    TZfReportService::SetReadInSets(true);
+    const QString inSets = report(name);
+    QVERIFY(byRow.size() > 100);
+    QCOMPARE(inSets, byRow);
+    // The module has no other reports than these.
+    QCOMPARE(TZfReportService::Reports(qpaRptCodAppl).size(), 6);
+  }
+
   // One statement per dataset for the whole report, however many persons or classes: each page still shows only
   // its own person's rows.
   void eachDetailIsReadOnceForTheWholeReport() {
