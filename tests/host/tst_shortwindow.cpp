@@ -9,7 +9,6 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
@@ -23,6 +22,7 @@
 #include <QScopeGuard>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +50,6 @@ bool isInput(const QWidget *w) {
     return !qobject_cast<const QComboBox *>(parent) && !qobject_cast<const QAbstractSpinBox *>(parent);
   return qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractButton *>(w) ||
          qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
-         qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w) ||
          qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w);
 }
 
@@ -87,7 +86,8 @@ QRect shownRect(const QWidget *w, const QWidget *form) {
 QString nameOf(const QWidget *w) {
   if (!w->objectName().isEmpty()) return w->objectName();
   const QWidget *parent = w->parentWidget();
-  return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" in ") + (parent ? nameOf(parent) : QString());
+  return QString::fromLatin1(w->metaObject()->className()) + QStringLiteral(" in ") +
+         (parent ? nameOf(parent) : QString());
 }
 
 // The registry's filter wizard is applied without conditions, so that the registry window opens behind it.
@@ -151,7 +151,7 @@ class TestShortWindow : public QObject {
     QApplication::processEvents();
     QMdiSubWindow *sub = window->mdiArea->activeSubWindow();
     user.Clear();
-    if (!sub || sub == before) QSKIP("the command opens no work-area window");
+    if (!sub || sub == before) QSKIP("il comando non apre una finestra di lavoro");
     const auto closeSub = qScopeGuard([sub] {
       sub->close();
       QApplication::processEvents();
@@ -176,8 +176,10 @@ class TestShortWindow : public QObject {
     QStringList problems;
     for (QWidget *w : laidOut)
       if (w->height() < w->minimumSizeHint().height())
-        problems << QStringLiteral("%1 schiacciato (%2 < %3)").arg(nameOf(w)).arg(w->height()).arg(
-                        w->minimumSizeHint().height());
+        problems << QStringLiteral("%1 schiacciato (%2 < %3)")
+                        .arg(nameOf(w))
+                        .arg(w->height())
+                        .arg(w->minimumSizeHint().height());
     for (qsizetype i = 0; i < inputs.size(); ++i)
       for (qsizetype j = i + 1; j < inputs.size(); ++j) {
         QWidget *a = inputs.at(i);
@@ -190,6 +192,12 @@ class TestShortWindow : public QObject {
     for (QWidget *w : inputs)
       if (const QWidget *cut = cutBy(w, window->mdiArea->viewport()))
         problems << QStringLiteral("%1 tagliato da %2").arg(nameOf(w), nameOf(cut));
+    // A scroll area whose content needs more height than it has shows its scroll bar.
+    for (QScrollArea *area : form->findChildren<QScrollArea *>())
+      if (area->isVisible() && area->widget() &&
+          area->widget()->minimumSizeHint().height() > area->viewport()->height() &&
+          !area->verticalScrollBar()->isVisible())
+        problems << QStringLiteral("%1 senza barra di scorrimento").arg(nameOf(area));
     QVERIFY2(problems.isEmpty(), qPrintable(form->objectName() + QStringLiteral(": ") + problems.join(u", ")));
   }
 };
