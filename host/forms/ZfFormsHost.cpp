@@ -1,5 +1,7 @@
 #include "host/forms/ZfFormsHost.h"
 
+#include "host/forms/ZfFormScrollArea.h"
+
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -10,6 +12,7 @@ class TopLevelFormsHost : public TZfFormsHost {
  public:
   void ShowChildForm(QWidget *form) override {
     if (!forms.contains(form)) forms << form;
+    ZfScrollFormContent(form);
     form->setWindowFlag(Qt::Window, true);
     form->show();
   }
@@ -46,6 +49,7 @@ QMdiSubWindow *TZfMdiFormsHost::SubWindowOf(QWidget *form) {
 void TZfMdiFormsHost::ShowChildForm(QWidget *form) {
   QMdiSubWindow *sub = SubWindowOf(form);
   if (!sub || sub->mdiArea() != area) {
+    ZfScrollFormContent(form);
     sub = area->addSubWindow(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // A form that deletes itself takes its frame with it.
