@@ -74,6 +74,16 @@ QString TZfReportRows::FieldName(int column) {
   return column >= 0 && column < own->FieldCount() ? own->Fields(column).FieldName() : QString();
 }
 
+int TZfReportRows::FieldCount() {
+  sync();
+  return set ? int(set->Names().size()) : own->FieldCount();
+}
+
+bool TZfReportRows::Decimal(int column) {
+  sync();
+  return set ? set->Decimal(column) : own->Fields(column).Decimals() >= 0;
+}
+
 QVariant TZfReportRows::Value(int column) {
   if (links.empty()) return own->Fields(column).Value();
   sync();

@@ -29,6 +29,9 @@ class ZFHOST_EXPORT TZfReportRows {
   bool IsEmpty();
   int FieldIndex(const QString &name);
   QString FieldName(int column);
+  int FieldCount();
+  /// Whether the column holds numbers with decimals.
+  bool Decimal(int column);
   /// The value of the current row (the last one at the end); null when there are no rows.
   QVariant Value(int column);
 

@@ -9,6 +9,7 @@
 #include "host/db/ZfSQLConnection.h"
 #include "host/report/ZfReportBody.h"
 #include "host/report/ZfReportProgress.h"
+#include "host/report/ZfReportRows.h"
 
 #include <QDate>
 #include <QDir>
@@ -294,31 +295,32 @@ std::vector<TZfNamedSheet> TZfReportService::DataSheets(const TZfReportDef &repo
   const QMap<QString, QString> masters = TZfReportTemplate(readTemplate(TemplatePath(report))).BandMasters();
   std::vector<TZfNamedSheet> sheets;
   QMap<QString, size_t> at;  // upper-case name → its table
-  QMap<QString, TZfQueryCollection *> byName;
   for (auto it = dataSets.constBegin(); it != dataSets.constEnd(); ++it) {
     at.insert(it.key().toUpper(), sheets.size());
-    byName.insert(it.key().toUpper(), it.value());
     sheets.push_back({it.key(), masters.contains(it.key().toUpper()) ? TZfSheet() : ZfSheetOfDataSet(it.value())});
   }
+  // Walked as the template walks them, so a linked detail shows each master row's own rows.
+  TZfReportReader reader(dataSets, report.links, readInSets());
   std::function<void(const QString &, const std::vector<TZfSheetColumn> &, const QVariantList &)> walk =
       [&](const QString &name, const std::vector<TZfSheetColumn> &keyColumns, const QVariantList &keys) {
-        TZfQueryCollection *d = byName.value(name);
+        TZfReportRows *d = reader.Rows(name);
         if (!d) return;
-        if (!d->Active()) d->Open();
+        d->Open();
         TZfSheet &sheet = sheets[at.value(name)].Sheet;
+        const int fields = d->FieldCount();
         if (sheet.Columns.empty()) {
           sheet.Columns = keyColumns;
-          for (int f = 0; f < d->FieldCount(); ++f) sheet.Columns.push_back({d->Fields(f).FieldName(), d->Fields(f).Decimals() >= 0});
+          for (int f = 0; f < fields; ++f) sheet.Columns.push_back({d->FieldName(f), d->Decimal(f)});
         }
         const QStringList details = masters.keys(name);
         for (d->First(); !d->Eof(); d->Next()) {
           QVariantList row = keys;
-          for (int f = 0; f < d->FieldCount(); ++f) row << d->Fields(f).Value();
+          for (int f = 0; f < fields; ++f) row << d->Value(f);
           sheet.Rows.push_back(row);
-          if (details.isEmpty() || d->FieldCount() == 0) continue;
+          if (details.isEmpty() || fields == 0) continue;
           std::vector<TZfSheetColumn> detailKeys = keyColumns;
-          detailKeys.push_back({name + QLatin1Char('.') + d->Fields(0).FieldName(), d->Fields(0).Decimals() >= 0});
-          for (const QString &detail : details) walk(detail, detailKeys, keys + QVariantList{d->Fields(0).Value()});
+          detailKeys.push_back({name + QLatin1Char('.') + d->FieldName(0), d->Decimal(0)});
+          for (const QString &detail : details) walk(detail, detailKeys, keys + QVariantList{d->Value(0)});
         }
       };
   for (auto it = masters.constBegin(); it != masters.constEnd(); ++it)

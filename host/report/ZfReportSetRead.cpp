@@ -192,3 +192,5 @@ std::optional<std::pair<int, int>> TZfReportSetRead::Find(const QVariantList &va
 }
 
 QVariant TZfReportSetRead::Value(int row, int column) const { return rows->RowValue(row, column + offset); }
+
+bool TZfReportSetRead::Decimal(int column) const { return rows->Fields(column + offset).Decimals() >= 0; }

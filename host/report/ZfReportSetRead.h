@@ -40,6 +40,8 @@ class ZFHOST_EXPORT TZfReportSetRead {
   /// The rows first..last (exclusive) of the bound parameters' values, when the read met them.
   std::optional<std::pair<int, int>> Find(const QVariantList &values) const;
   QVariant Value(int row, int column) const;
+  /// Whether the detail's column holds numbers with decimals.
+  bool Decimal(int column) const;
 
   /// The key of a list of values, as Find compares them.
   static QString Key(const QVariantList &values);

@@ -9,6 +9,7 @@
 #include "classes/reports/qpcURptQueryText.h"
 #include "host/data/ZfDataField.h"
 #include "host/data/ZfQueryCollection.h"
+#include "host/data/ZfSheetWriter.h"
 #include "host/report/ZfReportService.h"
 #include "host/report/ZfReportTemplate.h"
 
@@ -295,6 +296,43 @@ class TestQpcReports : public QObject {
       QVERIFY2(text.contains(surname), qPrintable(surname));
     }
     QCOMPARE(text.count(QRegularExpression(QStringLiteral("\\b\\d{10}\\b"))), expected.size());
+  }
+
+  // The data of a report are those it prints: each class's pupils under that class, read in sets or row by row.
+  void theDataOfTheReportAreThePupilsOfEachClass_data() {
+    QTest::addColumn<bool>("inSets");
+    QTest::newRow("in sets") << true;
+    QTest::newRow("row by row") << false;
+  }
+  void theDataOfTheReportAreThePupilsOfEachClass() {
+    QFETCH(bool, inSets);
+    const auto restore = qScopeGuard([] { TZfReportService::SetReadInSets(true); });
+    TZfReportService::SetReadInSets(inSets);
+    const QStringList expected = column(
+        school.Db(),
+        QStringLiteral("SELECT k.iClsId || ' ' || c.sAnaCagCode FROM TSIT_SITUAZIONI s JOIN TCLSPST cp ON cp.iClsPstId "
+                       "= s.iClsPstId JOIN TCLS_CLASSI k ON k.iClsId = cp.iClsId JOIN TANS_ANNISCOLAST y ON k.dStart "
+                       "BETWEEN y.dAnsZefroInizio AND y.dAnsZefroFine JOIN TANA_ANAGRAFICHE a ON a.iAnaId = s.iAnaId "
+                       "LEFT JOIN TANACAG c ON c.iAnaId = a.iAnaId AND c.iCagId = 1 WHERE y.iAnsId = (SELECT "
+                       "MAX(iAnsId) FROM TANS_ANNISCOLAST) AND k.iDwgId = :dwg AND cp.dDelete IS NULL AND k.dDelete "
+                       "IS NULL AND s.iSitOrdine = 1 AND a.dDelete IS NULL ORDER BY 1"),
+        {institute});
+    QVERIFY(expected.size() > 10);
+    const TZfReportDef def = TZfReportService::Find(qpcRptCodAppl, QStringLiteral("alunni"));
+    TZfReportService::Html(def, QString());
+    const std::vector<TZfNamedSheet> sheets = TZfReportService::DataSheets(def);
+    const auto pupils = std::find_if(sheets.begin(), sheets.end(), [](const TZfNamedSheet &s) {
+      return s.Name.compare(QLatin1String("frdAlunniClasse"), Qt::CaseInsensitive) == 0;
+    });
+    QVERIFY(pupils != sheets.end());
+    int code = -1;
+    for (size_t c = 0; c < pupils->Sheet.Columns.size(); ++c)
+      if (pupils->Sheet.Columns[c].Title.compare(QLatin1String("sAnaCagCode"), Qt::CaseInsensitive) == 0) code = int(c);
+    QVERIFY(code > 0);
+    QStringList found;
+    for (const QVariantList &row : pupils->Sheet.Rows) found << row.value(0).toString() + u' ' + row.value(code).toString();
+    found.sort();
+    QCOMPARE(found, expected);
   }
 
   void theHoursCheckMarksMissingAndExtraHours() {
