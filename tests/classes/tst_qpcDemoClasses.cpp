@@ -241,6 +241,53 @@ class TestQpcDemoClasses : public QObject {
     dmqpcDataSets->SetClassiForm(nullptr);
     dmqpcDataSets->SetCMDForm(nullptr);
   }
+
+  // What the rules refuse, or the windows never offer, the demo does not write either: the rows that would break
+  // them, counted over the live rows of every year.
+  void theDemoHasNothingTheRulesRefuse_data() {
+    QTest::addColumn<QString>("breaking");
+    QTest::newRow("two coordinators in a class")
+        << "SELECT COUNT(*) FROM TCLS_CLASSI c WHERE (SELECT COUNT(DISTINCT m.iAnaId) FROM TCLSMATANA m WHERE "
+           "m.iClsId = c.iClsId AND m.lClsMatAnaCoord = 1 AND m.dDelete IS NULL) > 1";
+    QTest::newRow("two current placements in a year")
+        << "SELECT COUNT(*) FROM TSIT_SITUAZIONI s JOIN TSIT_SITUAZIONI o ON o.iAnaId = s.iAnaId AND o.iSitId > "
+           "s.iSitId AND o.iSitOrdine = 1 JOIN TANS_ANNISCOLAST a ON s.dStart BETWEEN a.dAnsZefroInizio AND "
+           "a.dAnsZefroFine AND o.dStart BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE s.iSitOrdine = 1";
+    QTest::newRow("a placement of someone who is no pupil")
+        << "SELECT COUNT(*) FROM TSIT_SITUAZIONI s WHERE NOT EXISTS (SELECT 1 FROM TANACAG g WHERE g.iAnaId = "
+           "s.iAnaId AND g.iCagId = 1)";
+    QTest::newRow("a subject twice in a plan")
+        << "SELECT COUNT(*) FROM TMATRMAPST r JOIN TMATRMAPST o ON o.iPstId = r.iPstId AND o.iMatRmaId = r.iMatRmaId "
+           "AND o.iMatRmaPstId > r.iMatRmaPstId AND o.dDelete IS NULL WHERE r.dDelete IS NULL";
+    QTest::newRow("two plan rows at one position")
+        << "SELECT COUNT(*) FROM TMATRMAPST r JOIN TMATRMAPST o ON o.iPstId = r.iPstId AND o.iMatRmaPstOrdine = "
+           "r.iMatRmaPstOrdine AND o.iMatRmaPstId > r.iMatRmaPstId AND o.dDelete IS NULL WHERE r.dDelete IS NULL";
+    QTest::newRow("two classes at one position")
+        << "SELECT COUNT(*) FROM TCLS_CLASSI c JOIN TCLS_CLASSI o ON o.iDwgId = c.iDwgId AND o.dStart = c.dStart AND "
+           "o.iClsOrdine = c.iClsOrdine AND o.iClsId > c.iClsId AND o.dDelete IS NULL WHERE c.dDelete IS NULL";
+    QTest::newRow("a class on a site of another school")
+        << "SELECT COUNT(*) FROM TCLS_CLASSI c JOIN TDWGSED s ON s.iDwgSedId = c.iDwgSedId WHERE s.iDwgId <> "
+           "c.iDwgId";
+    QTest::newRow("an assigned subject the class's plans do not list")
+        << "SELECT COUNT(*) FROM TCLSMATANA m WHERE m.dDelete IS NULL AND NOT EXISTS (SELECT 1 FROM TCLSPST p JOIN "
+           "TMATRMAPST r ON r.iPstId = p.iPstId AND r.dDelete IS NULL JOIN TMATRMA k ON k.iMatRmaId = r.iMatRmaId "
+           "WHERE p.iClsId = m.iClsId AND p.dDelete IS NULL AND k.iMatId = m.iMatId)";
+    QTest::newRow("an assignment outside its school year")
+        << "SELECT COUNT(*) FROM TCLSMATANA m JOIN TCLS_CLASSI c ON c.iClsId = m.iClsId JOIN TANS_ANNISCOLAST a ON "
+           "c.dStart BETWEEN a.dAnsZefroInizio AND a.dAnsZefroFine WHERE m.dStart < a.dAnsZefroInizio OR m.dEnd IS "
+           "NULL OR m.dEnd < m.dStart OR m.dEnd > a.dAnsZefroFine";
+    QTest::newRow("an assignment to someone who is no teacher of the institute")
+        << "SELECT COUNT(*) FROM TCLSMATANA m JOIN TCLS_CLASSI c ON c.iClsId = m.iClsId JOIN TDWG_DATAOWNERGRP s ON "
+           "s.iDwgId = c.iDwgId WHERE NOT EXISTS (SELECT 1 FROM TANAPER_PERSONALE p JOIN TANACAG g ON g.iAnaCagId = "
+           "p.iAnaCagId JOIN TDWG_DATAOWNERGRP whole ON whole.iDwgId = p.iDwgId WHERE g.iAnaId = m.iAnaId AND "
+           "g.iCagId = 3 AND p.iDctId = 1 AND p.iStabPerId = 1 AND whole.iDowId IS NULL AND whole.iDowId_P = "
+           "s.iDowId_P)";
+  }
+  void theDemoHasNothingTheRulesRefuse() {
+    QFETCH(QString, breaking);
+    QVERIFY(school.Int("SELECT COUNT(*) FROM TCLSMATANA") > 0);
+    QCOMPARE(school.Int(breaking), 0);
+  }
 };
 
 QTEST_MAIN(TestQpcDemoClasses)
