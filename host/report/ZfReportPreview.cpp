@@ -128,6 +128,8 @@ void TfmZfReportPreview::paint(QPrinter *target) {
     failed = e.Message();
   } catch (const std::exception &e) {
     failed = QStringLiteral("La stampa non si può mostrare: %1").arg(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    failed = QStringLiteral("La stampa non si può mostrare: errore inatteso.");
   }
   if (failed.isEmpty()) return;
   QMetaObject::invokeMethod(
