@@ -2,6 +2,8 @@
 
 #include "host/interaction/ZfErrorReport.h"
 #include "host/interaction/ZfInteraction.h"
+#include "host/db/ZfError.h"
+#include "host/report/ZfReportLayout.h"
 #include "host/report/ZfReportProgressDialog.h"
 #include "host/report/ZfReportService.h"
 
@@ -94,11 +96,50 @@ TfmZfReportPreview::TfmZfReportPreview(const QString &title, const QString &scho
   pvReport->fitToWidth();
 }
 
-TfmZfReportPreview::~TfmZfReportPreview() { delete printer; }
+TfmZfReportPreview::~TfmZfReportPreview() {
+  layout.reset();  // it paints on the printer
+  delete printer;
+}
 
-// The preview's own pages are laid out without a progress window: the preview widget cannot be left half painted,
-// and the bounds of a template keep its layout short.
-void TfmZfReportPreview::paint(QPrinter *target) { TZfReportService::Paint(title, school, html, target); }
+void TfmZfReportPreview::LayOut() {
+  TfmZfReportProgress progress(title, this);
+  layOutFor(printer);
+}
+
+// True when the pages were laid out anew; a run stopped keeps the layout there was.
+bool TfmZfReportPreview::layOutFor(QPrinter *target) {
+  TZfReportLayout::SetPage(target);
+  if (layout && layout->Fits(target)) return false;
+  layout = std::make_unique<TZfReportLayout>(html, target);
+  ++layouts;
+  return true;
+}
+
+// Inside the preview widget's painting nothing may be thrown, nor stopped half way: the pages are painted from the
+// layout made before (LayOut), answering to no progress window, and a failure closes the preview once the painting
+// has ended, saying why.
+void TfmZfReportPreview::paint(QPrinter *target) {
+  if (!failed.isEmpty()) return;
+  const TZfReportProgress unwatched;
+  try {
+    layOutFor(target);
+    TZfReportService::Paint(title, school, *layout, target);
+  } catch (const EZfError &e) {
+    failed = e.Message();
+  } catch (const std::exception &e) {
+    failed = QStringLiteral("La stampa non si può mostrare: %1").arg(QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    failed = QStringLiteral("La stampa non si può mostrare: errore inatteso.");
+  }
+  if (failed.isEmpty()) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        reject();
+        ZfMessageBox(failed, MB_OK | MB_ICONERROR);
+      },
+      Qt::QueuedConnection);
+}
 
 int TfmZfReportPreview::PageCount() const {
   pvReport->updatePreview();
@@ -144,7 +185,10 @@ void TfmZfReportPreview::print() {
   QPrintDialog dialog(printer, this);
   if (ZfShowModal(&dialog) != IDOK) return;
   TfmZfReportProgress progress(title, this);
-  TZfReportService::Paint(title, school, html, printer);
+  // The preview's layout serves while the printer keeps its page; the preview then shows the pages as they print.
+  const bool again = layOutFor(printer);
+  TZfReportService::Paint(title, school, *layout, printer);
+  if (again) pvReport->updatePreview();
 }
 
 QString TfmZfReportPreview::ProposedFileName() const { return TZfReportService::PdfFileName(title, subject); }
@@ -186,6 +230,7 @@ void TZfReportService::Preview(const TZfReportDef &report, TZfSQLConnection *con
     html = Html(report, school);
   }
   TfmZfReportPreview preview(report.title, school, html);
+  preview.LayOut();
   if (report.subject) preview.SetSubject(report.subject());
   preview.SetData(DataSheets(report));
   ZfShowModal(&preview);

@@ -4,6 +4,7 @@
 #include "host/data/ZfSheetWriter.h"
 
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -12,11 +13,12 @@ class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
 class QSpinBox;
+class TZfReportLayout;
 
 /// The preview of a report: its pages as they print, zoomed to the page's width, the whole page or 50–400%,
 /// browsed page by page, with "Stampa…" (the system's print dialog) and "Salva PDF…" (proposed under the report's
 /// title and the person or class it is about), and "Esporta dati…" (the data the report was made from, one sheet
-/// per dataset).
+/// per dataset). Its pages are laid out once (LayOut) and painted from that layout whenever the preview repaints.
 class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   Q_OBJECT
 
@@ -24,6 +26,12 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   TfmZfReportPreview(const QString &title, const QString &school, const QString &html, QWidget *owner = nullptr);
   ~TfmZfReportPreview() override;
 
+  /// Lays the pages out for the preview's page under the progress window, unless they are laid out for it already;
+  /// EZfReportStopped when the user stops it ("Interrompi"). Called before the preview shows: a preview shown
+  /// without it lays its pages out while it paints them, without a progress window.
+  void LayOut();
+  /// How many times the pages were laid out: once, and again only for a page of another size or resolution.
+  int LayoutCount() const { return layouts; }
   /// The person or class the report is about: part of the PDF's proposed file name.
   void SetSubject(const QString &value) { subject = value; }
   /// The file name "Salva PDF…" proposes.
@@ -55,7 +63,8 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   QAction *acExportData;
 
  private:
-  void paint(QPrinter *printer);
+  bool layOutFor(QPrinter *target);
+  void paint(QPrinter *target);
   void print();
   void savePdf();
   void exportData();
@@ -68,5 +77,8 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   QString html;
   QString subject;
   QPrinter *printer;
+  std::unique_ptr<TZfReportLayout> layout;
+  int layouts = 0;
+  QString failed;
   std::vector<TZfNamedSheet> data;
 };

@@ -7,7 +7,7 @@
 #include "host/db/ZfFileHolders.h"
 #include "host/db/ZfQuery.h"
 #include "host/db/ZfSQLConnection.h"
-#include "host/report/ZfReportBody.h"
+#include "host/report/ZfReportLayout.h"
 #include "host/report/ZfReportProgress.h"
 #include "host/report/ZfReportRows.h"
 
@@ -15,14 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QGlyphRun>
-#include <QTextLayout>
 
 namespace {
 
@@ -51,72 +48,6 @@ QString readTemplate(const QString &path) {
   if (!file.open(QIODevice::ReadOnly))
     throw EZfError(QStringLiteral("Non si può leggere il modello di stampa %1.").arg(path));
   return QString::fromUtf8(file.readAll());
-}
-
-// A line of text of the page's header or footer, shaped once, painted on every page.
-class TextLine {
- public:
-  TextLine(const QString &text, const QFont &font, QPaintDevice *device) {
-    QTextLayout layout(text, font, device);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    size = QSizeF(line.naturalTextWidth(), line.height());
-    runs = layout.glyphRuns();
-  }
-
-  // Horizontally left, centred or right in the box; vertically centred, or at the bottom.
-  void Paint(QPainter &painter, const QRect &box, Qt::Alignment align) const {
-    qreal x = box.left();
-    if (align & Qt::AlignHCenter) x += (box.width() - size.width()) / 2;
-    if (align & Qt::AlignRight) x += box.width() - size.width();
-    const qreal y = align & Qt::AlignBottom ? box.bottom() + 1 - size.height()
-                                            : box.top() + (box.height() - size.height()) / 2;
-    for (const QGlyphRun &run : runs) painter.drawGlyphRun(QPointF(x, y), run);
-  }
-
- private:
-  QSizeF size;
-  QList<QGlyphRun> runs;
-};
-
-// The header (school, title, date), the body and "Pagina n di m" on each page; answers the pages.
-int paintPages(QPainter &painter, QPagedPaintDevice *device, const QString &title, const QString &school,
-               const QString &html) {
-  const QRect page = painter.viewport();
-  const int dpi = device->logicalDpiY();
-  const int headerHeight = dpi * 9 / 25;  // about 9 mm
-  const int footerHeight = dpi * 6 / 25;
-  const QRectF body(0, 0, page.width(), page.height() - headerHeight - footerHeight);
-
-  const std::unique_ptr<TZfReportBody> layout = TZfReportBody::Layout(html, device, body.size());
-  const int pages = layout->PageCount();
-
-  // The header is the same on every page: laid out once and painted as glyph runs.
-  QFont small = painter.font();
-  small.setPointSizeF(8);
-  small.setHintingPreference(QFont::PreferNoHinting);
-  QFont bold = small;
-  bold.setBold(true);
-  const QRect header(0, 0, page.width(), headerHeight - dpi / 25);
-  const QRect footer(0, page.height() - footerHeight, page.width(), footerHeight);
-  const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-  const TextLine schoolLine(school, small, device), titleLine(title, bold, device), dateLine(today, small, device);
-  for (int n = 0; n < pages; ++n) {
-    TZfReportProgress::Step(QStringLiteral("Scrittura della pagina %1 di %2…").arg(n + 1).arg(pages));
-    if (n > 0) device->newPage();
-    schoolLine.Paint(painter, header, Qt::AlignLeft);
-    titleLine.Paint(painter, header, Qt::AlignHCenter);
-    dateLine.Paint(painter, header, Qt::AlignRight);
-    painter.drawLine(0, header.bottom() + 1, page.width(), header.bottom() + 1);
-    TextLine(QStringLiteral("Pagina %1 di %2").arg(n + 1).arg(pages), small, device)
-        .Paint(painter, footer, Qt::AlignRight | Qt::AlignBottom);
-    painter.save();
-    painter.translate(0, headerHeight);
-    layout->PaintPage(painter, n);
-    painter.restore();
-  }
-  return pages;
 }
 
 }  // namespace
@@ -239,13 +170,18 @@ QString TZfReportService::Html(const TZfReportDef &report, const QString &school
 
 int TZfReportService::Paint(const QString &title, const QString &school, const QString &html,
                             QPagedPaintDevice *device) {
-  device->setPageSize(QPageSize(QPageSize::A4));
-  device->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  const TZfReportLayout layout(html, device);
+  return Paint(title, school, layout, device);
+}
+
+int TZfReportService::Paint(const QString &title, const QString &school, const TZfReportLayout &layout,
+                            QPagedPaintDevice *device) {
   QPainter painter(device);
   // A printer told to abort drops the pages painted so far: a stopped run prints nothing.
   auto *printer = dynamic_cast<QPrinter *>(device);
   try {
-    return paintPages(painter, device, title, school, html);
+    layout.Paint(painter, device, title, school);
+    return layout.PageCount();
   } catch (...) {
     if (printer) printer->abort();
     throw;

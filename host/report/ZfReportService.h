@@ -13,6 +13,7 @@
 
 class QPagedPaintDevice;
 struct TZfNamedSheet;
+class TZfReportLayout;
 class TZfSQLConnection;
 
 /// A report as a module hands it to the service: the application code of its report command, a name (also the
@@ -60,6 +61,9 @@ class ZFHOST_EXPORT TZfReportService {
   static QString Html(const TZfReportDef &report, const QString &school);
   /// Lays the HTML out on the pages of the device, with the header and "Pagina n di m" on each; answers the pages.
   static int Paint(const QString &title, const QString &school, const QString &html, QPagedPaintDevice *device);
+  /// The same with the pages laid out already, for the page the device has (TZfReportLayout::Fits).
+  static int Paint(const QString &title, const QString &school, const TZfReportLayout &layout,
+                   QPagedPaintDevice *device);
   /// Writes the report as a PDF file (A4).
   static void WritePdf(const TZfReportDef &report, TZfSQLConnection *connection, const QString &file);
   static void WritePdf(const QString &title, const QString &school, const QString &html, const QString &file);
@@ -68,7 +72,8 @@ class ZFHOST_EXPORT TZfReportService {
   static QStringList WriteData(const TZfReportDef &report, TZfSQLConnection *connection, const QString &file);
   /// The report's datasets as they hold their rows now, one table each under its name.
   static std::vector<TZfNamedSheet> DataSheets(const TZfReportDef &report);
-  /// Opens the preview window, from which the user prints or saves a PDF.
+  /// Opens the preview window, from which the user prints or saves a PDF. Its pages are laid out before it shows,
+  /// under the progress window: a run stopped there shows nothing and throws EZfReportStopped.
   static void Preview(const TZfReportDef &report, TZfSQLConnection *connection);
   /// The report's title and the values it adds to the template's, asked once for a run (beforeRun has run).
   static QMap<QString, QString> RunValues(const TZfReportDef &report);

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QApplication>
 #include <QProgressDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
@@ -85,6 +87,40 @@ class TestReport : public QObject {
       plans.SetCommandText(QStringLiteral("SELECT ID, NAME FROM T_PLAN %1 ORDER BY ID").arg(filter));
     };
     return r;
+  }
+
+  // Thousands of pages for Qt's rich-text engine (a style), within the template's bounds (2 MB, 20 000 elements):
+  // some seconds of layout.
+  static QString longTemplate() {
+    QString paragraph = QStringLiteral("<p style=\"color: #000000\">");
+    for (int i = 0; i < 120; ++i) paragraph += QStringLiteral("parola%1 ").arg(i);
+    paragraph += QStringLiteral("</p>\n");
+    return QStringLiteral("<!-- band plans --><h2>{{NAME}}</h2>") + paragraph.repeated(1400) +
+           QStringLiteral("<!-- end plans -->");
+  }
+
+  // The long template over twelve rows of plans.
+  TZfReportDef longReport() {
+    const QString twelveRows = QStringLiteral("CROSS JOIN (SELECT 1 K FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
+                                              "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE) X");
+    return report(QStringLiteral("lunga"), longTemplate(), twelveRows);
+  }
+
+  // The user presses "Interrompi" as soon as the window shows what the run is doing, which shownStep keeps.
+  void pressInterrompi(QTimer &press, QString &shownStep) {
+    press.setInterval(50);
+    connect(&press, &QTimer::timeout, this, [&press, &shownStep] {
+      for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != QLatin1String("fmZfReportProgress") || !w->isVisible()) continue;
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+          if (b->text() == QLatin1String("Interrompi")) {
+            shownStep = qobject_cast<QProgressDialog *>(w)->labelText();
+            press.stop();
+            QTest::mouseClick(b, Qt::LeftButton);
+          }
+      }
+    });
+    press.start();
   }
 
  private slots:
@@ -352,37 +388,15 @@ class TestReport : public QObject {
 
   // A report that takes long to lay out shows its progress, and "Interrompi" stops it with no file written.
   void interrompiStopsALongReportAndLeavesNoFile() {
-    // Thousands of pages for Qt's rich-text engine (a style), within the template's bounds (2 MB, 20 000 elements):
-    // some seconds of layout.
-    QString paragraph = QStringLiteral("<p style=\"color: #000000\">");
-    for (int i = 0; i < 120; ++i) paragraph += QStringLiteral("parola%1 ").arg(i);
-    paragraph += QStringLiteral("</p>\n");
-    const QString text = QStringLiteral("<!-- band plans --><h2>{{NAME}}</h2>") + paragraph.repeated(1400) +
-                         QStringLiteral("<!-- end plans -->");
-    QVERIFY(text.size() < 2 * 1024 * 1024);
-    const QString twelveRows = QStringLiteral("CROSS JOIN (SELECT 1 K FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
-                                              "UNION ALL SELECT 3 FROM RDB$DATABASE UNION ALL SELECT 4 FROM RDB$DATABASE) X");
-    const QString html = TZfReportService::Html(report(QStringLiteral("lunga"), text, twelveRows), connection.get());
+    QVERIFY(longTemplate().size() < 2 * 1024 * 1024);
+    const QString html = TZfReportService::Html(longReport(), connection.get());
     TfmZfReportPreview preview(QStringLiteral("Stampa lunga"), QString(), html);
     TZfScriptedInteraction script;
     const QString file = dir.filePath(QStringLiteral("interrotta.pdf"));
     script.QueueFileName(file);
-    // The user presses "Interrompi" as soon as the window shows what the run is doing.
     QString shownStep;
     QTimer press;
-    press.setInterval(50);
-    connect(&press, &QTimer::timeout, this, [&] {
-      for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() != QLatin1String("fmZfReportProgress") || !w->isVisible()) continue;
-        for (QPushButton *b : w->findChildren<QPushButton *>())
-          if (b->text() == QLatin1String("Interrompi")) {
-            shownStep = qobject_cast<QProgressDialog *>(w)->labelText();
-            press.stop();
-            QTest::mouseClick(b, Qt::LeftButton);
-          }
-      }
-    });
-    press.start();
+    pressInterrompi(press, shownStep);
     preview.acSavePdf->trigger();
     QVERIFY2(!shownStep.isEmpty(), "the progress window was never shown");
     QVERIFY2(shownStep.contains(QStringLiteral("pagina")) || shownStep.contains(QStringLiteral("Impaginazione")),
@@ -390,6 +404,102 @@ class TestReport : public QObject {
     QCOMPARE(script.MessageTexts(), QStringList{QStringLiteral("Stampa interrotta: non è stato scritto nessun file.")});
     QVERIFY(!QFile::exists(file));
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.partial")}).isEmpty());
+  }
+
+  // The preview's pages are laid out before it shows: "Interrompi" there shows no preview, and says so.
+  void interrompiStopsThePreviewBeforeItShows() {
+    TZfReportService::Unregister(QStringLiteral("TST"));
+    TZfReportService::Register(longReport());
+    qqoZfGlobConn = connection.get();
+    const auto restore = qScopeGuard([] {
+      qqoZfGlobConn = nullptr;
+      TZfReportService::Unregister(QStringLiteral("TST"));
+    });
+    TZfScriptedInteraction script;
+    bool shown = false;
+    script.QueueModal([&](QDialog *d) {
+      shown = qobject_cast<TfmZfReportPreview *>(d) != nullptr;
+      return IDOK;
+    });
+    QString shownStep;
+    QTimer press;
+    pressInterrompi(press, shownStep);
+    TZfAttReport command;
+    command.SetCodAppl(QStringLiteral("TST"));
+    command.Execute();
+    QVERIFY(!shown);
+    QCOMPARE(script.PendingAnswers(), 1);
+    QVERIFY2(shownStep.contains(QStringLiteral("Impaginazione")), qPrintable(shownStep));
+    QCOMPARE(script.MessageTexts(), QStringList{QStringLiteral("Stampa interrotta: non è stato scritto nessun file.")});
+    for (QWidget *w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<TfmZfReportPreview *>(w));
+  }
+
+  // Paging through the preview paints the layout made before it showed; a printer of another resolution has the
+  // pages laid out again, once, and the preview shows them as they print.
+  void thePreviewPaintsTheLayoutItWasShownWith() {
+    QString rows = QStringLiteral("<!-- band plans -->");
+    for (int i = 0; i < 60; ++i) rows += QStringLiteral("<p>{{NAME}} riga %1</p>").arg(i);
+    rows += QStringLiteral("<!-- end plans -->");
+    TZfReportService::Unregister(QStringLiteral("TST"));
+    TZfReportService::Register(report(QStringLiteral("righe"), rows));
+    qqoZfGlobConn = connection.get();
+    const auto restore = qScopeGuard([] {
+      qqoZfGlobConn = nullptr;
+      TZfReportService::Unregister(QStringLiteral("TST"));
+    });
+    const QString printed = dir.filePath(QStringLiteral("stampata.pdf"));
+    TZfScriptedInteraction script;
+    int pages = 0, shownLayouts = -1, pagedLayouts = -1, printedLayouts = -1, pagesAfterPrint = 0, lastLayouts = -1;
+    script.QueueModal([&](QDialog *d) {
+      auto *preview = qobject_cast<TfmZfReportPreview *>(d);
+      if (!preview) return IDCANCEL;
+      shownLayouts = preview->LayoutCount();
+      pages = preview->PageCount();
+      preview->acLastPage->trigger();
+      preview->acFirstPage->trigger();
+      pagedLayouts = preview->LayoutCount();
+      preview->acPrint->trigger();
+      printedLayouts = preview->LayoutCount();
+      pagesAfterPrint = preview->PageCount();
+      lastLayouts = preview->LayoutCount();
+      return IDOK;
+    });
+    // The print dialog: the user picks a printer of another resolution.
+    script.QueueModal([&](QDialog *d) {
+      auto *dialog = qobject_cast<QPrintDialog *>(d);
+      if (!dialog) return IDCANCEL;
+      dialog->printer()->setOutputFileName(printed);
+      dialog->printer()->setResolution(300);
+      return IDOK;
+    });
+    TZfAttReport command;
+    command.SetCodAppl(QStringLiteral("TST"));
+    command.Execute();
+    QCOMPARE(script.PendingAnswers(), 0);
+    QVERIFY(script.MessageTexts().isEmpty());
+    QCOMPARE(shownLayouts, 1);
+    QVERIFY(pages > 1);
+    QCOMPARE(pagedLayouts, 1);
+    QCOMPARE(printedLayouts, 2);
+    QCOMPARE(pagesAfterPrint, pages);
+    QCOMPARE(lastLayouts, 2);
+    const QString text = ZfTestPdfText(printed);
+    QVERIFY2(text.contains(QStringLiteral("Pagina %1 di %1").arg(pages)), qPrintable(text.left(400)));
+    QVERIFY(text.contains(QStringLiteral("VUOTO riga 59")));
+  }
+
+  // A preview shown without its pages laid out lays them out as it paints: a body that cannot be laid out closes it
+  // with the reason, and nothing is thrown through the preview widget's painting.
+  void aPreviewThatCannotBeLaidOutClosesAndSaysWhy() {
+    TZfScriptedInteraction script;
+    TfmZfReportPreview preview(QStringLiteral("Ostile"), QString(), QStringLiteral("<div>x</div>").repeated(100000));
+    preview.show();
+    QVERIFY(preview.isVisible());
+    QTRY_VERIFY(!preview.isVisible());
+    QCOMPARE(script.MessageTexts().size(), 1);
+    QVERIFY2(script.MessageTexts().first().contains(QStringLiteral("troppo lunga per esso (100000 elementi")),
+             qPrintable(script.MessageTexts().first()));
+    QCOMPARE(preview.PageCount(), 0);
   }
 
   void theReportCommandListsAndPreviews() {
