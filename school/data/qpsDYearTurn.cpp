@@ -483,11 +483,15 @@ QHash<int, int> createClasses(TZfSQLConnection *connection, const TQpsTurnPrevie
     created.insert(q.Fields(0).AsInteger(), q.Fields(1).AsInteger());
     *planRows += q.Fields(2).AsInteger();
   }
+  // -1: another user created the class meanwhile; -2: its site is no longer open in the target year.
   for (const TQpsTurnClass &cls : preview.classes)
     if (cls.clsId == 0 && created.value(cls.sourceClsId) <= 0)
-      throw EZfError(QStringLiteral("La classe %1 del %2 è stata creata da un altro utente nel frattempo: rifare "
-                                    "l'anteprima.")
-                         .arg(cls.desc, preview.toText),
+      throw EZfError(created.value(cls.sourceClsId) == -2
+                         ? QStringLiteral("La sede della classe %1 non è più aperta nel %2: rifare l'anteprima.")
+                               .arg(cls.desc, preview.toText)
+                         : QStringLiteral("La classe %1 del %2 è stata creata da un altro utente nel frattempo: "
+                                          "rifare l'anteprima.")
+                               .arg(cls.desc, preview.toText),
                      0, TZfErrorKind::RowChanged);
   return created;
 }

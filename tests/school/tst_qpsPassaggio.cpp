@@ -382,18 +382,28 @@ class tst_qpsPassaggio : public QObject {
 
   // A proposal that no longer holds writes nothing: its pupil left his class, or another run went first.
   void staleProposalIsRefused_data() {
-    QTest::addColumn<bool>("otherRun");
+    QTest::addColumn<int>("change");
     QTest::addColumn<QString>("message");
-    QTest::newRow("pupil taken out of his class") << false << QStringLiteral("non è più nella classe");
-    QTest::newRow("another run went first") << true << QStringLiteral("è stato collocato nella classe");
+    QTest::newRow("pupil taken out of his class") << 0 << QStringLiteral("non è più nella classe");
+    QTest::newRow("another run went first") << 1 << QStringLiteral("è stato collocato nella classe");
+    QTest::newRow("site of a class to create closed") << 2 << QStringLiteral("non è più aperta");
   }
 
   void staleProposalIsRefused() {
-    QFETCH(bool, otherRun);
+    QFETCH(int, change);
     QFETCH(QString, message);
     const TQpsTurnPreview preview = QpsTurnPreview(db.get(), dwg, fromAns, toAns);
-    if (otherRun) {
+    if (change == 1) {
       QpsApplyTurn(db.get(), QpsTurnPreview(db.get(), dwg, fromAns, toAns), QStringLiteral("primo"));
+    } else if (change == 2) {
+      const auto created = std::find_if(preview.classes.begin(), preview.classes.end(),
+                                        [](const TQpsTurnClass &c) { return c.clsId == 0; });
+      QVERIFY(created != preview.classes.end());
+      TZfQuery close(db.get());
+      close.SetSQL(QStringLiteral("UPDATE TDWGSED SET dEnd = :e WHERE iDwgSedId = :s"));
+      close.Params().at(0).SetValue(QpsSchoolYearEnd(fromValue));
+      close.Params().at(1).SetValue(created->dwgSedId);
+      close.ExecSQL();
     } else {
       const int last = pupilOfCourse(preview, 4, TQpsTurnOutcome::Carried);
       QVERIFY(last >= 0);
