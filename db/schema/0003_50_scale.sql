@@ -8,10 +8,17 @@ ALTER TABLE TANACAG ADD sAnaCognomeNomeIdx VARCHAR(201);
 
 SET TERM ^ ;
 
-/* A category row takes its person's key, whatever the writer gave. */
+/* A category row takes its person's key, whatever the writer gave. A row new
+   to its person locks the person first: a rename by another transaction at
+   the same time cannot miss the row nor leave it the former key. */
 CREATE TRIGGER TANACAG_NAMEKEY FOR TANACAG ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS
+DECLARE VARIABLE sKey VARCHAR(201);
 BEGIN
-  NEW.sAnaCognomeNomeIdx = (SELECT ana.sAnaCognomeNomeIdx FROM TANA_ANAGRAFICHE ana WHERE ana.iAnaId = NEW.iAnaId);
+  IF (INSERTING OR NEW.iAnaId IS DISTINCT FROM OLD.iAnaId) THEN
+    SELECT ana.sAnaCognomeNomeIdx FROM TANA_ANAGRAFICHE ana WHERE ana.iAnaId = NEW.iAnaId WITH LOCK INTO :sKey;
+  ELSE
+    SELECT ana.sAnaCognomeNomeIdx FROM TANA_ANAGRAFICHE ana WHERE ana.iAnaId = NEW.iAnaId INTO :sKey;
+  NEW.sAnaCognomeNomeIdx = sKey;
 END^
 
 /* A person's new key goes to each of its category rows. */

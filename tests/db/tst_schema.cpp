@@ -519,6 +519,35 @@ class TestSchema : public QObject {
              QStringLiteral("9101|VERDILUCA 9102|BIANCHIANNA 9103|NERIPIA 9104|BIANCHIANNA 9105|NERIPIA"));
   }
 
+  // A category row written while another transaction renames its person waits for the rename: it is refused
+  // while the rename is open and takes the new key once it is committed, never the former one.
+  void aCategoryRowWrittenDuringARenameTakesTheNewKey() {
+    ZfTestDatabase db;
+    auto renaming = db.Connect();
+    auto writing = db.Connect();
+    writing->SetLockTimeout(1);
+    ZfTest::exec(renaming.get(), QStringLiteral("INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaCognomeNomeIdx) "
+                                                "VALUES (9001, 'Rossi', 'ROSSIMARIO')"));
+    const QString insert = QStringLiteral("INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId) VALUES (9101, 9001, 4)");
+    TZfTransaction rename(renaming.get());
+    rename.StartTransaction();
+    ZfTest::exec(renaming.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognomeNomeIdx = 'VERDILUCA' WHERE iAnaId = 9001"));
+    bool refused = false;
+    try {
+      TZfTransaction t(writing.get());
+      t.StartTransaction();
+      ZfTest::exec(writing.get(), insert);
+      t.Commit();
+    } catch (const EZfError &) {
+      refused = true;
+    }
+    QVERIFY(refused);
+    rename.Commit();
+    ZfTest::exec(writing.get(), insert);
+    QCOMPARE(ZfTest::rows(writing.get(), QStringLiteral("SELECT sAnaCognomeNomeIdx FROM TANACAG WHERE iAnaCagId = 9101")),
+             QStringLiteral("VERDILUCA"));
+  }
+
   // The upgrade gives the first version's tables the triggers of the change notices: a transaction that changes
   // rows of a table posts its event once, delivered to a connection that waits for it when it commits.
   void anUpgradedDatabasePostsItsChanges() {
