@@ -187,9 +187,46 @@ bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category) {
   return !probe.Eof() && probe.Fields(0).AsInteger() >= met;
 }
 
+QString CategoryKeyPersonList(const QString &sql) {
+  int category = 0;
+  if (NavigatedPersonList(sql, &category).isEmpty()) return QString();
+  static const QRegularExpression head(QStringLiteral(
+      "\\sFROM\\s+TANA_ANAGRAFICHE\\s+ANA\\s+INNER\\s+JOIN\\s+TANACAG\\s+ANACAG\\s+ON\\s+ANA\\.IANAID\\s*=\\s*ANACAG\\.IANAID\\s+"
+      "INNER\\s+JOIN\\s+TCAG_ANACATEG\\s+CAG\\s+ON\\s+CAG\\.ICAGID\\s*=\\s*ANACAG\\.ICAGID\\s"),
+      QRegularExpression::CaseInsensitiveOption);
+  const auto from = head.match(sql);
+  if (!from.hasMatch()) return QString();
+  // The category rows lead and the person and category follow as outer joins whose keys are required: the rows of
+  // the inner joins. The condition on the key's column (every key is >= '') lets the engine choose the index that
+  // serves the order rather than the category's foreign key.
+  QString text = sql.left(from.capturedStart()) +
+                 QStringLiteral(" FROM TANACAG ANACAG LEFT JOIN TANA_ANAGRAFICHE ANA ON ANA.iAnaId = ANACAG.iAnaId "
+                                "LEFT JOIN TCAG_ANACATEG CAG ON CAG.iCagId = ANACAG.iCagId ") +
+                 sql.mid(from.capturedEnd());
+  const qsizetype order =
+      text.lastIndexOf(QRegularExpression(QStringLiteral("ORDER\\s+BY"), QRegularExpression::CaseInsensitiveOption));
+  text = text.left(order) +
+         QStringLiteral("AND (ANA.iAnaId IS NOT NULL) AND (ANACAG.iCagId = %1) AND (ANACAG.sAnaCognomeNomeIdx >= '') "
+                        "ORDER BY ANACAG.sAnaCognomeNomeIdx")
+             .arg(category);
+  return text;
+}
+
+bool CategoryKeysComplete(TZfSQLConnection *connection, int category) {
+  TZfQuery probe(connection);
+  probe.SetSQL(QStringLiteral(
+      "SELECT FIRST 1 1 FROM TANACAG WHERE iCagId = :iCagId AND sAnaCognomeNomeIdx IS NULL"));
+  probe.ParamByName(QStringLiteral("iCagId")).SetValue(category);
+  probe.Open();
+  return probe.Eof();
+}
+
 QString PersonListStatement(TZfSQLConnection *connection, const QString &filterSql) {
   const QString sql = DropProvableDistinct(filterSql);
   int category = 0;
   const QString navigated = NavigatedPersonList(sql, &category);
-  return !navigated.isEmpty() && CategoryDenseInNameOrder(connection, category) ? navigated : sql;
+  if (navigated.isEmpty()) return sql;
+  if (CategoryDenseInNameOrder(connection, category)) return navigated;
+  const QString byCategoryKey = CategoryKeyPersonList(sql);
+  return !byCategoryKey.isEmpty() && CategoryKeysComplete(connection, category) ? byCategoryKey : sql;
 }

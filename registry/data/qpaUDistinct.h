@@ -21,6 +21,14 @@ QString NavigatedPersonList(const QString &sql, int *category = nullptr);
 // Whether a walk in name order meets the category's persons soon enough for a first packet: at least a packet's
 // worth among the first 400 persons by name. A sparse category is better sorted than walked.
 bool CategoryDenseInNameOrder(TZfSQLConnection *connection, int category);
+// The same list read from the category's rows in the order of the name key they carry (index iCagId, key), so that
+// a rare category's first packet reads only the rows it shows. For the statements NavigatedPersonList takes; empty
+// otherwise. A person without a key is left out by it: see CategoryKeysComplete.
+QString CategoryKeyPersonList(const QString &sql);
+// Whether every row of the category carries a name key (persons without one come first in the list's order and
+// only the sort finds them).
+bool CategoryKeysComplete(TZfSQLConnection *connection, int category);
 // The statement the person list runs for a filter's statement: without a DISTINCT that cannot change its rows,
-// walking the name index when the category is dense enough for that to reach a first packet soon.
+// walking the name index when the category is dense enough for that to reach a first packet soon, else walking the
+// category's own name keys when they are complete, else sorted.
 QString PersonListStatement(TZfSQLConnection *connection, const QString &filterSql);

@@ -1,4 +1,5 @@
 #include "../support/ZfTestDatabase.h"
+#include "../support/ZfTestQueries.h"
 
 #include "host/data/ZfHostServices.h"
 #include "host/db/ZfError.h"
@@ -482,6 +483,69 @@ class TestSchema : public QObject {
                                            "r.iZfuId WHERE u.sZfuNome = 'MARIO' AND r.iZfrId = 448"))
                  .toInt(),
              1);
+  }
+
+  // The upgrade gives every category row of a first version's database its person's name key, logically deleted
+  // persons and persons without a key included, and the index of a category in name order; the triggers then keep
+  // the key equal to the person's whatever writes either table.
+  void upgradeGivesCategoryRowsTheirPersonsNameKeys() {
+    ZfTestDatabase old(ZfTestDatabase::FirstVersionScript());
+    auto c = old.Connect();
+    const auto exec = [&c](const QString &sql) {
+      TZfQuery q(c.get());
+      q.SetSQL(sql);
+      q.ExecSQL();
+    };
+    exec(QStringLiteral("INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaCognomeNomeIdx) VALUES (9001, 'Rossi', 'ROSSIMARIO')"));
+    exec(QStringLiteral("INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome) VALUES (9002, 'Neri')"));
+    exec(QStringLiteral("INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaCognomeNomeIdx, dDelete) VALUES "
+                        "(9003, 'Bianchi', 'BIANCHIANNA', CURRENT_TIMESTAMP)"));
+    for (const char *row : {"9101, 9001, 4", "9102, 9001, 2", "9103, 9002, 4", "9104, 9003, 5"})
+      exec(QStringLiteral("INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId) VALUES (%1)").arg(QLatin1String(row)));
+    QCOMPARE(TZfSchema::Upgrade(c.get()), TZfSchema::LatestVersion() - 1);
+    const QString keys = QStringLiteral("SELECT iAnaCagId, sAnaCognomeNomeIdx FROM TANACAG WHERE iAnaCagId > 9100 ORDER BY 1");
+    QCOMPARE(ZfTest::rows(c.get(), keys), QStringLiteral("9101|ROSSIMARIO 9102|ROSSIMARIO 9103|- 9104|BIANCHIANNA"));
+    QCOMPARE(ZfTest::rows(c.get(), QStringLiteral(
+                 "SELECT TRIM(s.RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS s INNER JOIN RDB$INDICES i ON i.RDB$INDEX_NAME = "
+                 "s.RDB$INDEX_NAME WHERE i.RDB$INDEX_NAME = 'IX_ANACAG_CAG_NAMEKEY' AND i.RDB$RELATION_NAME = 'TANACAG' "
+                 "AND COALESCE(i.RDB$INDEX_INACTIVE, 0) = 0 ORDER BY s.RDB$FIELD_POSITION")),
+             QStringLiteral("ICAGID SANACOGNOMENOMEIDX"));
+    // A renamed person, a category row written with another key, a category row moved to another person.
+    exec(QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognomeNomeIdx = 'VERDILUCA' WHERE iAnaId = 9001"));
+    exec(QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognomeNomeIdx = 'NERIPIA' WHERE iAnaId = 9002"));
+    exec(QStringLiteral("INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId, sAnaCognomeNomeIdx) VALUES (9105, 9002, 5, 'ZZZ')"));
+    exec(QStringLiteral("UPDATE TANACAG SET iAnaId = 9003, sAnaCognomeNomeIdx = 'ZZZ' WHERE iAnaCagId = 9102"));
+    QCOMPARE(ZfTest::rows(c.get(), keys),
+             QStringLiteral("9101|VERDILUCA 9102|BIANCHIANNA 9103|NERIPIA 9104|BIANCHIANNA 9105|NERIPIA"));
+  }
+
+  // A category row written while another transaction renames its person waits for the rename: it is refused
+  // while the rename is open and takes the new key once it is committed, never the former one.
+  void aCategoryRowWrittenDuringARenameTakesTheNewKey() {
+    ZfTestDatabase db;
+    auto renaming = db.Connect();
+    auto writing = db.Connect();
+    writing->SetLockTimeout(1);
+    ZfTest::exec(renaming.get(), QStringLiteral("INSERT INTO TANA_ANAGRAFICHE (iAnaId, sAnaCognome, sAnaCognomeNomeIdx) "
+                                                "VALUES (9001, 'Rossi', 'ROSSIMARIO')"));
+    const QString insert = QStringLiteral("INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId) VALUES (9101, 9001, 4)");
+    TZfTransaction rename(renaming.get());
+    rename.StartTransaction();
+    ZfTest::exec(renaming.get(), QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognomeNomeIdx = 'VERDILUCA' WHERE iAnaId = 9001"));
+    bool refused = false;
+    try {
+      TZfTransaction t(writing.get());
+      t.StartTransaction();
+      ZfTest::exec(writing.get(), insert);
+      t.Commit();
+    } catch (const EZfError &) {
+      refused = true;
+    }
+    QVERIFY(refused);
+    rename.Commit();
+    ZfTest::exec(writing.get(), insert);
+    QCOMPARE(ZfTest::rows(writing.get(), QStringLiteral("SELECT sAnaCognomeNomeIdx FROM TANACAG WHERE iAnaCagId = 9101")),
+             QStringLiteral("VERDILUCA"));
   }
 
   // The upgrade gives the first version's tables the triggers of the change notices: a transaction that changes

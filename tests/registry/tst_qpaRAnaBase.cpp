@@ -545,26 +545,32 @@ class TestRAnaBase : public QObject {
   }
 
   // The lists whose keys prove that no row can come twice run without DISTINCT, with the same rows in the same
-  // order; the filter keeps its statement as composed.
+  // order, walking the names or the category's own name keys; the filter keeps its statement as composed. With
+  // history: persons renamed, logically deleted, or given a category after they were written.
   void listsWithoutDistinctGiveTheSameRows_data() {
     using namespace qpaTestFilters;
     QTest::addColumn<TAnaFilter>("filter");
     QTest::addColumn<int>("key");  // the column the statement is ordered by
-    QTest::addColumn<bool>("navigated");
-    QTest::newRow("guardians") << CategoryFilter(afi_CAG_Tutori) << 6 << false;
-    QTest::newRow("guardians in name order") << CategoryFilter(afi_CAG_Tutori) << 6 << true;
-    QTest::newRow("staff in name order, without staff rows") << CategoryFilter(afi_CAG_Personale) << 6 << true;
-    QTest::newRow("payees") << CategoryFilter(afi_CAG_ben) << 6 << false;
-    QTest::newRow("others") << CategoryFilter(afi_CAG_Altro) << 6 << false;
+    QTest::addColumn<int>("walk");  // 0 as it stands, 1 the names, 2 the category's name keys
+    QTest::newRow("guardians") << CategoryFilter(afi_CAG_Tutori) << 6 << 0;
+    QTest::newRow("guardians in name order") << CategoryFilter(afi_CAG_Tutori) << 6 << 1;
+    QTest::newRow("guardians by their category's keys") << CategoryFilter(afi_CAG_Tutori) << 6 << 2;
+    QTest::newRow("staff in name order, without staff rows") << CategoryFilter(afi_CAG_Personale) << 6 << 1;
+    QTest::newRow("staff by their category's keys") << CategoryFilter(afi_CAG_Personale) << 6 << 2;
+    QTest::newRow("payees") << CategoryFilter(afi_CAG_ben) << 6 << 0;
+    QTest::newRow("payees by their category's keys") << CategoryFilter(afi_CAG_ben) << 6 << 2;
+    QTest::newRow("payees, one without a name key") << CategoryFilter(afi_CAG_ben) << 6 << 0;
+    QTest::newRow("others") << CategoryFilter(afi_CAG_Altro) << 6 << 0;
+    QTest::newRow("others by their category's keys") << CategoryFilter(afi_CAG_Altro) << 6 << 2;
     QTest::newRow("guardians by surname")
         << CategoryFilter(afi_CAG_Tutori, PersonSelect(), {QStringLiteral(" AND (UPPER(ANA.sAnaCognome) LIKE UPPER('B%') ) ")})
-        << 6 << false;
+        << 6 << 0;
     TAnaFilter byBirth = CategoryFilter(afi_CAG_Tutori);
     byBirth.SqlWhere.replace(AnaOrdersBy[0], AnaOrdersBy[1]);
-    QTest::newRow("guardians by birth date") << byBirth << 3 << false;
+    QTest::newRow("guardians by birth date") << byBirth << 3 << 0;
     TAnaFilter byCode = CategoryFilter(afi_CAG_Tutori);
     byCode.SqlWhere.replace(AnaOrdersBy[0], AnaOrdersBy[3]);
-    QTest::newRow("guardians by code") << byCode << 13 << false;
+    QTest::newRow("guardians by code") << byCode << 13 << 0;
   }
 
   void listsWithoutDistinctGiveTheSameRows() {
@@ -576,12 +582,28 @@ class TestRAnaBase : public QObject {
     ZfTest::exec(c, QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'ROSSI', sAnaNome = 'ANNA', "
                                    "sAnaCognomeNomeIdx = 'ROSSIANNA' WHERE iAnaId IN (SELECT FIRST 2 iAnaId FROM TANACAG "
                                    "WHERE iCagId = 2 ORDER BY iAnaId DESC)"));
+    // A person of each small category renamed to the head of the list, another one logically deleted, and two
+    // guardians made payees after they were written.
+    for (int category : {3, 4, 5}) {
+      ZfTest::exec(c, QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognome = 'AAA', sAnaCognomeNomeIdx = 'AAA ' "
+                                     "WHERE iAnaId = (SELECT MAX(iAnaId) FROM TANACAG WHERE iCagId = %1)").arg(category));
+      ZfTest::exec(c, QStringLiteral("UPDATE TANA_ANAGRAFICHE SET dDelete = CURRENT_TIMESTAMP "
+                                     "WHERE iAnaId = (SELECT MIN(iAnaId) FROM TANACAG WHERE iCagId = %1)").arg(category));
+    }
+    ZfTest::exec(c, QStringLiteral(
+        "INSERT INTO TANACAG (iAnaCagId, iAnaId, iCagId) SELECT FIRST 2 (SELECT MAX(iAnaCagId) FROM TANACAG) + "
+        "g.iAnaId, g.iAnaId, 4 FROM TANACAG g WHERE g.iCagId = 2 AND NOT EXISTS (SELECT 1 FROM TANACAG b WHERE b.iAnaId = "
+        "g.iAnaId AND b.iCagId = 4) ORDER BY g.iAnaId"));
+    const bool keyless = QString::fromLatin1(QTest::currentDataTag()).contains(QLatin1String("without a name key"));
+    if (keyless)
+      ZfTest::exec(c, QStringLiteral("UPDATE TANA_ANAGRAFICHE SET sAnaCognomeNomeIdx = NULL WHERE iAnaId = (SELECT "
+                                     "FIRST 1 SKIP 3 iAnaId FROM TANACAG WHERE iCagId = 4 ORDER BY iAnaId)"));
     const QString composed = LoadQueryStr(filter.SqlSelect + QLatin1Char(' ') + filter.SqlWhere);
     QString run = DropProvableDistinct(composed);
     QVERIFY(run != composed);
-    QFETCH(bool, navigated);
-    if (navigated) {
-      run = NavigatedPersonList(run);
+    QFETCH(int, walk);
+    if (walk > 0) {
+      run = walk == 1 ? NavigatedPersonList(run) : CategoryKeyPersonList(run);
       QVERIFY(!run.isEmpty());
     }
     // The same rows, in the same order of the ORDER BY; rows of equal keys have no order of their own in either.
@@ -599,10 +621,13 @@ class TestRAnaBase : public QObject {
     QVERIFY(form);
     const QString listSql = form->AnaDB()->xqcAnaBase->CommandText();
     QVERIFY(!listSql.contains(QLatin1String("DISTINCT")));
-    // The guardians are dense in name order: their list walks the name index; the few payees' list is sorted.
-    const bool walks = listSql.contains(QLatin1String("LEFT JOIN TANACAG"));
-    QCOMPARE(walks, QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("guardians")) &&
-                        !filter.SqlWhere.contains(QLatin1String("LIKE")) && filter.SqlWhere.contains(AnaOrdersBy[0]));
+    // The guardians are dense in name order: their list walks the name index; the few staff, payees and others walk
+    // their category's name keys, unless a person of the category has none.
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    const bool plain = !filter.SqlWhere.contains(QLatin1String("LIKE")) && filter.SqlWhere.contains(AnaOrdersBy[0]);
+    QCOMPARE(listSql.contains(QLatin1String("LEFT JOIN TANACAG")), tag.startsWith(QLatin1String("guardians")) && plain);
+    QCOMPARE(listSql.contains(QLatin1String("FROM TANACAG ANACAG")), !tag.startsWith(QLatin1String("guardians")) && plain && !keyless);
+    QCOMPARE(CategoryKeysComplete(c, afi_CAG_ben), !keyless);
     QCOMPARE(CategoryDenseInNameOrder(c, afi_CAG_Tutori), true);
     QCOMPARE(CategoryDenseInNameOrder(c, afi_CAG_ben), false);
     QVERIFY(form->AnaDB()->GetAnaFilter_Filtro().SqlSelect.contains(QLatin1String("SELECT DISTINCT")));
