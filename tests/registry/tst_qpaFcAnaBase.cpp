@@ -129,6 +129,7 @@ class TestFcAnaBase : public QObject {
     QVERIFY(frame->obSmartFilter->isHidden());
     QVERIFY(frame->obFilterBack->isHidden());
     QVERIFY(!frame->acFind->isEnabled());
+    QVERIFY(!frame->pcMain->tabBar()->isEnabled());
     QVERIFY(frame->xacInsert->Locked());
     QVERIFY(!frame->xdsMain->ReadOnly());
   }
@@ -392,6 +393,45 @@ class TestFcAnaBase : public QObject {
     // Typing on narrows the search to the code's next characters.
     QTest::keyClicks(grid, first.mid(1, 5).toLower());
     QCOMPARE(list->FieldByName(QStringLiteral("sAnaCodFiscale")).AsString(), first);
+    QVERIFY(module.answers.Messages().isEmpty());
+  }
+
+  // The window opens on the person; the list is a labelled tab beside it: a click on "Elenco" or Alt+E shows the
+  // list at full height with the focus in it, Alt+D or a click on "Dettaglio" comes back to the person.
+  void theListIsALabelledTab() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TfrAnaBase *frame = form->frAnaSubject;
+    QTabBar *pages = frame->pcMain->tabBar();
+    QCOMPARE(frame->pcMain->currentWidget(), frame->tsDetail);
+    QVERIFY(pages->isVisible());
+    QVERIFY(pages->isEnabled());
+    const int list = frame->pcMain->indexOf(frame->tsGrid);
+    const int person = frame->pcMain->indexOf(frame->tsDetail);
+    QCOMPARE(pages->tabText(list), QStringLiteral("&Elenco"));
+    QCOMPARE(pages->tabText(person), QStringLiteral("&Dettaglio"));
+    QVERIFY(pages->tabToolTip(list).contains(QStringLiteral("Ctrl+Maiusc+T")));
+    QVERIFY(!pages->tabToolTip(person).isEmpty());
+    const auto inListMode = [&](bool on) {
+      return frame->acFind->isChecked() == on &&
+             frame->pcMain->currentWidget() == (on ? frame->tsGrid : frame->tsDetail) &&
+             (form->Splitter1->sizes().at(1) == 0) == on;
+    };
+    QVERIFY(inListMode(false));
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(list).center());
+    QVERIFY(inListMode(true));
+    QCOMPARE(QApplication::focusWidget(), frame->grFrame);
+    QTest::keyClick(form->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    QVERIFY(inListMode(false));
+    QTest::keyClick(form->windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QVERIFY(inListMode(true));
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(person).center());
+    QVERIFY(inListMode(false));
+    // A click on the page shown changes nothing.
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(person).center());
+    QVERIFY(inListMode(false));
     QVERIFY(module.answers.Messages().isEmpty());
   }
 
