@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QShortcutEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -96,8 +97,19 @@ TfrAnaBase::TfrAnaBase(QWidget *owner) : TfrZfDBRWGrid(owner) {
   grFrame->OnSearch = [this](TZfDBGrid *, const QString &field, const QString &text) {
     return searchGrid(field, text);
   };
-  // The pages change only through the find command.
-  pcMain->tabBar()->setEnabled(false);
+  // The list and the person's page are two labelled tabs; a click or Alt and the letter runs the find command, which
+  // checks the row being edited and sizes the window's panes, so the pages change only through it.
+  QTabBar *pages = pcMain->tabBar();
+  pcMain->setTabText(pcMain->indexOf(tsGrid), QStringLiteral("&Elenco"));
+  pcMain->setTabToolTip(pcMain->indexOf(tsGrid),
+                        QStringLiteral("Elenco delle persone del filtro, a tutta altezza (Alt+E o Ctrl+Maiusc+T)"));
+  pcMain->setTabText(pcMain->indexOf(tsDetail), QStringLiteral("&Dettaglio"));
+  pcMain->setTabToolTip(pcMain->indexOf(tsDetail),
+                        QStringLiteral("La scheda della persona scelta (Alt+D, Ctrl+Maiusc+T o Invio nell'elenco)"));
+  pages->setFocusPolicy(Qt::NoFocus);
+  pages->show();
+  pages->installEventFilter(this);
+  connect(acFind, &QAction::changed, pages, [this, pages] { pages->setEnabled(acFind->isEnabled()); });
   tsDetail->installEventFilter(this);
   paBaseFilter->installEventFilter(this);
   laPerturba->installEventFilter(this);
@@ -521,6 +533,12 @@ bool TfrAnaBase::eventFilter(QObject *watched, QEvent *event) {
   } else if (watched == laPerturba && event->type() == QEvent::MouseButtonDblClick) {
     xdePerturba->setVisible(!xdePerturba->isVisible());
     return true;
+  } else if (watched == pcMain->tabBar()) {
+    if (const int page = pageAsked(event); page >= 0) {
+      if (page != pcMain->currentIndex() && acFind->isEnabled()) acFind->trigger();
+      return true;
+    }
+    if (event->type() == QEvent::Wheel) return true;
   } else if (watched == paEnd && event->type() == QEvent::FocusIn) {
     // Tab after the person's last field goes on to the detail page (and from there round to the person).
     if (static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason) {
@@ -532,6 +550,20 @@ bool TfrAnaBase::eventFilter(QObject *watched, QEvent *event) {
     }
   }
   return TfrZfDBRWGrid::eventFilter(watched, event);
+}
+
+int TfrAnaBase::pageAsked(QEvent *event) const {
+  QTabBar *pages = pcMain->tabBar();
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    return mouse->button() == Qt::LeftButton ? pages->tabAt(mouse->position().toPoint()) : -1;
+  }
+  if (event->type() == QEvent::Shortcut) {
+    const QKeySequence key = static_cast<QShortcutEvent *>(event)->key();
+    for (int i = 0; i < pages->count(); ++i)
+      if (QKeySequence::mnemonic(pages->tabText(i)) == key) return i;
+  }
+  return -1;
 }
 
 void TfrAnaBase::paBaseFilterDoubleClick() {

@@ -152,6 +152,8 @@ class TfrAnaBase : public TfrZfDBRWGrid {
   IAnaBaseForm *ownerForm() const;
   TdmModAnaDB *dataModule() const;
   TAnaFilterCAG filterCategory() const;
+  // The page of pcMain a click on its tabs or a tab's Alt and letter asks for, -1 for another event.
+  int pageAsked(QEvent *event) const;
   void afterFilterStep(bool focusSurname);
   void reopenDetail(TZfDataSource *source, int person);
   // While the save of a new person runs: its details are known to be empty.

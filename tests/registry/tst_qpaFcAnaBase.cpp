@@ -129,6 +129,7 @@ class TestFcAnaBase : public QObject {
     QVERIFY(frame->obSmartFilter->isHidden());
     QVERIFY(frame->obFilterBack->isHidden());
     QVERIFY(!frame->acFind->isEnabled());
+    QVERIFY(!frame->pcMain->tabBar()->isEnabled());
     QVERIFY(frame->xacInsert->Locked());
     QVERIFY(!frame->xdsMain->ReadOnly());
   }
@@ -325,6 +326,112 @@ class TestFcAnaBase : public QObject {
     QTest::keyClicks(grid, typed.toLower());
     QCOMPARE(CurrentPerson(form), expected.toInt());
     QVERIFY(list->CanFetchMore());
+    QVERIFY(module.answers.Messages().isEmpty());
+  }
+
+
+  // Sorted by its title, the tax-code column is searched by what is typed: the list stands on the first person, in
+  // the list's order (up, or down after a second click), whose tax code begins with it, not on the first one in
+  // the surname order the list was read in.
+  void typingInTheTaxCodeColumnFindsTheCode_data() {
+    QTest::addColumn<bool>("descending");
+    QTest::newRow("ascending") << false;
+    QTest::newRow("descending") << true;
+  }
+
+  void typingInTheTaxCodeColumnFindsTheCode() {
+    QFETCH(bool, descending);
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TfrAnaBase *frame = form->frAnaSubject;
+    QTest::keyClick(form->windowHandle(), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(frame->pcMain->currentWidget(), frame->tsGrid);
+    TZfDBGrid *grid = frame->grFrame;
+    QTRY_VERIFY(grid->ColumnCount() > 0);
+    const int column = grid->ColumnOfField(QStringLiteral("sAnaCodFiscale"));
+    QVERIFY(column >= 0);
+    QHeaderView *titles = grid->horizontalHeader();
+    for (int click = 0; click < (descending ? 2 : 1); ++click)
+      QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                        QPoint(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                               titles->height() / 2));
+    QCOMPARE(titles->sortIndicatorSection(), column);
+    QCOMPARE(titles->sortIndicatorOrder(), descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // A first letter whose first tax code in the list's order is not the first in surname order.
+    const QString guardians = QStringLiteral("FROM TANA_ANAGRAFICHE a JOIN TANACAG c ON c.iAnaId = a.iAnaId AND "
+                                             "c.iCagId = 2 WHERE a.dDelete IS NULL AND a.sAnaCodFiscale STARTING "
+                                             "WITH '%1'");
+    QString typed, first;
+    for (char letter = 'A'; letter <= 'Z' && typed.isEmpty(); ++letter) {
+      const QString with = guardians.arg(QLatin1Char(letter));
+      const QString inOrder =
+          ZfTest::scalar(module.connection.get(),
+                         QStringLiteral("SELECT %1(a.sAnaCodFiscale) %2").arg(descending ? "MAX" : "MIN", with))
+              .toString();
+      const QString bySurname =
+          ZfTest::scalar(module.connection.get(),
+                         QStringLiteral("SELECT FIRST 1 a.sAnaCodFiscale %1 ORDER BY a.sAnaCognomeNomeIdx").arg(with))
+              .toString();
+      if (inOrder.isEmpty() || inOrder == bySurname) continue;
+      typed = QString(QLatin1Char(letter));
+      first = inOrder;
+    }
+    QVERIFY(!typed.isEmpty());
+    grid->setFocus();
+    QTest::keyClicks(grid, typed.toLower());
+    TZfQueryCollection *list = form->AnaDB()->xqcAnaBase;
+    QCOMPARE(list->FieldByName(QStringLiteral("sAnaCodFiscale")).AsString(), first);
+    // No row above it in the list begins with what was typed.
+    const int current = grid->currentIndex().row();
+    QVERIFY(current >= 0);
+    QCOMPARE(grid->model()->index(current, column).data().toString(), first);
+    for (int r = 0; r < current; ++r)
+      QVERIFY2(!grid->model()->index(r, column).data().toString().startsWith(typed, Qt::CaseInsensitive),
+               qPrintable(QString::number(r)));
+    // Typing on narrows the search to the code's next characters.
+    QTest::keyClicks(grid, first.mid(1, 5).toLower());
+    QCOMPARE(list->FieldByName(QStringLiteral("sAnaCodFiscale")).AsString(), first);
+    QVERIFY(module.answers.Messages().isEmpty());
+  }
+
+  // The window opens on the person; the list is a labelled tab beside it: a click on "Elenco" or Alt+E shows the
+  // list at full height with the focus in it, Alt+D or a click on "Dettaglio" comes back to the person.
+  void theListIsALabelledTab() {
+    Module module(*db);
+    TfmAnaBase *form = module.Open(Tutori());
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    TfrAnaBase *frame = form->frAnaSubject;
+    QTabBar *pages = frame->pcMain->tabBar();
+    QCOMPARE(frame->pcMain->currentWidget(), frame->tsDetail);
+    QVERIFY(pages->isVisible());
+    QVERIFY(pages->isEnabled());
+    const int list = frame->pcMain->indexOf(frame->tsGrid);
+    const int person = frame->pcMain->indexOf(frame->tsDetail);
+    QCOMPARE(pages->tabText(list), QStringLiteral("&Elenco"));
+    QCOMPARE(pages->tabText(person), QStringLiteral("&Dettaglio"));
+    QVERIFY(pages->tabToolTip(list).contains(QStringLiteral("Ctrl+Maiusc+T")));
+    QVERIFY(!pages->tabToolTip(person).isEmpty());
+    const auto inListMode = [&](bool on) {
+      return frame->acFind->isChecked() == on &&
+             frame->pcMain->currentWidget() == (on ? frame->tsGrid : frame->tsDetail) &&
+             (form->Splitter1->sizes().at(1) == 0) == on;
+    };
+    QVERIFY(inListMode(false));
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(list).center());
+    QVERIFY(inListMode(true));
+    QCOMPARE(QApplication::focusWidget(), frame->grFrame);
+    QTest::keyClick(form->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    QVERIFY(inListMode(false));
+    QTest::keyClick(form->windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QVERIFY(inListMode(true));
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(person).center());
+    QVERIFY(inListMode(false));
+    // A click on the page shown changes nothing.
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(person).center());
+    QVERIFY(inListMode(false));
     QVERIFY(module.answers.Messages().isEmpty());
   }
 

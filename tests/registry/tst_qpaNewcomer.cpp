@@ -21,6 +21,8 @@
 #include "host/support/ZfCodiceFiscale.h"
 #include "registry/data/qpaUKonst.h"
 #include "registry/filter/qpaFmAnaFilter.h"
+#include "registry/frames/qpaRAnaAbt.h"
+#include "registry/frames/qpaRAnaGpt.h"
 #include "registry/shell/qpaAnaCfgDefault.h"
 
 #include <QAbstractItemModel>
@@ -132,6 +134,21 @@ int detailRows(TfmAnaBase *form, int page) {
 }
 
 QString field(TZfQueryCollection *list, const char *name) { return list->FieldByName(QLatin1String(name)).AsString(); }
+
+// "Dati anagrafici" on the pupils, opened through the real wizard, with the window shown.
+TfmAnaBase *openPupils(Program &program) {
+  QStringList walked;
+  program.answers.QueueModal([&](QDialog *dialog) {
+    if (auto *w = qobject_cast<TfmAnaFilter *>(dialog)) choosePupils(w, &walked);
+    return IDCANCEL;
+  });
+  if (!ZfTry([&] { program.module->xafAnaBase->Execute(); }) || program.module->xafAnaBase->Forms().size() != 1)
+    return nullptr;
+  auto *form = qobject_cast<TfmAnaBase *>(program.module->xafAnaBase->Forms().first());
+  if (!form || !QTest::qWaitForWindowActive(form)) return nullptr;
+  qpaTestWindow::IdleFor(30);
+  return form;
+}
 
 }  // namespace
 
@@ -385,6 +402,85 @@ class TestNewcomer : public QObject {
     const QString wanted = codes.at(codes.size() / 2);
     QTest::keyClicks(grid, QString::number(wanted.toInt()));
     QCOMPARE(field(list, "sAnaCagCode"), wanted);
+  }
+
+
+  void ctrlSInADetailLookupSaves_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    // The pupil's one address, not in Bologna (908); the pupil's one relation, a father.
+    const QString address = QStringLiteral(
+        "SELECT FIRST 1 aa.iAnaId FROM TANAABT aa JOIN TANACAG g ON g.iAnaId = aa.iAnaId AND g.iCagId = 1 JOIN "
+        "TABT_ABITAZ a ON a.iAbtId = aa.iAbtId JOIN TCOMCAP cc ON cc.iComCapId = a.iComCapId WHERE cc.iSrpcId <> 908 "
+        "AND aa.dEnd IS NULL AND (SELECT COUNT(*) FROM TANAABT o WHERE o.iAnaId = aa.iAnaId) = 1 ORDER BY aa.iAnaId");
+    const QString relation = QStringLiteral(
+        "SELECT FIRST 1 r.iAnaId FROM TANAGPT r JOIN TANACAG g ON g.iAnaId = r.iAnaId AND g.iCagId = 1 WHERE "
+        "r.iGptId = 1 AND r.dEnd IS NULL AND r.dDelete IS NULL AND (SELECT COUNT(*) FROM TANAGPT o WHERE o.iAnaId = "
+        "r.iAnaId) = 1 ORDER BY r.iAnaId");
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<QString>("value");
+    const QString municipality = QStringLiteral(
+        "SELECT LIST(cc.iSrpcId) FROM TANAABT aa JOIN TABT_ABITAZ a ON a.iAbtId = aa.iAbtId JOIN TCOMCAP cc ON "
+        "cc.iComCapId = a.iComCapId WHERE aa.iAnaId = %1 AND aa.dEnd IS NULL");
+    const QString kinship = QStringLiteral("SELECT LIST(iGptId) FROM TANAGPT WHERE iAnaId = %1 AND dEnd IS NULL");
+    QTest::newRow("address, a municipality") << 0 << "bologna" << "908" << address << municipality;
+    QTest::newRow("address, no such municipality") << 0 << "xqzzy" << QString() << address << municipality;
+    QTest::newRow("relation, a kinship") << 1 << "patrigno" << "11" << relation << kinship;
+    QTest::newRow("relation, no such kinship") << 1 << "xqzzy" << QString() << relation << kinship;
+  }
+
+  // Ctrl+S with the focus in a lookup of a detail row, its text still being typed: the row is saved with the entry
+  // typed; a text no entry matches is refused with a message naming it, and nothing is written.
+  void ctrlSInADetailLookupSaves() {
+    QFETCH(int, page);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, person);
+    QFETCH(QString, value);
+    qpaTestWindow::DemoDatabase db;
+    Program program(db);
+    TZfSQLConnection *c = program.c();
+    TfmAnaBase *form = openPupils(program);
+    QVERIFY(form);
+    const int pupil = scalar(c, person).toInt();
+    QVERIFY(pupil > 0);
+    const QString where = value.arg(pupil);
+    const QString before = scalar(c, where).toString();
+    QVERIFY(before != stored);
+    QVERIFY(form->AnaDB()->xqcAnaBase->Locate(QStringLiteral("iAnaId"), pupil));
+    form->pcDetailContainer->setCurrentIndex(page);
+    qpaTestWindow::IdleFor(30);
+    auto *detail = qobject_cast<TfrZfDBRW *>(form->DetailPage(page)->SheetFrame.data());
+    QVERIFY(detail);
+    QCOMPARE(detail->DataSet()->RecordCount(), 1);
+    TZfDBLookupEdit *lookup = page == 0 ? static_cast<TZfDBLookupEdit *>(qobject_cast<TfrAnaAbt *>(detail)->xdcCitta)
+                                        : static_cast<TZfDBLookupEdit *>(qobject_cast<TfrAnaGpt *>(detail)->xdlGpt);
+    // From the person, F12 goes to the detail list; F2 edits the row; the lookup's text is typed over.
+    form->frAnaSubject->xdeCognome->setFocus();
+    QTest::keyClick(form->windowHandle(), Qt::Key_F12);
+    QVERIFY(detail->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCOMPARE(detail->xdsMain->State(), TZfDataSource::dsEdit);
+    lookup->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), lookup);
+    lookup->selectAll();
+    QTest::keyClicks(lookup, typed);
+    program.answers.Clear();
+    program.answers.QueueModal([](QDialog *) { return IDCANCEL; });  // a list offered for a text not found
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    qpaTestWindow::IdleFor(30);
+    if (!stored.isEmpty()) {
+      QVERIFY2(program.answers.MessageTexts().isEmpty(), qPrintable(program.answers.MessageTexts().join('\n')));
+      QCOMPARE(detail->xdsMain->State(), TZfDataSource::dsBrowse);
+      QCOMPARE(scalar(c, where).toString(), stored);
+    } else {
+      QCOMPARE(program.answers.MessageTexts(),
+               QStringList{QStringLiteral("\"%1\" non è tra i valori dell'elenco.").arg(typed)});
+      QCOMPARE(detail->xdsMain->State(), TZfDataSource::dsEdit);
+      QCOMPARE(lookup->text().toLower(), typed);
+      QCOMPARE(scalar(c, where).toString(), before);
+    }
   }
 
   // With conditions: the tree starts on the school year of the program's context; a class chosen in it lists its
