@@ -75,12 +75,10 @@ QString pupilSources(int ansId) {
   return text + QStringLiteral("WHERE (anacag.iAnaCagId IS NOT NULL) AND (ana.DDELETE IS NULL)");
 }
 
-// The pupils of one class, its path first as inner joins (placement → person → category) so the engine starts from
-// the class's placements and reads no other pupil; the optional rows follow as outer joins. The class condition of
-// the tree stays in the filter's fragments, so the rows are those of the pupils' select with it.
-QString classPupilSources(int clsId) {
+// From a class's plan link (clspst) on: its placements as inner joins to the person and the category, then the
+// optional rows as outer joins.
+QString placedPupilJoins() {
   return QStringLiteral(
-             "FROM TCLSPST clspst\r\n"
              "  INNER JOIN TSIT_SITUAZIONI sit ON sit.ICLSPSTID = clspst.ICLSPSTID\r\n"
              "  INNER JOIN TANA_ANAGRAFICHE ana ON ana.IANAID = sit.IANAID\r\n"
              "  INNER JOIN TANACAG anacag ON ana.iAnaId = anacag.iAnaId\r\n"
@@ -92,34 +90,28 @@ QString classPupilSources(int clsId) {
              "  LEFT JOIN TSTCNEW stcnew ON stcnew.iStcNewId = stcsex.iStcNewId\r\n"
              "  LEFT JOIN TSEX_SESSO sex ON sex.iSexId = ana.iSexId\r\n"
              "  LEFT JOIN TSRPC srpc ON ana.isrpcid = srpc.isrpcid\r\n"
-             "  LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID\r\n"
-             "WHERE (clspst.ICLSID = %1) AND (ana.DDELETE IS NULL)")
-      .arg(clsId);
+             "  LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID\r\n");
+}
+
+// The pupils of one class, its path first as inner joins (placement → person → category) so the engine starts from
+// the class's placements and reads no other pupil; the optional rows follow as outer joins. The class condition of
+// the tree stays in the filter's fragments, so the rows are those of the pupils' select with it.
+QString classPupilSources(int clsId) {
+  return QStringLiteral("FROM TCLSPST clspst\r\n") + placedPupilJoins() +
+         QStringLiteral("WHERE (clspst.ICLSID = %1) AND (ana.DDELETE IS NULL)").arg(clsId);
 }
 
 // The pupils of an institute or a site (unitColumn of the classes, unitId) in a school year: read from the unit's
 // classes and their placements of the year, each pupil with the placement the pupils' list chooses, so the rows are
 // those of the pupils' select with the tree's fragment, without walking every person of the school.
 QString unitPupilSources(int ansId, const QString &unitColumn, int unitId) {
-  return QStringLiteral(
-             "FROM TCLS_CLASSI unit\r\n"
-             "  INNER JOIN TCLSPST clspst ON clspst.ICLSID = unit.ICLSID\r\n"
-             "  INNER JOIN TSIT_SITUAZIONI sit ON sit.ICLSPSTID = clspst.ICLSPSTID\r\n"
-             "  INNER JOIN TANA_ANAGRAFICHE ana ON ana.IANAID = sit.IANAID\r\n"
-             "  INNER JOIN TANACAG anacag ON ana.iAnaId = anacag.iAnaId\r\n"
-             "  INNER JOIN TCAG_ANACATEG cag ON cag.iCagId = anacag.iCagId\r\n"
-             "  LEFT JOIN VCLS_CLASSI cls ON cls.ICLSID = clspst.ICLSID\r\n"
-             "  LEFT JOIN TVOM_VIVOMORTO vom ON vom.iVomID = ana.iVomID\r\n"
-             "  LEFT JOIN TANASTC anastc ON ana.iAnaId = anastc.iAnaId\r\n"
-             "  LEFT JOIN TSTCSEX stcsex ON stcsex.iStcSexId = anastc.iStcSexId\r\n"
-             "  LEFT JOIN TSTCNEW stcnew ON stcnew.iStcNewId = stcsex.iStcNewId\r\n"
-             "  LEFT JOIN TSEX_SESSO sex ON sex.iSexId = ana.iSexId\r\n"
-             "  LEFT JOIN TSRPC srpc ON ana.isrpcid = srpc.isrpcid\r\n"
-             "  LEFT JOIN VSED_SEDI sed ON sed.IDWGSEDID = cls.IDWGSEDID\r\n"
-             "WHERE (unit.%1 = %2) AND (sit.ISITID = %3) AND (ana.DDELETE IS NULL)")
-      .arg(unitColumn)
-      .arg(unitId)
-      .arg(chosenPlacement(ansId));
+  return QStringLiteral("FROM TCLS_CLASSI unit\r\n"
+                        "  INNER JOIN TCLSPST clspst ON clspst.ICLSID = unit.ICLSID\r\n") +
+         placedPupilJoins() +
+         QStringLiteral("WHERE (unit.%1 = %2) AND (sit.ISITID = %3) AND (ana.DDELETE IS NULL)")
+             .arg(unitColumn)
+             .arg(unitId)
+             .arg(chosenPlacement(ansId));
 }
 
 // Every CR LF pair becomes one blank.
