@@ -198,12 +198,14 @@ void TfmZfReportPreview::SavePdf(const QString &file) {
   TZfReportService::WritePdf(title, school, html, file);
 }
 
-void TfmZfReportPreview::SetData(std::vector<TZfNamedSheet> sheets) {
-  data = std::move(sheets);
-  acExportData->setEnabled(!data.empty());
+void TfmZfReportPreview::SetData(std::function<std::vector<TZfNamedSheet>()> source) {
+  data = std::move(source);
+  acExportData->setEnabled(bool(data));
 }
 
-QStringList TfmZfReportPreview::ExportData(const QString &file) { return ZfWriteSheets(data, file); }
+QStringList TfmZfReportPreview::ExportData(const QString &file) {
+  return ZfWriteSheets(data ? data() : std::vector<TZfNamedSheet>(), file);
+}
 
 void TfmZfReportPreview::exportData() {
   QString proposed = ProposedFileName();
@@ -232,6 +234,6 @@ void TZfReportService::Preview(const TZfReportDef &report, TZfSQLConnection *con
   TfmZfReportPreview preview(report.title, school, html);
   preview.LayOut();
   if (report.subject) preview.SetSubject(report.subject());
-  preview.SetData(DataSheets(report));
+  if (report.dataSets && !report.dataSets().isEmpty()) preview.SetData([report] { return DataSheets(report); });
   ZfShowModal(&preview);
 }

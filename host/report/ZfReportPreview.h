@@ -4,6 +4,7 @@
 #include "host/data/ZfSheetWriter.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,8 +39,9 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   QString ProposedFileName() const;
   /// Writes the report to a PDF file.
   void SavePdf(const QString &file);
-  /// The data the report was made from, a table per dataset; without any, "Esporta dati…" is disabled.
-  void SetData(std::vector<TZfNamedSheet> sheets);
+  /// Where the data the report was made from come from, a table per dataset, read only when exported (most
+  /// previews are never exported); without a source, "Esporta dati…" is disabled.
+  void SetData(std::function<std::vector<TZfNamedSheet>()> source);
   /// Writes that data: an XLSX workbook with a sheet per dataset, or a CSV per dataset beside the file. Answers
   /// the files written.
   QStringList ExportData(const QString &file);
@@ -80,5 +82,5 @@ class ZFHOST_EXPORT TfmZfReportPreview : public QDialog {
   std::unique_ptr<TZfReportLayout> layout;
   int layouts = 0;
   QString failed;
-  std::vector<TZfNamedSheet> data;
+  std::function<std::vector<TZfNamedSheet>()> data;
 };
